@@ -1,0 +1,51 @@
+# Ledeboard: build, test and run. Every target installs what is missing first.
+
+PACKAGES := cmake ninja-build g++ make pkg-config \
+	qt6-base-dev qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls \
+	qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates \
+	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest \
+	qml6-module-qt-labs-platform qml6-module-qtquick-dialogs \
+	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
+	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
+	fonts-quicksand fonts-materialdesignicons-webfont locales
+
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+BUILD := build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test asan bench run demo screenshots package clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
+
+build: configure
+	cmake --build --preset default -j $(JOBS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+asan: deps
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	$(BUILD)/bin/ledeboard-bench
+
+run: build
+	$(BUILD)/bin/ledeboard
+
+clean:
+	rm -rf $(BUILD) build-asan

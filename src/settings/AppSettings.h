@@ -1,0 +1,47 @@
+#pragma once
+
+#include "settings/AppTextSize.h"
+#include "settings/AppTheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+// Text size and colour theme, read from the user defaults once at creation and written at every
+// assignment (also of the value already held).
+class AppSettings : public QObject {
+    Q_OBJECT
+    // For QML: raw values and derived values, all notifying with the field they follow.
+    Q_PROPERTY(QString textSizeName READ textSizeName WRITE setTextSizeName NOTIFY textSizeChanged)
+    Q_PROPERTY(double fontScale READ fontScale NOTIFY textSizeChanged)
+    Q_PROPERTY(QString themeName READ themeName WRITE setThemeName NOTIFY themeChanged)
+    Q_PROPERTY(QColor accent READ accentColor NOTIFY themeChanged)
+    Q_PROPERTY(QColor accentSecondary READ accentSecondaryColor NOTIFY themeChanged)
+
+public:
+    explicit AppSettings(QObject *parent = nullptr);
+    static AppSettings &shared();
+
+    static inline const QString key = QStringLiteral("textSize.v1");
+    static inline const QString themeKey = QStringLiteral("appTheme");
+
+    AppTextSize textSize() const;
+    void setTextSize(AppTextSize size);
+    AppTheme theme() const;
+    void setTheme(AppTheme theme);
+
+    QString textSizeName() const;
+    void setTextSizeName(const QString &rawValue); // unknown raw values are ignored
+    double fontScale() const;                      // scale(textSize())
+    QString themeName() const;
+    void setThemeName(const QString &rawValue);
+    QColor accentColor() const;
+    QColor accentSecondaryColor() const;
+
+signals:
+    void textSizeChanged();
+    void themeChanged();
+
+private:
+    // members are the implementer's
+};

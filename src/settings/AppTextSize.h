@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/EnumCases.h"
+
+#include <cstdint>
+
+enum class AppTextSize : std::uint8_t { small, medium, large, extraLarge };
+
+template <> struct EnumCases<AppTextSize> {
+    static constexpr std::array all{AppTextSize::small, AppTextSize::medium, AppTextSize::large,
+                                    AppTextSize::extraLarge};
+    static constexpr std::array rawValues{"small", "medium", "large", "extraLarge"};
+    static constexpr std::array labels{"Small", "Medium", "Large", "Extra Large"};
+};
+
+// 0.9, 1.0, 1.2, 1.45
+double scale(AppTextSize size);
+
+// The font scale that views outside the dashboard see.
+inline constexpr double defaultFontScale = 1.0;

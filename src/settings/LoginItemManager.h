@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The "Open at login" switch. The platform's login-item service is the only record of the
+// choice; `isEnabled` always follows the status the service reports.
+class LoginItemManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
+
+public:
+    static LoginItemManager &shared();
+
+    bool isEnabled() const;
+    void setIsEnabled(bool enabled); // direct assignment, as the settings view does when shown
+    std::optional<QString> lastError() const;
+    QString lastErrorText() const; // empty when none
+
+    Q_INVOKABLE void setEnabled(bool on);
+    // isEnabled = (service status is enabled); what the settings view does each time it is shown.
+    Q_INVOKABLE void refreshStatus();
+
+signals:
+    void isEnabledChanged();
+    void lastErrorChanged();
+
+private:
+    // members (and a constructor taking the login-item service) are the implementer's
+};

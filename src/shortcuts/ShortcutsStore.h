@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shortcuts/Hotkey.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// The user's key combinations for the six actions, kept in the user defaults as JSON data under
+// "hotkeys.v1". Read once at creation; written after every change.
+class ShortcutsStore : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the stored map (`load`) and never writes during construction.
+    explicit ShortcutsStore(QObject *parent = nullptr);
+
+    static ShortcutsStore &shared();
+
+    static inline const QString defaultsKey = QStringLiteral("hotkeys.v1");
+
+    const QMap<QString, Hotkey> &hotkeys() const;
+    Hotkey hotkey(HotkeyAction action) const;
+    void setHotkey(const Hotkey &hotkey, HotkeyAction action);
+    void resetToDefault(HotkeyAction action);
+    void save();
+    void load();
+
+    // For QML: the same operations keyed by the action's raw value.
+    Q_INVOKABLE Hotkey hotkeyFor(const QString &action) const;
+    Q_INVOKABLE void setHotkeyFor(const QString &action, const Hotkey &hotkey);
+    Q_INVOKABLE void resetToDefaultFor(const QString &action);
+
+signals:
+    void hotkeysChanged();
+
+private:
+    // members are the implementer's
+};
