@@ -44,6 +44,12 @@ asan: deps
 bench: build
 	$(BUILD)/bin/ledeboard-bench
 
+screenshots: build
+	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
+	xvfb-run -a -s "-screen 0 1600x1200x24" env QT_QPA_PLATFORM=xcb \
+		$(BUILD)/bin/ledeboard-screenshots $(BUILD)/screens
+	@ls $(BUILD)/screens
+
 run: build
 	$(BUILD)/bin/ledeboard
 
