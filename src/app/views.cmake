@@ -1,0 +1,3 @@
+target_sources(ledeboard_ui PRIVATE
+    app/QmlSharedObjects.h app/QmlSharedObjects.cpp
+)
