@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/StoryNote.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The capture panel's form: slug, status and beat, kept while the panel is hidden and reset
+// only by create(). The status is an index into the statuses in their fixed order; the beat is
+// an index into beatChoices, whose first entry "None" stands for no beat.
+class CaptureForm : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The capture panel owns its form")
+    Q_PROPERTY(QString slug READ slug WRITE setSlug NOTIFY slugChanged)
+    Q_PROPERTY(int statusIndex READ statusIndex WRITE setStatusIndex NOTIFY statusChanged)
+    Q_PROPERTY(int beatIndex READ beatIndex WRITE setBeatIndex NOTIFY beatChanged)
+    Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
+    Q_PROPERTY(QStringList beatLabels READ beatLabels CONSTANT)
+
+public:
+    explicit CaptureForm(QObject *parent = nullptr);
+
+    QString slug() const;
+    void setSlug(const QString &slug);
+    int statusIndex() const;
+    void setStatusIndex(int index); // out-of-range indexes are ignored
+    int beatIndex() const;
+    void setBeatIndex(int index); // out-of-range indexes are ignored
+
+    Status status() const;
+    std::optional<QString> beat() const;
+
+    // "Not Started", "In Progress", "Completed".
+    static QStringList statusLabels();
+    // "None", then the display form of each built-in beat.
+    static QStringList beatLabels();
+
+    // Sends the story to Bear, asks the model to re-read Bear shortly, resets the form and asks
+    // to be closed. The slug goes out exactly as typed.
+    Q_INVOKABLE void create();
+    // Asks to be closed, keeping what was typed.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void slugChanged();
+    void statusChanged();
+    void beatChanged();
+    void closeRequested();
+
+private:
+    void reset();
+
+    QString m_slug;
+    int m_statusIndex;
+    int m_beatIndex = 0;
+};

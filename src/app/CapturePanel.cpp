@@ -1,0 +1,81 @@
+#include "app/CapturePanel.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QScreen>
+
+namespace {
+
+// The window must go while the GUI application still exists; the panel object itself lives
+// until the process ends.
+void destroyPanelWindow() {
+    delete CapturePanel::shared().panel();
+}
+
+} // namespace
+
+CapturePanel &CapturePanel::shared() {
+    static CapturePanel instance;
+    return instance;
+}
+
+CapturePanel *CapturePanel::create(QQmlEngine *, QJSEngine *) {
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
+
+CapturePanelWindow *CapturePanel::panel() const {
+    return m_panel;
+}
+
+CaptureForm &CapturePanel::form() {
+    return m_form;
+}
+
+void CapturePanel::show() {
+    if (!m_panel) {
+        build();
+        qAddPostRoutine(destroyPanelWindow);
+    }
+    centre();
+    m_panel->show();
+    m_panel->raise();
+    m_panel->requestActivate();
+    focusSlugField();
+}
+
+void CapturePanel::close() {
+    if (m_panel)
+        m_panel->close();
+}
+
+void CapturePanel::build() {
+    m_panel = new CapturePanelWindow;
+    QPointer<CapturePanel> self(this);
+    m_panel->onCancel = [self] {
+        if (self)
+            self->close();
+    };
+    connect(&m_form, &CaptureForm::closeRequested, this, &CapturePanel::close,
+            Qt::UniqueConnection);
+    m_panel->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_panel->setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&m_form)}});
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/CapturePanelView.qml")));
+}
+
+void CapturePanel::centre() {
+    const QScreen *screen = m_panel->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    m_panel->setPosition(area.center() - QPoint(m_panel->width() / 2, m_panel->height() / 2));
+}
+
+void CapturePanel::focusSlugField() {
+    if (QQuickItem *root = m_panel->rootObject()) {
+        if (auto *field = root->findChild<QQuickItem *>(QStringLiteral("slugField")))
+            field->forceActiveFocus();
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/CaptureForm.h"
+#include "app/CapturePanelWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The one capture panel of the run. The window is built on the first show() and then only
+// hidden and shown again, so the form keeps what was typed until a story is created.
+class CapturePanel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static CapturePanel &shared();
+    static CapturePanel *create(QQmlEngine *, QJSEngine *);
+
+    // Builds the panel on first use, centres it on its screen, brings it to the front and puts
+    // the keyboard focus in the slug field.
+    Q_INVOKABLE void show();
+    // Hides the panel if it exists.
+    Q_INVOKABLE void close();
+
+    // None until the first show().
+    CapturePanelWindow *panel() const;
+    CaptureForm &form();
+
+private:
+    CapturePanel() = default;
+    void build();
+    void centre();
+    void focusSlugField();
+
+    CaptureForm m_form;
+    QPointer<CapturePanelWindow> m_panel;
+};

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Ledeboard
+
+// The capture panel's form, 300 wide and as high as its rows need. Return anywhere in the form
+// creates the story; Escape is the window's (it cancels, keeping what was typed).
+FocusScope {
+    id: view
+
+    required property CaptureForm form
+
+    width: 300
+    height: rows.implicitHeight + 32
+
+    Keys.onReturnPressed: view.form.create()
+    Keys.onEnterPressed: view.form.create()
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#ececec"
+    }
+
+    ColumnLayout {
+        id: rows
+
+        x: 16
+        y: 16
+        width: view.width - 32
+        spacing: 12
+
+        Label {
+            text: "New Story"
+            font.pixelSize: 13
+            font.bold: true
+            color: "#1d1d1f"
+        }
+
+        TextField {
+            id: slugField
+
+            objectName: "slugField"
+            Layout.fillWidth: true
+            focus: true
+            placeholderText: "Story slug…"
+            text: view.form.slug
+            font.pixelSize: 13
+            onTextEdited: view.form.slug = text
+        }
+
+        SegmentedPicker {
+            objectName: "statusPicker"
+            Layout.fillWidth: true
+            model: view.form.statusLabels
+            currentIndex: view.form.statusIndex
+            onActivated: index => view.form.statusIndex = index
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                text: "Beat"
+                font.pixelSize: 13
+                color: "#1d1d1f"
+            }
+            ComboBox {
+                objectName: "beatPicker"
+                Layout.fillWidth: true
+                model: view.form.beatLabels
+                currentIndex: view.form.beatIndex
+                font.pixelSize: 13
+                onActivated: index => view.form.beatIndex = index
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Button {
+                text: "Cancel"
+                font.pixelSize: 13
+                onClicked: view.form.cancel()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                text: "Create Story"
+                font.pixelSize: 13
+                highlighted: true
+                onClicked: view.form.create()
+            }
+        }
+    }
+}

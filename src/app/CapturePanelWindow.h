@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QQuickView>
+
+#include <functional>
+
+// The floating "New Story" panel: a tool window that stays above other windows, stays on screen
+// while another application is active, and hands Escape to `onCancel` when nothing inside the
+// form took the key.
+class CapturePanelWindow : public QQuickView {
+    Q_OBJECT
+
+public:
+    explicit CapturePanelWindow(QWindow *parent = nullptr);
+
+    std::function<void()> onCancel;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
