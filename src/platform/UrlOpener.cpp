@@ -26,4 +26,6 @@ void openUrl(const QUrl &url) {
 
 void setUrlHandler(UrlHandler handler) { installedHandler() = std::move(handler); }
 
+UrlHandler urlHandler() { return installedHandler(); }
+
 } // namespace platform

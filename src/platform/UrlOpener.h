@@ -15,5 +15,7 @@ void openUrl(const QUrl &url);
 // sample library's stand-in for Bear). An empty handler restores the system's.
 using UrlHandler = std::function<void(const QUrl &)>;
 void setUrlHandler(UrlHandler handler);
+// The handler installed by setUrlHandler; empty while the system's is used.
+UrlHandler urlHandler();
 
 } // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace cli {
+
+// What one subcommand accepts after its name: options taking a value ("--status S" or
+// "--status=S"), flags ("--json") and a number of positional arguments. "--" ends the options,
+// so that a positional argument may start with "-".
+struct CommandSpec {
+    QString name;
+    QStringList valueOptions;
+    QStringList flags;
+    int minPositionals = 0;
+    int maxPositionals = 0;
+};
+
+struct CommandArguments {
+    QHash<QString, QString> values;
+    QSet<QString> flags;
+    QStringList positionals;
+
+    std::optional<QString> value(const QString &option) const;
+    bool hasFlag(const QString &flag) const { return flags.contains(flag); }
+};
+
+// The reason why the arguments are not usable, shown to the user above the usage text.
+struct UsageError {
+    QString reason;
+};
+
+// Options may come in any order and between positional arguments. "--help" (or "-h") is
+// accepted by every command and recorded as the flag "--help"; the positional count is then not
+// checked. An unknown option, a missing value or an option given twice is a usage error.
+std::variant<CommandArguments, UsageError> parseCommandArguments(const CommandSpec &spec,
+                                                                 const QStringList &arguments);
+
+} // namespace cli
