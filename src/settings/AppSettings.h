@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+namespace platform {
+class UserDefaults;
+}
+
 // Text size and colour theme, read from the user defaults once at creation and written at every
 // assignment (also of the value already held).
 class AppSettings : public QObject {
@@ -20,6 +24,8 @@ class AppSettings : public QObject {
 
 public:
     explicit AppSettings(QObject *parent = nullptr);
+    // Over the given user defaults, which must outlive the settings.
+    explicit AppSettings(platform::UserDefaults &defaults, QObject *parent = nullptr);
     static AppSettings &shared();
 
     static inline const QString key = QStringLiteral("textSize.v1");
@@ -43,5 +49,7 @@ signals:
     void themeChanged();
 
 private:
-    // members are the implementer's
+    platform::UserDefaults &defaults_;
+    AppTextSize textSize_ = AppTextSize::large;
+    AppTheme theme_ = AppTheme::aurora;
 };

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace platform {
+class LoginItemService;
+}
+
 // The "Open at login" switch. The platform's login-item service is the only record of the
 // choice; `isEnabled` always follows the status the service reports.
 class LoginItemManager : public QObject {
@@ -13,6 +17,8 @@ class LoginItemManager : public QObject {
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
 
 public:
+    // Over the given login-item service, which must outlive the manager. Reads its status.
+    explicit LoginItemManager(platform::LoginItemService &service, QObject *parent = nullptr);
     static LoginItemManager &shared();
 
     bool isEnabled() const;
@@ -29,5 +35,9 @@ signals:
     void lastErrorChanged();
 
 private:
-    // members (and a constructor taking the login-item service) are the implementer's
+    void setLastError(std::optional<QString> error);
+
+    platform::LoginItemService &service_;
+    bool isEnabled_ = false;
+    std::optional<QString> lastError_;
 };

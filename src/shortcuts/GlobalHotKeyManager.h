@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/HotKeyService.h"
 #include "shortcuts/Hotkey.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -12,7 +14,17 @@
 // the GUI thread's queue, never inside the platform's event handling.
 class GlobalHotKeyManager {
 public:
+    // Over the hot-key service of the running session, looked up at each registration.
+    GlobalHotKeyManager();
+    // Over the given service, which must outlive the manager.
+    explicit GlobalHotKeyManager(platform::HotKeyService &service);
+    GlobalHotKeyManager(const GlobalHotKeyManager &) = delete;
+    GlobalHotKeyManager &operator=(const GlobalHotKeyManager &) = delete;
+
     static GlobalHotKeyManager &shared();
+
+    // Every registration carries signature 'LBHK' and id 1.
+    static constexpr platform::HotKeyId hotKeyId{0x4C42484B, 1};
 
     std::function<void()> onFire;
 
@@ -20,11 +32,25 @@ public:
     // holds at least one modifier. A refusal by the system leaves no hot key, silently.
     void registerHotkey(const Hotkey &hotkey); // `register` is a C++ keyword
     bool isRegistered() const;
+    // The reference of the registered hot key; none when no hot key is registered.
+    std::optional<platform::HotKeyRef> ref() const;
+    // Whether the event handler was installed; it is installed at most once and never removed.
+    bool handlerInstalled() const;
 
     // The macOS virtual key code of a key (looked up lower-cased), or none.
     static std::optional<std::uint32_t> keyCode(const QString &key);
     // The Carbon modifier mask: cmdKey 0x100, shiftKey 0x200, optionKey 0x800, controlKey 0x1000.
     static std::uint32_t modifierMask(const Hotkey &hotkey);
 
-    // members are the implementer's
+private:
+    platform::HotKeyService &service() const;
+    // Called by the service inside its event handling: queues onFire and returns at once.
+    void hotKeyEventHandler();
+
+    platform::HotKeyService *service_ = nullptr;
+    std::optional<platform::HotKeyRef> ref_;
+    bool handlerInstalled_ = false;
+    // The receiver of the queued presses: a press queued before the manager is destroyed is
+    // dropped with it.
+    QObject queue_;
 };

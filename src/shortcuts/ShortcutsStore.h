@@ -2,6 +2,11 @@
 
 #include "shortcuts/Hotkey.h"
 
+class GlobalHotKeyManager;
+namespace platform {
+class UserDefaults;
+}
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -14,6 +19,9 @@ class ShortcutsStore : public QObject {
 public:
     // Reads the stored map (`load`) and never writes during construction.
     explicit ShortcutsStore(QObject *parent = nullptr);
+    // Over the given user defaults and hot-key manager, which must outlive the store.
+    ShortcutsStore(platform::UserDefaults &defaults, GlobalHotKeyManager &hotKeys,
+                   QObject *parent = nullptr);
 
     static ShortcutsStore &shared();
 
@@ -35,5 +43,9 @@ signals:
     void hotkeysChanged();
 
 private:
-    // members are the implementer's
+    void setEntry(const QString &name, const Hotkey &hotkey);
+
+    platform::UserDefaults &defaults_;
+    GlobalHotKeyManager &hotKeys_;
+    QMap<QString, Hotkey> hotkeys_;
 };

@@ -1,0 +1,24 @@
+#include "platform/LoginItemService.h"
+
+#include "platform/RefusingLoginItemService.h"
+#include "platform/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace platform {
+
+LoginItemService &systemLoginItemService() {
+    static const std::unique_ptr<LoginItemService> service =
+        []() -> std::unique_ptr<LoginItemService> {
+        const QString configHome = XdgAutostartLoginItem::userConfigHome();
+        const QString program = QCoreApplication::applicationFilePath();
+        if (configHome.isEmpty() || program.isEmpty())
+            return std::make_unique<RefusingLoginItemService>();
+        return std::make_unique<XdgAutostartLoginItem>(configHome, program);
+    }();
+    return *service;
+}
+
+} // namespace platform

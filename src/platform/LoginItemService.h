@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The system's record of whether this application opens at login, shaped like the main-app
+// login service: a status, and register / unregister operations that either succeed or fail
+// with a described error.
+class LoginItemService {
+public:
+    enum class Status { notRegistered, enabled, requiresApproval, notFound };
+
+    virtual ~LoginItemService() = default;
+
+    virtual Status status() const = 0;
+    // Each returns none on success, or the description of the failure.
+    virtual std::optional<QString> registerApp() = 0;
+    virtual std::optional<QString> unregisterApp() = 0;
+};
+
+// The service of this system: the XDG autostart entry of the running program, or, where no
+// configuration folder can be found, a service that refuses every change.
+LoginItemService &systemLoginItemService();
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/SettingsUserDefaults.h"
+
+namespace platform {
+
+UserDefaults &standardUserDefaults() {
+    static SettingsUserDefaults defaults;
+    return defaults;
+}
+
+} // namespace platform

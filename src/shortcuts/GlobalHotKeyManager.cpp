@@ -1,0 +1,87 @@
+#include "shortcuts/GlobalHotKeyManager.h"
+
+#include "platform/AnsiKeyCodes.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+
+GlobalHotKeyManager::GlobalHotKeyManager() = default;
+
+GlobalHotKeyManager::GlobalHotKeyManager(platform::HotKeyService &service) : service_(&service) {}
+
+GlobalHotKeyManager &GlobalHotKeyManager::shared() {
+    static GlobalHotKeyManager manager;
+    return manager;
+}
+
+platform::HotKeyService &GlobalHotKeyManager::service() const {
+    return service_ ? *service_ : platform::systemHotKeyService();
+}
+
+void GlobalHotKeyManager::registerHotkey(const Hotkey &hotkey) {
+    if (ref_) {
+        service().unregisterEventHotKey(*ref_);
+        ref_.reset();
+    }
+    const auto code = keyCode(hotkey.key);
+    if (!code)
+        return;
+    const std::uint32_t mask = modifierMask(hotkey);
+    if (mask == 0)
+        return;
+    if (!handlerInstalled_) {
+        handlerInstalled_ = true;
+        QPointer<QObject> queue(&queue_);
+        service().installEventHandler([this, queue](platform::HotKeyId) {
+            if (queue)
+                hotKeyEventHandler();
+        });
+    }
+    ref_ = service().registerEventHotKey(*code, mask, hotKeyId);
+}
+
+void GlobalHotKeyManager::hotKeyEventHandler() {
+    QMetaObject::invokeMethod(
+        &queue_,
+        [this] {
+            if (onFire)
+                onFire();
+        },
+        Qt::QueuedConnection);
+}
+
+bool GlobalHotKeyManager::isRegistered() const {
+    return ref_.has_value();
+}
+
+std::optional<platform::HotKeyRef> GlobalHotKeyManager::ref() const {
+    return ref_;
+}
+
+bool GlobalHotKeyManager::handlerInstalled() const {
+    return handlerInstalled_;
+}
+
+std::optional<std::uint32_t> GlobalHotKeyManager::keyCode(const QString &key) {
+    QHash<QString, std::uint32_t> table;
+    for (const platform::AnsiKey &entry : platform::ansiKeys)
+        table.insert(QString(QLatin1Char(entry.character)), entry.code);
+    const auto found = table.constFind(key.toLower());
+    if (found == table.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::uint32_t GlobalHotKeyManager::modifierMask(const Hotkey &hotkey) {
+    std::uint32_t mask = 0;
+    if (hotkey.command)
+        mask |= platform::carbon::cmdKey;
+    if (hotkey.shift)
+        mask |= platform::carbon::shiftKey;
+    if (hotkey.option)
+        mask |= platform::carbon::optionKey;
+    if (hotkey.control)
+        mask |= platform::carbon::controlKey;
+    return mask;
+}
