@@ -16,7 +16,9 @@
 //   static constexpr std::array<const char *, N> labels;      // UTF-8
 template <typename E> struct EnumCases;
 
-template <typename E> constexpr const auto &allCases() { return EnumCases<E>::all; }
+template <typename E> constexpr const auto &allCases() {
+    return EnumCases<E>::all;
+}
 
 template <typename E> QString rawValue(E value) {
     return QString::fromLatin1(EnumCases<E>::rawValues[static_cast<std::size_t>(value)]);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The one observable story model: the stories read from Bear, whether Bear's data can be read,
 // and the user's query and beat filter. Every property notifies on every assignment.
@@ -47,5 +48,28 @@ signals:
     void accessChanged();
 
 private:
-    // members are the implementer's
+    // Lower-cased, canonically composed forms of one story, for matching.
+    struct SearchKeys {
+        QString title;
+        QString text;
+        std::optional<QString> beat;
+    };
+
+    QString effectiveQuery() const;
+    const std::vector<SearchKeys> &searchKeys() const;
+    // Which stories of `notes` pass the beat filter and the query.
+    const std::vector<bool> &matches() const;
+
+    QList<StoryNote> m_notes;
+    QString m_query;
+    std::optional<QString> m_beatFilter;
+    BearDatabase::Access m_access = BearDatabase::Access::available;
+
+    // Derived from the fields above; rebuilt when they are assigned.
+    mutable std::vector<SearchKeys> m_searchKeys;
+    mutable bool m_searchKeysValid = false;
+    mutable std::vector<bool> m_matches;
+    mutable bool m_matchesValid = false;
+    mutable QString m_matchedQuery;
+    mutable std::optional<QString> m_matchedBeat;
 };

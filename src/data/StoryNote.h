@@ -35,7 +35,8 @@ struct StoryNote {
 
     QDateTime modifiedDateTime() const;
 
-    friend bool operator==(const StoryNote &, const StoryNote &) = default;
+    // Texts compare up to canonical equivalence; `modified` exactly.
+    friend bool operator==(const StoryNote &, const StoryNote &);
 };
 
 // Over the six fields in declaration order; the status as its raw value, the beat as a presence

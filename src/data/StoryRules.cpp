@@ -1,0 +1,99 @@
+#include "data/StoryRules.h"
+
+#include "data/UnicodeText.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace unicodetext;
+
+const QString beatTagPrefix = QStringLiteral("#beats/");
+
+bool isTagLine(QStringView line) {
+    const QList<QStringView> pieces = split(line, QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !pieces.isEmpty() && std::all_of(pieces.begin(), pieces.end(), [](QStringView piece) {
+        return startsWith(piece, u"#");
+    });
+}
+
+// Drops the run of "#" characters at the start (Markdown heading marks).
+QStringView withoutHeadingMarks(QStringView line) {
+    qsizetype at = 0;
+    while (startsWith(line.sliced(at), u"#"))
+        ++at;
+    return line.sliced(at);
+}
+
+} // namespace
+
+std::optional<Status> detectStatus(const QString &text) {
+    for (Status status : {Status::completed, Status::notStarted, Status::inProgress}) {
+        if (contains(text, tag(status)))
+            return status;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> parseBeat(const QString &text) {
+    const qsizetype found = indexOf(text, beatTagPrefix);
+    if (found < 0)
+        return std::nullopt;
+    const qsizetype start = found + beatTagPrefix.size();
+    qsizetype end = start;
+    while (end < text.size()) {
+        const qsizetype next = nextCharacterEnd(text, end);
+        const QStringView character = QStringView(text).sliced(end, next - end);
+        if (character == u"#" || consistsOf(character, isWhiteSpace))
+            break;
+        end = next;
+    }
+    const QStringView beat = trimmedSpaces(QStringView(text).sliced(start, end - start));
+    if (beat.isEmpty())
+        return std::nullopt;
+    return beat.toString();
+}
+
+bool isMetadataLine(QStringView line) {
+    if (startsWith(line, u"**"))
+        return true;
+    return isTagLine(line);
+}
+
+QString deriveTitle(const QString &bearTitle, const QString &text) {
+    const QStringView title = trimmedWhiteSpace(bearTitle);
+    if (!title.isEmpty() && !isMetadataLine(title))
+        return title.toString();
+    for (QStringView rawLine : split(text, QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringView line = trimmedSpaces(rawLine);
+        if (line.isEmpty() || startsWith(line, u"**") || isTagLine(line))
+            continue;
+        const QStringView rest = trimmedSpaces(withoutHeadingMarks(line));
+        if (!rest.isEmpty() && !startsWith(rest, u"#"))
+            return rest.toString();
+    }
+    return QStringLiteral("Untitled");
+}
+
+QString beatLabel(const QString &beat) {
+    QStringList pieces;
+    for (QStringView piece : split(beat, QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        if (piece == u"uk" || piece == u"us") {
+            pieces.append(piece.toString().toUpper());
+        } else {
+            const qsizetype first = nextCharacterEnd(piece, 0);
+            pieces.append(toUpper(piece.first(first).toString()) + piece.sliced(first).toString());
+        }
+    }
+    return pieces.join(QLatin1Char('-'));
+}
+
+const QStringList &defaultBeats() {
+    static const QStringList beats{QStringLiteral("defense"),       QStringLiteral("europe"),
+                                   QStringLiteral("uk-politics"),   QStringLiteral("uk-religion"),
+                                   QStringLiteral("uk-us"),         QStringLiteral("uk-life"),
+                                   QStringLiteral("uk-royals"),     QStringLiteral("israel"),
+                                   QStringLiteral("ukraine"),       QStringLiteral("uk-media"),
+                                   QStringLiteral("uk-immigration")};
+    return beats;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The text conventions every story rule follows: a character is an extended grapheme cluster;
+// comparisons are exact and case-sensitive, with canonically equivalent sequences equal.
+namespace unicodetext {
+
+// Unicode space separators and the tab.
+bool isSpace(char32_t c);
+// Line feed, vertical tab, form feed, carriage return, U+0085, U+2028, U+2029.
+bool isLineBreak(char32_t c);
+// The spaces and the line breaks.
+bool isWhiteSpace(char32_t c);
+
+// Whether `pos` falls between two characters (grapheme clusters) of `text`.
+bool isCharacterBoundary(QStringView text, qsizetype pos);
+// The end of the character that starts at `pos`.
+qsizetype nextCharacterEnd(QStringView text, qsizetype pos);
+
+// Whether every code point of `text` is accepted by `belongs` (false for an empty text).
+bool consistsOf(QStringView text, bool (*belongs)(char32_t));
+
+// Splits at every occurrence of `separator` that is a character of its own.
+QList<QStringView> split(QStringView text, QChar separator, Qt::SplitBehavior behavior);
+
+// Removes from both ends every character made only of code points that `belongs` accepts.
+QStringView trimmed(QStringView text, bool (*belongs)(char32_t));
+inline QStringView trimmedSpaces(QStringView text) {
+    return trimmed(text, isSpace);
+}
+inline QStringView trimmedWhiteSpace(QStringView text) {
+    return trimmed(text, isWhiteSpace);
+}
+
+// The first place at or after `from` where `needle` occurs in `haystack` as a whole run of
+// characters (both ends on character boundaries), or -1. Code units are compared as they are:
+// callers pass texts in the same normalisation form (an ASCII needle needs none).
+qsizetype indexOf(QStringView haystack, QStringView needle, qsizetype from = 0);
+inline bool contains(QStringView haystack, QStringView needle) {
+    return indexOf(haystack, needle) >= 0;
+}
+// Whether `text` begins with the characters of `prefix`.
+bool startsWith(QStringView text, QStringView prefix);
+
+// Canonical composition (NFC).
+QString normalized(const QString &text);
+// Equality up to canonical equivalence.
+bool equivalent(const QString &a, const QString &b);
+// Full Unicode lower- and upper-case mappings, independent of the user's language.
+QString toLower(const QString &text);
+QString toUpper(const QString &text);
+
+} // namespace unicodetext
