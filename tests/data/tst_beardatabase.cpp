@@ -1,0 +1,453 @@
+#include "data/BearDatabase.h"
+#include "support/BearLibrary.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+using BearDatabase::Access;
+using OptText = std::optional<QString>;
+
+namespace {
+
+const char *const storiesSql =
+    "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
+    "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
+const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
+const char *const templateSql =
+    "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = ?\nORDER BY ZMODIFICATIONDATE "
+    "DESC LIMIT 1;";
+
+// What SQLite saw: every connection opened in this process, the statements it ran and how it
+// was closed.
+struct Connection {
+    QString file;
+    bool readOnly = false;
+    QStringList statements;
+    bool closedWithStatementsLeft = false;
+    bool folderPresentAtClose = false;
+};
+QList<Connection> connections;
+QHash<sqlite3 *, qsizetype> openConnections;
+
+int traceEvent(unsigned type, void *, void *p, void *) {
+    auto *db = static_cast<sqlite3 *>(
+        type == SQLITE_TRACE_CLOSE ? p : sqlite3_db_handle(static_cast<sqlite3_stmt *>(p)));
+    if (!openConnections.contains(db))
+        return 0;
+    Connection &connection = connections[openConnections.value(db)];
+    if (type == SQLITE_TRACE_STMT) {
+        connection.statements.append(
+            QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(p))));
+    } else if (type == SQLITE_TRACE_CLOSE) {
+        connection.closedWithStatementsLeft = sqlite3_next_stmt(db, nullptr) != nullptr;
+        connection.folderPresentAtClose = QFileInfo(connection.file).dir().exists();
+        openConnections.remove(db);
+    }
+    return 0;
+}
+
+int recordConnection(sqlite3 *db, const char **, const struct sqlite3_api_routines *) {
+    Connection connection;
+    connection.file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    connection.readOnly = sqlite3_db_readonly(db, "main") == 1;
+    openConnections.insert(db, connections.size());
+    connections.append(connection);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, traceEvent, nullptr);
+    return SQLITE_OK;
+}
+
+// Run as another user: reports what the reader makes of the library at argv[2].
+int probe(const char *path) {
+    BearDatabase::setDatabasePath(QString::fromLocal8Bit(path));
+    const Access access = BearDatabase::checkAccess();
+    const auto notes = BearDatabase::loadNotes();
+    const bool text = BearDatabase::fetchNoteText(QStringLiteral("A")).has_value();
+    std::printf("access=%d notes=%d text=%d copies=%d\n", int(access), int(notes.size()), text,
+                int(temporaryCopyFolders().size()));
+    return 0;
+}
+
+QStringList folderEntries(const QString &mainFile) {
+    return QFileInfo(mainFile).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestBearDatabase : public QObject {
+    Q_OBJECT
+
+    QString m_path;
+
+private slots:
+    void initTestCase() {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(recordConnection));
+        // The default path: HOME followed directly by Bear's container path.
+        QCOMPARE(BearDatabase::databasePath(),
+                 QDir::homePath() +
+                     "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/Application "
+                     "Data/database.sqlite");
+        QCOMPARE(BearDatabase::databasePath(), BearLibrary::defaultPath());
+        m_path = BearLibrary::defaultPath();
+    }
+
+    void init() {
+        BearDatabase::setDatabasePath(m_path);
+        connections.clear();
+    }
+
+    // Whatever a test did, no copy of the library may be left behind.
+    void cleanup() {
+        QCOMPARE(temporaryCopyFolders(), QStringList());
+        QDir(QFileInfo(m_path).absolutePath()).removeRecursively();
+    }
+
+    void missingLibrary() {
+        QCOMPARE(BearDatabase::checkAccess(), Access::notInstalled);
+        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
+        QCOMPARE(BearDatabase::makeTemporaryCopy(), OptText());
+        QVERIFY(connections.isEmpty());
+    }
+
+    // Something that is not a readable file stands at the database path. Opening a FIFO for
+    // reading would wait for a writer; the reader must answer at once all the same.
+    void unreadableFileKind_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("fifo") << "fifo";
+    }
+    void unreadableFileKind() {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir(m_path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0644), 0);
+        QCOMPARE(BearDatabase::checkAccess(), Access::accessDenied);
+        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
+        QVERIFY(connections.isEmpty());
+    }
+
+    // A regular file whose permissions deny the reader. Root ignores permission bits, so the
+    // reader then runs in a child process as the unprivileged user "nobody".
+    void unreadableForTheUser() {
+        QTemporaryDir shared(QDir::tempPath() + "/../shared-XXXXXX");
+        QVERIFY(shared.isValid());
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+        const QString library = shared.path() + "/database.sqlite";
+        {
+            BearLibrary bear(library);
+            QVERIFY(bear.isValid());
+            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+        }
+        QVERIFY(QFile::setPermissions(library, QFileDevice::WriteOwner));
+        const QString copies = shared.path() + "/tmp";
+        QVERIFY(QDir().mkdir(copies));
+        QVERIFY(QFile::setPermissions(copies, QFileDevice::Permissions(0x7777)));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", copies);
+        process.setProcessEnvironment(env);
+        const QString self = QCoreApplication::applicationFilePath();
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+                QSKIP("setpriv is needed to read as another user");
+            process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", self,
+                                      "--probe", library});
+        } else {
+            process.start(self, {"--probe", library});
+        }
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput().trimmed(),
+                 QByteArray("access=2 notes=0 text=0 copies=0"));
+        QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void readsStoriesAndSkipsTheRest() {
+        BearLibrary bear;
+        QVERIFY(bear.isValid());
+        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress\n#beats/europe", 30.5));
+        bear.addNote(note("plain", "Shopping", "milk", 40));
+        BearNoteRow trashed = note("T", "Gone", "#stories/completed", 50);
+        trashed.trashed = 1;
+        bear.addNote(trashed);
+        BearNoteRow archived = note("R", "Old", "#stories/completed", 60);
+        archived.archived = 1;
+        bear.addNote(archived);
+        BearNoteRow noId = note("x", "No id", "#stories/completed", 70);
+        noId.id.reset();
+        bear.addNote(noId);
+        BearNoteRow noText = note("N", "No text", "", 80);
+        noText.text.reset();
+        bear.addNote(noText);
+        BearNoteRow noTitleNoDate = note("B", "", "#stories/not-started\n## Budget", 0);
+        noTitleNoDate.title.reset();
+        noTitleNoDate.modified.reset();
+        bear.addNote(noTitleNoDate);
+        bear.addNote(note("C", QStringLiteral("Caf\u00e9"), "#stories/completed #beats/", 20));
+        bear.close();
+        connections.clear();
+
+        const QByteArray before = fileFingerprint(m_path);
+        QCOMPARE(BearDatabase::checkAccess(), Access::available);
+        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        QCOMPARE(fileFingerprint(m_path), before);
+
+        const QList<StoryNote> expected{
+            {"A", "Vote", "# Vote\n#stories/in-progress\n#beats/europe", 30.5, Status::inProgress,
+             "europe"},
+            {"B", "Budget", "#stories/not-started\n## Budget", 0.0, Status::notStarted, {}},
+            {"C",
+             QStringLiteral("Caf\u00e9"),
+             "#stories/completed #beats/",
+             20,
+             Status::completed,
+             {}}};
+        QCOMPARE(notes, expected);
+        QCOMPARE(notes[1].modifiedDateTime(),
+                 QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
+
+        QCOMPARE(connections.size(), 1);
+        QCOMPARE(connections[0].statements, QStringList{QString::fromUtf8(storiesSql)});
+    }
+
+    void invalidUtf8BecomesReplacementCharacters() {
+        BearLibrary bear;
+        QVERIFY(bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZTRASHED, "
+                             "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('U', CAST(X'4162FF' AS TEXT), "
+                             "'#stories/completed', 0, 0, 1)"));
+        bear.close();
+        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0].title, QStringLiteral("Ab\ufffd"));
+    }
+
+    // Every connection is made read-only on a private copy, never on Bear's own file, and is
+    // released statement first, then connection, then the copy.
+    void readsOnlyPrivateCopies() {
+        BearLibrary bear;
+        bear.addNote(note("A", "Story Slug", "template", 1));
+        bear.close();
+        connections.clear();
+        BearDatabase::loadNotes();
+        BearDatabase::fetchNoteText("A");
+        BearDatabase::fetchTemplateText();
+        QCOMPARE(connections.size(), 3);
+        const QRegularExpression copyFolder(
+            "/ledeboard-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}/"
+            "database\\.sqlite$");
+        QStringList statements;
+        for (const Connection &connection : connections) {
+            QVERIFY2(copyFolder.match(connection.file).hasMatch(), qPrintable(connection.file));
+            QVERIFY(connection.file.startsWith(sandboxTemp() + "/"));
+            QVERIFY(connection.readOnly);
+            QVERIFY(!connection.closedWithStatementsLeft);
+            QVERIFY(connection.folderPresentAtClose);
+            statements += connection.statements;
+        }
+        QCOMPARE(statements,
+                 (QStringList{QString::fromUtf8(storiesSql), QString::fromUtf8(textByIdSql),
+                              QString::fromUtf8(templateSql)}));
+        QVERIFY(openConnections.isEmpty());
+    }
+
+    void copyLayoutAndPrivacy_data() {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("rollback journal") << false << QStringList{"database.sqlite"};
+        QTest::newRow("write-ahead log")
+            << true << QStringList{"database.sqlite", "database.sqlite-shm", "database.sqlite-wal"};
+    }
+    void copyLayoutAndPrivacy() {
+        QFETCH(bool, wal);
+        QFETCH(QStringList, files);
+        BearLibrary bear(m_path, wal ? BearLibrary::Journal::wal : BearLibrary::Journal::rollback);
+        bear.addNote(note("A", "Vote", "#stories/completed", 1));
+        if (!wal)
+            bear.close();
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::Permissions(0x6644)));
+        const mode_t previousMask = ::umask(0);
+        const OptText copy = BearDatabase::makeTemporaryCopy();
+        ::umask(previousMask);
+        QVERIFY(copy);
+        QCOMPARE(folderEntries(*copy), files);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(*copy).absolutePath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        for (const QString &file : files) {
+            QCOMPARE(
+                ::stat(QFile::encodeName(QFileInfo(*copy).dir().filePath(file)).constData(), &info),
+                0);
+            QCOMPARE(info.st_mode & 077, mode_t(0));
+        }
+        BearDatabase::removeTemporaryCopy(*copy);
+        QVERIFY(!QFileInfo::exists(QFileInfo(*copy).absolutePath()));
+    }
+
+    // Bear keeps its newest changes in the -wal file until it checkpoints: they must be read,
+    // and none of Bear's three files may change.
+    void walOnlyRowsAreRead() {
+        BearLibrary bear(m_path, BearLibrary::Journal::wal);
+        QVERIFY(bear.isValid());
+        bear.addNote(note("A", "First", "#stories/completed", 1));
+        bear.addNote(note("B", "Second", "#stories/in-progress", 2));
+        QVERIFY(QFileInfo(m_path + "-wal").size() > 0);
+        const QStringList live{m_path, m_path + "-wal", m_path + "-shm"};
+        QList<QByteArray> before;
+        for (const QString &file : live)
+            before.append(fileFingerprint(file));
+
+        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes[1].id, QStringLiteral("B"));
+        QCOMPARE(BearDatabase::fetchNoteText("B"), OptText("#stories/in-progress"));
+
+        QList<QByteArray> after;
+        for (const QString &file : live)
+            after.append(fileFingerprint(file));
+        QCOMPARE(after, before);
+    }
+
+    // A page that cannot be read partway through the table: the stories before it still count.
+    void stepFailsMidway() {
+        BearLibrary bear;
+        const QString filler(1500, 'x');
+        for (int i = 0; i < 40; ++i)
+            bear.addNote(note(QString("N%1").arg(i, 2, 10, QChar('0')), "Story",
+                              "#stories/completed\n" + filler, i));
+        QVERIFY(bear.corruptLastPage());
+        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        QVERIFY(!notes.isEmpty());
+        QVERIFY(notes.size() < 40);
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            QCOMPARE(notes[i].id, QString("N%1").arg(i, 2, 10, QChar('0')));
+        QCOMPARE(BearDatabase::fetchNoteText("N00"), OptText("#stories/completed\n" + filler));
+        QCOMPARE(BearDatabase::fetchNoteText("N39"), OptText());
+    }
+
+    void unreadableSchema_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no ZSFNOTE table") << QByteArray();
+        QTest::newRow("not a database") << QByteArray(8192, 'z');
+    }
+    void unreadableSchema() {
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        if (content.isEmpty()) {
+            BearLibrary other(m_path);
+            QVERIFY(other.execute("DROP TABLE ZSFNOTE"));
+        } else {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QCOMPARE(BearDatabase::checkAccess(), Access::available);
+        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
+    }
+
+    void fetchNoteText_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<OptText>("expected");
+        QTest::newRow("present") << "A" << OptText(QStringLiteral("Caf\u00e9 #stories/completed"));
+        QTest::newRow("unknown") << "Z" << OptText();
+        QTest::newRow("NULL text") << "N" << OptText();
+        QTest::newRow("empty text") << "E" << OptText(QString(""));
+        QTest::newRow("trashed still readable") << "T" << OptText("bin");
+        QTest::newRow("quote is a value, not SQL") << "A' OR '1'='1" << OptText();
+    }
+    void fetchNoteText() {
+        QFETCH(QString, id);
+        QFETCH(OptText, expected);
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", QStringLiteral("Caf\u00e9 #stories/completed"), 1));
+        BearNoteRow noText = note("N", "x", "", 1);
+        noText.text.reset();
+        bear.addNote(noText);
+        bear.addNote(note("E", "x", "", 1));
+        BearNoteRow trashed = note("T", "x", "bin", 1);
+        trashed.trashed = 1;
+        bear.addNote(trashed);
+        bear.close();
+        const OptText text = BearDatabase::fetchNoteText(id);
+        QCOMPARE(text, expected);
+        if (text)
+            QCOMPARE(text->isNull(), false);
+    }
+
+    void fetchTemplateText() {
+        BearLibrary bear;
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
+        bear.addNote(note("1", "Story Slug", "older", 10));
+        bear.addNote(note("2", "Story Slug", "newer", 20));
+        bear.addNote(note("3", "Story slug", "wrong case", 30));
+        bear.addNote(note("4", "Story Slug ", "trailing space", 40));
+        BearNoteRow trashed = note("5", "Story Slug", "trashed", 50);
+        trashed.trashed = 1;
+        bear.addNote(trashed);
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText("newer"));
+        BearNoteRow archived = note("6", "Story Slug", "archived", 25);
+        archived.archived = 1;
+        bear.addNote(archived);
+        QCOMPARE(BearDatabase::fetchTemplateText(), OptText("archived"));
+    }
+
+    // A path given explicitly (the sample library, fixtures) is read instead of Bear's.
+    void explicitPath() {
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath("library.sqlite");
+        {
+            BearLibrary bear(path);
+            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+        }
+        BearDatabase::setDatabasePath(path);
+        QCOMPARE(BearDatabase::databasePath(), path);
+        QCOMPARE(BearDatabase::checkAccess(), Access::available);
+        QCOMPARE(BearDatabase::loadNotes().size(), 1);
+        const OptText copy = BearDatabase::makeTemporaryCopy();
+        QVERIFY(copy);
+        QCOMPARE(QFileInfo(*copy).fileName(), QStringLiteral("database.sqlite"));
+        BearDatabase::removeTemporaryCopy(*copy);
+    }
+
+    // Removing a copy never touches a folder the reader did not make.
+    void removeOnlyRemovesCopies() {
+        QTemporaryDir other;
+        const QString file = other.filePath("database.sqlite");
+        QFile(file).open(QIODevice::WriteOnly);
+        BearDatabase::removeTemporaryCopy(file);
+        QVERIFY(QFileInfo::exists(file));
+    }
+};
+
+int main(int argc, char **argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--probe") == 0) {
+        QCoreApplication app(argc, argv);
+        return probe(argv[2]);
+    }
+    QCoreApplication app(argc, argv);
+    TestBearDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_beardatabase.moc"
