@@ -1,0 +1,330 @@
+#include "data/LedeboardModel.h"
+#include "data/StoryRules.h"
+#include "support/BearLibrary.h"
+#include "support/FakeBear.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace testsupport;
+using BearDatabase::Access;
+
+namespace {
+
+QStringList ids(const QList<StoryNote> &notes) {
+    QStringList result;
+    for (const StoryNote &note : notes)
+        result.append(note.id);
+    return result;
+}
+
+StoryNote story(const QString &id, const QString &title, const QString &text, double modified = 1,
+                std::optional<QString> beat = {}) {
+    return {id,
+            title,
+            text,
+            modified,
+            detectStatus(text).value_or(Status::notStarted),
+            std::move(beat)};
+}
+
+} // namespace
+
+class TestLedeboardModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        QCOMPARE(temporaryCopyFolders(), QStringList());
+        QDir(QFileInfo(BearLibrary::defaultPath()).absolutePath()).removeRecursively();
+    }
+
+    void startsEmptyWithoutReading() {
+        LedeboardModel model;
+        QVERIFY(model.notes().isEmpty());
+        QCOMPARE(model.query(), QString());
+        QCOMPARE(model.beatFilter(), std::optional<QString>());
+        QCOMPARE(model.access(), Access::available);
+        QVERIFY(!model.isSearching());
+        for (Status status : allCases<Status>())
+            QVERIFY(model.filteredNotes(status).isEmpty());
+        QCOMPARE(&LedeboardModel::shared(), &LedeboardModel::shared());
+    }
+
+    // Observers hear of every assignment, also of an equal value.
+    void notifiesOnEveryAssignment() {
+        LedeboardModel model;
+        QSignalSpy query(&model, &LedeboardModel::queryChanged);
+        QSignalSpy beat(&model, &LedeboardModel::beatFilterChanged);
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        model.setQuery("x");
+        model.setQuery("x");
+        model.setBeatFilter(QString("europe"));
+        model.setBeatFilter(QString("europe"));
+        model.setNotes({});
+        model.refresh();
+        model.refresh();
+        QCOMPARE(query.size(), 2);
+        QCOMPARE(beat.size(), 2);
+        QCOMPARE(notes.size(), 3);
+        QCOMPARE(access.size(), 2);
+    }
+
+    void refreshFollowsAccess() {
+        LedeboardModel model;
+        model.refresh();
+        QCOMPARE(model.access(), Access::notInstalled);
+        QVERIFY(model.notes().isEmpty());
+        {
+            BearLibrary bear;
+            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+        }
+        model.setQuery("no such words");
+        model.setBeatFilter(QString("gone"));
+        model.refresh();
+        QCOMPARE(model.access(), Access::available);
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+        QCOMPARE(model.query(), QString("no such words"));
+        QCOMPARE(model.beatFilter(), std::optional<QString>("gone"));
+
+        QFile::remove(BearLibrary::defaultPath());
+        QVERIFY(QDir().mkdir(BearLibrary::defaultPath()));
+        model.refresh();
+        QCOMPARE(model.access(), Access::accessDenied);
+        QVERIFY(model.notes().isEmpty());
+    }
+
+    void sortsNewestFirstKeepingRowOrderOnTies() {
+        BearLibrary bear;
+        for (const auto &[id, modified] : QList<std::pair<QString, double>>{
+                 {"A", 10}, {"B", 30}, {"C", 20}, {"D", 30}, {"E", 10}, {"F", 30}, {"G", 20.5}})
+            bear.addNote(note(id, id, "#stories/in-progress", modified));
+        bear.close();
+        LedeboardModel model;
+        model.refresh();
+        QCOMPARE(ids(model.notes()), (QStringList{"B", "D", "F", "G", "C", "A", "E"}));
+    }
+
+    void query_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("searching");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << "" << false
+                               << QStringList{"budget", "text",       "istanbul", "greek",
+                                              "cafe",   "decomposed", "plain"};
+        QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false
+                               << QStringList{"budget", "text",       "istanbul", "greek",
+                                              "cafe",   "decomposed", "plain"};
+        QTest::newRow("trimmed and lower-cased") << "  Budget \n"
+                                                 << true << QStringList{"budget", "text"};
+        QTest::newRow("dotted capital I lower-cases to i and a dot")
+            << QStringLiteral("i\u0307stanbul") << true << QStringList{"istanbul"};
+        QTest::newRow("dotted I typed in capitals")
+            << QStringLiteral("\u0130STANBUL") << true << QStringList{"istanbul"};
+        QTest::newRow("plain i is another character") << "istanbul" << true << QStringList{};
+        QTest::newRow("final sigma")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c2") << true << QStringList{"greek"};
+        QTest::newRow("medial sigma at the end does not match")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{};
+        QTest::newRow("precomposed query matches both forms")
+            << QStringLiteral("caf\u00e9") << true << QStringList{"cafe", "decomposed"};
+        QTest::newRow("decomposed query matches both forms")
+            << QStringLiteral("CAFE\u0301") << true << QStringList{"cafe", "decomposed"};
+        QTest::newRow("base letter alone is no match")
+            << "caf" << true << QStringList{"cafe", "decomposed"};
+        QTest::newRow("e does not match e-acute") << "cafe" << true << QStringList{};
+        QTest::newRow("text only") << "milk" << true << QStringList{"plain"};
+    }
+    void query() {
+        QFETCH(QString, query);
+        QFETCH(bool, searching);
+        QFETCH(QStringList, expected);
+        LedeboardModel model;
+        model.setNotes({
+            story("budget", "BUDGET VOTE", "#stories/in-progress"),
+            story("text", "Other", "#stories/completed the budgetary rules"),
+            story("istanbul", QStringLiteral("\u0130STANBUL"), "#stories/not-started"),
+            story("greek", QStringLiteral("\u039f\u0394\u039f\u03a3"), "#stories/completed"),
+            story("cafe", QStringLiteral("Caf\u00e9"), "#stories/completed"),
+            story("decomposed", "x", QStringLiteral("#stories/completed Cafe\u0301")),
+            story("plain", "Shopping", "#stories/in-progress milk"),
+        });
+        model.setQuery(query);
+        QCOMPARE(model.isSearching(), searching);
+        QCOMPARE(ids(model.searchResults()), expected);
+        QStringList completed;
+        for (const QString &id : expected) {
+            if (model.noteWithId(id)->status == Status::completed)
+                completed.append(id);
+        }
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), completed);
+    }
+
+    // Typing narrows the results one character at a time; deleting widens them again.
+    void typingAndDeleting() {
+        LedeboardModel model;
+        model.setNotes({story("a", "Budget", "#stories/completed"),
+                        story("b", "Bud", "#stories/completed"),
+                        story("c", "Buddy", "#stories/in-progress")});
+        const QList<std::pair<QString, QStringList>> steps{
+            {"b", {"a", "b", "c"}},   {"bu", {"a", "b", "c"}}, {"bud", {"a", "b", "c"}},
+            {"budg", {"a"}},          {"budgx", {}},           {"budg", {"a"}},
+            {"bud", {"a", "b", "c"}}, {"buddy", {"c"}},        {"", {"a", "b", "c"}}};
+        for (const auto &[typed, expected] : steps) {
+            model.setQuery(typed);
+            QCOMPARE(ids(model.searchResults()), expected);
+        }
+        model.setQuery("bud");
+        model.setNotes({story("d", "Budget", "#stories/completed")});
+        QCOMPARE(ids(model.searchResults()), QStringList{"d"});
+    }
+
+    void beatFilter_data() {
+        QTest::addColumn<std::optional<QString>>("beat");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("inProgress");
+        QTest::addColumn<QStringList>("all");
+        QTest::newRow("none") << std::optional<QString>() << ""
+                              << QStringList{"e1", "E2", "none", "c1"}
+                              << QStringList{"e1", "E2", "none", "c1", "done"};
+        QTest::newRow("exact, case-sensitive") << std::optional<QString>("europe") << ""
+                                               << QStringList{"e1"} << QStringList{"e1", "done"};
+        QTest::newRow("canonically equivalent") << std::optional(QStringLiteral("cafe\u0301")) << ""
+                                                << QStringList{"c1"} << QStringList{"c1"};
+        QTest::newRow("with a query")
+            << std::optional<QString>("europe") << "vote" << QStringList{} << QStringList{"done"};
+    }
+    void beatFilter() {
+        QFETCH(std::optional<QString>, beat);
+        QFETCH(QString, query);
+        QFETCH(QStringList, inProgress);
+        QFETCH(QStringList, all);
+        LedeboardModel model;
+        model.setNotes({story("e1", "a", "#stories/in-progress", 5, "europe"),
+                        story("E2", "b", "#stories/in-progress", 4, "Europe"),
+                        story("none", "c", "#stories/in-progress", 3),
+                        story("c1", "d", "#stories/in-progress", 2, QStringLiteral("caf\u00e9")),
+                        story("done", "Vote", "#stories/completed", 1, "europe")});
+        model.setBeatFilter(beat);
+        model.setQuery(query);
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), inProgress);
+        QCOMPARE(ids(model.searchResults()), all);
+    }
+
+    void availableBeats() {
+        LedeboardModel model;
+        QCOMPARE(model.availableBeats(), defaultBeats());
+        model.setNotes({story("1", "a", "#stories/completed", 9, "europe"),
+                        story("2", "b", "#stories/completed", 8, "arts"),
+                        story("3", "c", "#stories/completed", 7, "Europe"),
+                        story("4", "d", "#stories/completed", 6, "arts"),
+                        story("5", "e", "#stories/completed", 5, QStringLiteral("caf\u00e9")),
+                        story("6", "f", "#stories/completed", 4, QStringLiteral("cafe\u0301"))});
+        QCOMPARE(model.availableBeats(),
+                 (defaultBeats() + QStringList{"arts", "Europe", QStringLiteral("caf\u00e9")}));
+    }
+
+    void noteWithId() {
+        LedeboardModel model;
+        model.setNotes({story("A", "first", "#stories/completed"),
+                        story("A", "second", "#stories/completed"), story("B", "b", "")});
+        QCOMPARE(model.noteWithId("A")->title, QString("first"));
+        QCOMPARE(model.noteWithId("a"), std::optional<StoryNote>());
+        QCOMPARE(model.noteWithId("Z"), std::optional<StoryNote>());
+    }
+
+    // A move end to end: the request reaches Bear, the list changes at once, and the refresh
+    // that follows shows what Bear stored.
+    void moveNoteEndToEnd() {
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        bear.addNote(note("B", "Budget", "# Budget\n#stories/not-started", 20));
+        FakeBear fakeBear(&bear);
+        fakeBear.setClock(10);
+        LedeboardModel model;
+        model.refresh();
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+
+        model.moveNote("A", Status::completed);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(ids(model.notes()), (QStringList{"A", "B"}));
+        QCOMPARE(model.notes()[0].status, Status::completed);
+        QCOMPARE(model.notes()[0].text, QString("# Vote\n#stories/in-progress"));
+        QCOMPARE(fakeBear.requests().size(), 1);
+        QCOMPARE(fakeBear.requests()[0].action, QString("/add-text"));
+        QCOMPARE(bear.textOf("A"), std::optional<QString>("# Vote\n#stories/completed"));
+        QCOMPARE(access.size(), 0);
+
+        // Bear dated its change earlier than B, so the refresh also re-sorts the list.
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
+        QCOMPARE(ids(model.notes()), (QStringList{"B", "A"}));
+        QCOMPARE(model.notes()[1].status, Status::completed);
+        QCOMPARE(model.notes()[1].text, QString("# Vote\n#stories/completed"));
+        QCOMPARE(model.notes()[1].modified, 10.0);
+    }
+
+    // Bear did not carry out the change: the refresh restores what the database says.
+    void moveNoteUndoneByRefresh() {
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        FakeBear fakeBear; // receives requests, changes nothing
+        LedeboardModel model;
+        model.refresh();
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        model.moveNote("A", Status::notStarted);
+        QCOMPARE(model.notes()[0].status, Status::notStarted);
+        QCOMPARE(fakeBear.requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
+        QCOMPARE(model.notes()[0].status, Status::inProgress);
+    }
+
+    void moveNoteThatDoesNothing_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("same status") << "A" << Status::inProgress;
+        QTest::newRow("unknown id") << "Z" << Status::completed;
+    }
+    void moveNoteThatDoesNothing() {
+        QFETCH(QString, id);
+        QFETCH(Status, status);
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", "#stories/in-progress", 30));
+        FakeBear fakeBear(&bear);
+        LedeboardModel model;
+        model.refresh();
+        const QList<StoryNote> before = model.notes();
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        model.moveNote(id, status);
+        QTest::qWait(2000); // longer than a scheduled refresh would take
+        QCOMPARE(model.notes(), before);
+        QCOMPARE(notes.size(), 0);
+        QCOMPARE(access.size(), 0);
+        QVERIFY(fakeBear.requests().isEmpty());
+    }
+
+    void scheduledRefreshes() {
+        LedeboardModel model;
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        model.scheduleRefresh();
+        model.scheduleRefresh();
+        model.scheduleRefresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(access.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 3, 10000);
+        QCOMPARE(model.access(), Access::notInstalled);
+
+        // A model gone before its refresh is due is simply not refreshed.
+        auto *gone = new LedeboardModel;
+        gone->scheduleRefresh();
+        delete gone;
+        model.scheduleRefresh();
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 4, 10000);
+    }
+};
+
+QTEST_MAIN(TestLedeboardModel)
+#include "tst_ledeboardmodel.moc"
