@@ -1,0 +1,533 @@
+// The command-line tool run in this process: its output for each command, the requests it
+// sends to Bear and every exit code.
+
+#include "CliRun.h"
+
+#include "data/BearDatabase.h"
+#include "platform/UrlOpener.h"
+#include "support/BearLibrary.h"
+#include "support/FakeBear.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using testsupport::BearLibrary;
+using testsupport::note;
+
+namespace {
+
+const QString usageHeading = QStringLiteral("Usage: ledeboard");
+
+QString libraryPath(const QString &name) {
+    return testsupport::sandboxHome() + QStringLiteral("/libraries/") + name +
+           QStringLiteral("/database.sqlite");
+}
+
+// Five live stories (newest first: E-5, B-2, D-4, A-1, C-3) and notes that are no stories: a
+// plain note, a trashed story, an archived story and one without an identifier.
+void writeNewsroom(BearLibrary &library) {
+    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
+                         QStringLiteral("# Budget vote\n**Status:** #stories/in-progress\n"
+                                        "**Beat:** #beats/uk-politics\nThe chancellor speaks."),
+                         700000000.0));
+    library.addNote(note(QStringLiteral("B-2"), QStringLiteral("Café Zürich – talks"),
+                         QStringLiteral("#stories/completed #beats/europe\nSwiss talks."),
+                         700000100.5));
+    library.addNote(note(QStringLiteral("C-3"), QString(),
+                         QStringLiteral("#stories/not-started\n# Parliament budgetary row\nBody."),
+                         699999999.25));
+    library.addNote(note(QStringLiteral("D-4"), QStringLiteral("Royal visit"),
+                         QStringLiteral("#stories/in-progress #beats/Europe\nThe palace."),
+                         700000050.125));
+    library.addNote(note(QStringLiteral("E-5"), QStringLiteral("Arts funding"),
+                         QStringLiteral("#stories/completed #beats/arts\nGrants."), 727000000.1));
+    library.addNote(note(QStringLiteral("F-6"), QStringLiteral("Shopping list"),
+                         QStringLiteral("Milk, budget paper"), 727000001.0));
+    testsupport::BearNoteRow trashed = note(QStringLiteral("G-7"), QStringLiteral("Trashed"),
+                                            QStringLiteral("#stories/completed"), 727000002.0);
+    trashed.trashed = 1;
+    library.addNote(trashed);
+    testsupport::BearNoteRow archived = note(QStringLiteral("H-8"), QStringLiteral("Archived"),
+                                             QStringLiteral("#stories/completed"), 727000003.0);
+    archived.archived = 1;
+    library.addNote(archived);
+    testsupport::BearNoteRow anonymous =
+        note(QString(), QStringLiteral("No id"), QStringLiteral("#stories/completed"), 727000004.0);
+    anonymous.id.reset();
+    library.addNote(anonymous);
+}
+
+QStringList idsIn(const QByteArray &json) {
+    QStringList ids;
+    for (const auto &story : nlohmann::json::parse(json.toStdString()))
+        ids.append(QString::fromStdString(story.at("id").get<std::string>()));
+    return ids;
+}
+
+// Stands in for the system while it lives: every URL handed over is kept.
+class DeliveredUrls {
+public:
+    DeliveredUrls() {
+        platform::setUrlHandler([this](const QUrl &url) { urls.append(url.toEncoded()); });
+    }
+    ~DeliveredUrls() { platform::setUrlHandler({}); }
+    DeliveredUrls(const DeliveredUrls &) = delete;
+    DeliveredUrls &operator=(const DeliveredUrls &) = delete;
+    QList<QByteArray> urls;
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_library.reset();
+        BearDatabase::setDatabasePath(libraryPath(QStringLiteral("none")));
+    }
+
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void listText();
+    void listJsonMembersAndDates();
+    void listFilters_data();
+    void listFilters();
+    void beats();
+    void requests_data();
+    void requests();
+    void deliveredToTheSystemWithoutPrintUrl();
+    void newStoryFillsTheTemplate_data();
+    void newStoryFillsTheTemplate();
+    void nothingSent_data();
+    void nothingSent();
+    void databaseNotReadable_data();
+    void databaseNotReadable();
+
+private:
+    BearLibrary &newsroom() {
+        m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("newsroom")));
+        writeNewsroom(*m_library);
+        BearDatabase::setDatabasePath(m_library->path());
+        return *m_library;
+    }
+
+    std::unique_ptr<BearLibrary> m_library;
+};
+
+void TestCli::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no command") << QStringList{} << "no command given";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
+    QTest::newRow("unknown global option") << QStringList{"--bogus", "list"} << "--bogus";
+    QTest::newRow("unknown list option") << QStringList{"list", "--json", "--bogus"} << "--bogus";
+    QTest::newRow("option of another command")
+        << QStringList{"beats", "--status", "completed"} << "--status";
+    QTest::newRow("status in the wrong case")
+        << QStringList{"list", "--status", "Completed"} << "Completed";
+    QTest::newRow("status with a space")
+        << QStringList{"list", "--status= completed"} << "' completed'";
+    QTest::newRow("status without value") << QStringList{"list", "--status"} << "needs a value";
+    QTest::newRow("option given twice")
+        << QStringList{"list", "--beat", "europe", "--beat=arts"} << "more than once";
+    QTest::newRow("flag with a value") << QStringList{"list", "--json=yes"} << "takes no value";
+    QTest::newRow("empty beat") << QStringList{"new", "Slug", "--beat", ""} << "beat name";
+    QTest::newRow("list takes no arguments") << QStringList{"list", "extra"} << "extra";
+    QTest::newRow("open without id") << QStringList{"open"} << "needs more arguments";
+    QTest::newRow("open with two ids") << QStringList{"open", "A-1", "B-2"} << "B-2";
+    QTest::newRow("move without status") << QStringList{"move", "A-1"} << "needs more arguments";
+    QTest::newRow("move to an unknown status")
+        << QStringList{"move", "A-1", "done", "--print-url"} << "'done'";
+    QTest::newRow("new with two slugs") << QStringList{"new", "one", "two"} << "two";
+    QTest::newRow("new with an unknown status")
+        << QStringList{"new", "--status", "in-progress"} << "'in-progress'";
+}
+
+// Usage errors are found before Bear's database is looked at: here there is none, and the
+// exit code is still 2.
+void TestCli::usageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    DeliveredUrls delivered;
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, 2);
+    QVERIFY(run.out.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("ledeboard: ")), qPrintable(err));
+    QVERIFY2(err.section(u'\n', 0, 0).contains(reason), qPrintable(err));
+    QVERIFY(err.contains(usageHeading));
+    QVERIFY(delivered.urls.isEmpty());
+}
+
+void TestCli::helpAndVersion_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("--help") << QStringList{"--help"} << usageHeading;
+    QTest::newRow("-h") << QStringList{"-h"} << usageHeading;
+    QTest::newRow("help of a command, arguments missing")
+        << QStringList{"move", "--help"} << usageHeading;
+    QTest::newRow("help after other options")
+        << QStringList{"list", "--json", "-h"} << usageHeading;
+    QTest::newRow("--version") << QStringList{"--version"}
+                               << QStringLiteral("ledeboard " LEDEBOARD_VERSION "\n");
+}
+
+void TestCli::helpAndVersion() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    if (expected == usageHeading) {
+        QVERIFY(run.out.startsWith(usageHeading.toUtf8()));
+        for (const char *command : {"list", "beats", "open ID", "move ID STATUS", "new [SLUG]"})
+            QVERIFY2(run.out.contains(command), command);
+    } else {
+        QCOMPARE(QString::fromUtf8(run.out), expected);
+    }
+}
+
+// One line per story, newest first: status label, date and time (here in UTC), beat label and
+// title, in aligned columns.
+void TestCli::listText() {
+    newsroom();
+
+    const CliRun run = runCli({QStringLiteral("list")});
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("Completed    2024-01-15 08:26  Arts         Arts funding\n"
+                            "Completed    2023-03-08 20:28  Europe       Café Zürich – talks\n"
+                            "In Progress  2023-03-08 20:27  Europe       Royal visit\n"
+                            "In Progress  2023-03-08 20:26  UK-Politics  Budget vote\n"
+                            "Not Started  2023-03-08 20:26  -            "
+                            "Parliament budgetary row\n"));
+}
+
+void TestCli::listJsonMembersAndDates() {
+    newsroom();
+
+    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--json")});
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    const auto stories = nlohmann::ordered_json::parse(run.out.toStdString());
+    QVERIFY(stories.is_array());
+    QCOMPARE(stories.size(), std::size_t(5));
+    for (const auto &story : stories) {
+        std::vector<std::string> members;
+        for (const auto &member : story.items())
+            members.push_back(member.key());
+        QCOMPARE(members, (std::vector<std::string>{"id", "title", "status", "beat", "modified"}));
+    }
+    const auto &arts = stories.at(0);
+    QCOMPARE(arts.at("id").get<std::string>(), std::string("E-5"));
+    QCOMPARE(arts.at("status").get<std::string>(), std::string("completed"));
+    QCOMPARE(arts.at("beat").get<std::string>(), std::string("arts"));
+    // Bear's stored double comes back bit for bit, not rounded to a few digits.
+    QCOMPARE(arts.at("modified").get<double>(), 727000000.1);
+    const auto &cafe = stories.at(1);
+    QCOMPARE(QString::fromStdString(cafe.at("title").get<std::string>()),
+             QStringLiteral("Café Zürich – talks"));
+    QCOMPARE(cafe.at("modified").get<double>(), 700000100.5);
+    QCOMPARE(stories.at(2).at("beat").get<std::string>(), std::string("Europe"));
+    QCOMPARE(stories.at(2).at("modified").get<double>(), 700000050.125);
+    const auto &parliament = stories.at(4);
+    QCOMPARE(parliament.at("status").get<std::string>(), std::string("notStarted"));
+    QVERIFY(parliament.at("beat").is_null());
+    QCOMPARE(parliament.at("title").get<std::string>(), std::string("Parliament budgetary row"));
+    QCOMPARE(parliament.at("modified").get<double>(), 699999999.25);
+}
+
+void TestCli::listFilters_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("ids");
+
+    const QStringList all{"E-5", "B-2", "D-4", "A-1", "C-3"};
+    QTest::newRow("every status") << QStringList{} << all;
+    QTest::newRow("empty query lists everything") << QStringList{"--query", ""} << all;
+    QTest::newRow("blank query lists everything") << QStringList{"--query", " \n "} << all;
+    QTest::newRow("one status") << QStringList{"--status", "completed"}
+                                << QStringList{"E-5", "B-2"};
+    QTest::newRow("status with =") << QStringList{"--status=notStarted"} << QStringList{"C-3"};
+    QTest::newRow("beat, case-sensitive") << QStringList{"--beat", "europe"} << QStringList{"B-2"};
+    QTest::newRow("query in titles and texts, any case")
+        << QStringList{"--query", "  BUDGET "} << QStringList{"A-1", "C-3"};
+    QTest::newRow("query with non-ASCII letters")
+        << QStringList{"--query=ZÜRICH"} << QStringList{"B-2"};
+    QTest::newRow("all filters in any order")
+        << QStringList{"--query", "budget", "--beat", "uk-politics", "--status", "inProgress"}
+        << QStringList{"A-1"};
+    QTest::newRow("status and query, no match")
+        << QStringList{"--query", "budget", "--status", "completed"} << QStringList{};
+    QTest::newRow("beat nobody has") << QStringList{"--beat", "sport"} << QStringList{};
+}
+
+void TestCli::listFilters() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, ids);
+    newsroom();
+
+    const CliRun json = runCli(QStringList{"list"} + options + QStringList{"--json"});
+    const CliRun text = runCli(QStringList{"list"} + options);
+
+    QCOMPARE(json.code, 0);
+    QCOMPARE(idsIn(json.out), ids);
+    QCOMPARE(text.code, 0);
+    QCOMPARE(text.out.count('\n'), ids.size());
+}
+
+void TestCli::beats() {
+    newsroom();
+    const QStringList expected =
+        QStringList{"defense",   "europe", "uk-politics", "uk-religion", "uk-us",         "uk-life",
+                    "uk-royals", "israel", "ukraine",     "uk-media",    "uk-immigration"} +
+        QStringList{"arts", "Europe"};
+
+    const CliRun text = runCli({QStringLiteral("beats")});
+    const CliRun json = runCli({QStringLiteral("beats"), QStringLiteral("--json")});
+
+    QCOMPARE(text.code, 0);
+    QCOMPARE(QString::fromUtf8(text.out), expected.join(u'\n') + u'\n');
+    QCOMPARE(json.code, 0);
+    QStringList fromJson;
+    for (const auto &beat : nlohmann::json::parse(json.out.toStdString()))
+        fromJson.append(QString::fromStdString(beat.get<std::string>()));
+    QCOMPARE(fromJson, expected);
+}
+
+void TestCli::requests_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("url");
+
+    QTest::newRow("open") << QStringList{"open", "A-1", "--print-url"}
+                          << QByteArray("bear://x-callback-url/open-note?id=A-1&show_window=yes");
+    QTest::newRow("open, option first")
+        << QStringList{"open", "--print-url", "D-4"}
+        << QByteArray("bear://x-callback-url/open-note?id=D-4&show_window=yes");
+    QTest::newRow("move in-progress to completed")
+        << QStringList{"move", "A-1", "completed", "--print-url"}
+        << QByteArray("bear://x-callback-url/add-text?id=A-1&mode=replace_all&text="
+                      "%23%20Budget%20vote%0A%2A%2AStatus%3A%2A%2A%20%23stories%2Fcompleted%0A"
+                      "%2A%2ABeat%3A%2A%2A%20%23beats%2Fuk-politics%0AThe%20chancellor%27s%20"
+                      "budget%3A%20%26%20%3D%20%25%20%23%20%2B%20%C3%A9t%C3%A9"
+                      "&open_note=no&show_window=no");
+    QTest::newRow("move completed to not started")
+        << QStringList{"move", "--print-url", "B-2", "notStarted"}
+        << QByteArray("bear://x-callback-url/add-text?id=B-2&mode=replace_all&text="
+                      "%23stories%2Fnot-started%20%23beats%2Feurope%0ASwiss%20talks."
+                      "&open_note=no&show_window=no");
+}
+
+// The request's exact bytes: every character but A-Z a-z 0-9 - . _ ~ percent-encoded, "+" and
+// spaces included. Nothing reaches the system.
+void TestCli::requests() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, url);
+    BearLibrary &library = newsroom();
+    QVERIFY(library.replaceText(QStringLiteral("A-1"),
+                                QStringLiteral("# Budget vote\n**Status:** #stories/in-progress\n"
+                                               "**Beat:** #beats/uk-politics\nThe chancellor's "
+                                               "budget: & = % # + été"),
+                                700000000.0));
+    DeliveredUrls delivered;
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.out, url + '\n');
+    QVERIFY(delivered.urls.isEmpty());
+}
+
+void TestCli::deliveredToTheSystemWithoutPrintUrl() {
+    newsroom();
+    DeliveredUrls delivered;
+
+    const CliRun open = runCli({QStringLiteral("open"), QStringLiteral("C-3")});
+    const CliRun move =
+        runCli({QStringLiteral("move"), QStringLiteral("C-3"), QStringLiteral("inProgress")});
+
+    QCOMPARE(open.code, 0);
+    QCOMPARE(move.code, 0);
+    QVERIFY(open.out.isEmpty() && open.err.isEmpty() && move.out.isEmpty() && move.err.isEmpty());
+    QCOMPARE(delivered.urls.size(), 2);
+    QCOMPARE(delivered.urls.at(0),
+             QByteArray("bear://x-callback-url/open-note?id=C-3&show_window=yes"));
+    QVERIFY(delivered.urls.at(1).startsWith("bear://x-callback-url/add-text?id=C-3&"));
+    QVERIFY(delivered.urls.at(1).contains("%23stories%2Fin-progress%0A"));
+}
+
+void TestCli::newStoryFillsTheTemplate_data() {
+    QTest::addColumn<bool>("library");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("built-in template, defaults")
+        << false << QStringList{"new", "Budget vote", "--print-url"}
+        << QStringList{"# Budget vote",     "", "**Date:** *",  "**Status:** #stories/in-progress",
+                       "**Beat:** #beats/", "", "## Story Idea"};
+    QTest::newRow("built-in template, status and beat before the slug")
+        << false << QStringList{"new",        "--beat",        "uk-politics", "--status",
+                                "notStarted", " Budget vote ", "--print-url"}
+        << QStringList{"# Budget vote", "", "**Date:** *", "**Status:** #stories/not-started",
+                       "**Beat:** #beats/uk-politics"};
+    QTest::newRow("empty slug") << false << QStringList{"new", "", "--print-url"}
+                                << QStringList{"# Story Slug"};
+    QTest::newRow("no slug") << false << QStringList{"new", "--print-url"}
+                             << QStringList{"# Story Slug"};
+    QTest::newRow("slug after --") << false << QStringList{"new", "--print-url", "--", "-30 days"}
+                                   << QStringList{"# -30 days"};
+    QTest::newRow("template note of the library")
+        << true << QStringList{"new", "Vote", "--status", "completed", "--print-url"}
+        << QStringList{"### Vote", "**Status:** #stories/completed", "Own template & notes"};
+}
+
+// The create request carries the filled template; its date is the current one, so only its
+// label is checked ("*" ends a line's expected prefix).
+void TestCli::newStoryFillsTheTemplate() {
+    QFETCH(bool, library);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    if (library) {
+        newsroom().addNote(note(QStringLiteral("T-1"), QStringLiteral("Story Slug"),
+                                QStringLiteral("### Story Slug\n**Status:**\nOwn template & notes"),
+                                600000000.0));
+    }
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    QVERIFY(run.out.endsWith("&open_note=yes&show_window=yes\n"));
+    QVERIFY(run.out.startsWith("bear://x-callback-url/create?text="));
+    const testsupport::BearRequest request = testsupport::decodeBearUrl(run.out.trimmed());
+    QCOMPARE(request.action, QStringLiteral("/create"));
+    const QStringList text = request.item(QStringLiteral("text")).value_or(QString()).split(u'\n');
+    QVERIFY(text.size() >= lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &expected = lines.at(i);
+        if (expected.endsWith(u'*'))
+            QVERIFY2(text.at(i).startsWith(expected.chopped(1)), qPrintable(text.at(i)));
+        else
+            QCOMPARE(text.at(i), expected);
+    }
+}
+
+void TestCli::nothingSent_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("open an unknown id")
+        << QStringList{"open", "Z-9", "--print-url"} << "no story with id 'Z-9'";
+    QTest::newRow("open a note that is no story")
+        << QStringList{"open", "F-6", "--print-url"} << "no story with id 'F-6'";
+    QTest::newRow("move an unknown id")
+        << QStringList{"move", "Z-9", "completed", "--print-url"} << "no story with id 'Z-9'";
+    QTest::newRow("move a trashed story")
+        << QStringList{"move", "G-7", "inProgress"} << "no story with id 'G-7'";
+    QTest::newRow("move to the same status")
+        << QStringList{"move", "A-1", "inProgress", "--print-url"} << "already In Progress";
+    QTest::newRow("move: the note no longer holds its tag")
+        << QStringList{"move", "K-1", "completed", "--print-url"}
+        << "no longer holds the tag #stories/in-progress";
+    QTest::newRow("move: the note's text cannot be read")
+        << QStringList{"move", "N-1", "completed"} << "could not read the current text";
+}
+
+// Exit code 1, a one-line reason, and no request. Two notes share an identifier with an older
+// row that Bear's text lookup finds first: K-1's holds another status tag, N-1's has no text.
+void TestCli::nothingSent() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    BearLibrary &library = newsroom();
+    testsupport::BearNoteRow oldCopy = note(QStringLiteral("K-1"), QStringLiteral("Old"),
+                                            QStringLiteral("#stories/not-started"), 1.0);
+    oldCopy.trashed = 1;
+    library.addNote(oldCopy);
+    library.addNote(note(QStringLiteral("K-1"), QStringLiteral("Kept"),
+                         QStringLiteral("#stories/in-progress"), 2.0));
+    testsupport::BearNoteRow noText =
+        note(QStringLiteral("N-1"), QStringLiteral("Old"), QString(), 3.0);
+    noText.text.reset();
+    noText.trashed = 1;
+    library.addNote(noText);
+    library.addNote(note(QStringLiteral("N-1"), QStringLiteral("Kept"),
+                         QStringLiteral("#stories/in-progress"), 4.0));
+    DeliveredUrls delivered;
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(delivered.urls.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("ledeboard: ")) && err.contains(reason),
+             qPrintable(err));
+}
+
+void TestCli::databaseNotReadable_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+
+    const QList<QStringList> commands{{"list"},
+                                      {"list", "--json", "--status", "completed"},
+                                      {"beats", "--json"},
+                                      {"open", "A-1", "--print-url"},
+                                      {"move", "A-1", "completed", "--print-url"}};
+    for (const QStringList &arguments : commands) {
+        QTest::addRow("missing: %s", qPrintable(arguments.join(u' ')))
+            << "missing" << arguments << 3;
+        QTest::addRow("a folder in its place: %s", qPrintable(arguments.join(u' ')))
+            << "folder" << arguments << 4;
+    }
+}
+
+// With no database file, or something that cannot be read as one where it should be, the
+// stories commands print the dashboard's title and explanation for that state and nothing else.
+void TestCli::databaseNotReadable() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    const QString path = libraryPath(kind);
+    if (kind == u"folder")
+        QVERIFY(QDir().mkpath(path));
+    BearDatabase::setDatabasePath(path);
+    DeliveredUrls delivered;
+
+    const CliRun run = runCli(arguments);
+
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(delivered.urls.isEmpty());
+    const QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    if (code == 3) {
+        QCOMPARE(lines.value(0), QStringLiteral("Couldn't find Bear's database"));
+        QCOMPARE(lines.value(1), QStringLiteral("Make sure Bear is installed and has been opened "
+                                                "at least once."));
+    } else {
+        QCOMPARE(lines.value(0), QStringLiteral("Ledeboard needs Full Disk Access"));
+        QCOMPARE(lines.value(1),
+                 QStringLiteral("macOS is blocking access to Bear's notes. Grant Ledeboard Full "
+                                "Disk Access, then return here and refresh."));
+    }
+    QVERIFY(lines.value(2).endsWith(path));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,174 @@
+// The shipped binary as a user runs it: without a display, on Bear's library under HOME,
+// handing requests to the system through xdg-open, and refused a database it may not read.
+
+#include "support/BearLibrary.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <unistd.h>
+
+using testsupport::BearLibrary;
+using testsupport::note;
+
+namespace {
+
+struct Finished {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the binary (optionally through another program, such as setpriv) with this test's
+// environment, without a display: a QGuiApplication would abort for want of an X server.
+Finished runBinary(const QStringList &arguments, const QStringList &prefix = {},
+                   const QString &path = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!path.isEmpty())
+        environment.insert(QStringLiteral("PATH"), path);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const QStringList command = prefix + QStringList{QStringLiteral(LEDEBOARD_BINARY)} + arguments;
+    process.start(command.first(), command.mid(1));
+    Finished result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.code = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void writeStories(BearLibrary &library) {
+    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
+                         QStringLiteral("#stories/in-progress #beats/uk-politics"), 700000000.0));
+    library.addNote(note(QStringLiteral("B-2"), QStringLiteral("Summit"),
+                         QStringLiteral("#stories/completed"), 700000001.0));
+}
+
+} // namespace
+
+class TestCliProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionAndUsage_data();
+    void versionAndUsage();
+    void readsBearsLibraryUnderHome();
+    void handsRequestsToXdgOpen();
+    void accessDeniedForAnotherUser();
+};
+
+void TestCliProcess::versionAndUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("errStart");
+
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QByteArray("ledeboard " LEDEBOARD_VERSION "\n") << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"list", "--colour"} << 2 << QByteArray()
+                                    << QByteArray("ledeboard: unknown option --colour");
+    QTest::newRow("no database") << QStringList{"list"} << 3 << QByteArray()
+                                 << QByteArray("Couldn't find Bear's database\n");
+}
+
+void TestCliProcess::versionAndUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, errStart);
+
+    const Finished run = runBinary(arguments);
+
+    QCOMPARE(run.code, code);
+    QCOMPARE(run.out, out);
+    QVERIFY2(run.err.startsWith(errStart), run.err.constData());
+}
+
+void TestCliProcess::readsBearsLibraryUnderHome() {
+    BearLibrary library(BearLibrary::defaultPath(), BearLibrary::Journal::wal);
+    writeStories(library);
+    const QByteArray before = testsupport::fileFingerprint(library.path());
+
+    const Finished run = runBinary(
+        {QStringLiteral("list"), QStringLiteral("--status"), QStringLiteral("inProgress")});
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.isEmpty());
+    QVERIFY2(run.out.startsWith("In Progress  2023-03-08 20:26  UK-Politics  Budget vote\n"),
+             run.out.constData());
+    QCOMPARE(run.out.count('\n'), 1);
+    QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
+    QCOMPARE(testsupport::fileFingerprint(library.path()), before);
+}
+
+// Without --print-url the request goes to the system: with no GUI application, xdg-open is
+// started with the URL's exact bytes. A stand-in xdg-open writes down what it was given.
+void TestCliProcess::handsRequestsToXdgOpen() {
+    BearLibrary library;
+    writeStories(library);
+    const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString received = testsupport::sandboxHome() + QStringLiteral("/received");
+    QFile stub(bin + QStringLiteral("/xdg-open"));
+    QVERIFY(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + received.toUtf8() + ".part'\nmv '" +
+               received.toUtf8() + ".part' '" + received.toUtf8() + "'\n");
+    stub.close();
+    QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const Finished run =
+        runBinary({QStringLiteral("move"), QStringLiteral("B-2"), QStringLiteral("notStarted")}, {},
+                  bin + u':' + qEnvironmentVariable("PATH"));
+
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 20000);
+    QFile arguments(received);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(arguments.readAll(),
+             QByteArray("1\nbear://x-callback-url/add-text?id=B-2&mode=replace_all&text="
+                        "%23stories%2Fnot-started&open_note=no&show_window=no\n"));
+}
+
+// A database file the user may not open. As root, the binary runs as nobody; as any other
+// user, the file's read permission is removed.
+void TestCliProcess::accessDeniedForAnotherUser() {
+    BearLibrary library;
+    writeStories(library);
+    library.close();
+    QStringList prefix;
+    if (::geteuid() == 0) {
+        QVERIFY(QFile::setPermissions(library.path(), QFile::ReadOwner | QFile::WriteOwner));
+        // nobody must reach the file to be refused it, and run the binary.
+        for (QString dir = QFileInfo(library.path()).absolutePath();
+             dir.startsWith(testsupport::sandboxHome()); dir = QFileInfo(dir).absolutePath())
+            QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther));
+        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    } else {
+        QVERIFY(QFile::setPermissions(library.path(), QFile::WriteOwner));
+    }
+
+    const Finished run = runBinary({QStringLiteral("list"), QStringLiteral("--json")}, prefix);
+
+    QCOMPARE(run.code, 4);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("Ledeboard needs Full Disk Access\nmacOS is blocking access to "
+                                "Bear's notes. Grant Ledeboard Full Disk Access, then return "
+                                "here and refresh.\n"),
+             run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCliProcess)
+#include "tst_cli_process.moc"
