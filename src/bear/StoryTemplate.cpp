@@ -49,7 +49,8 @@ QString buildStoryText(const QString &templateText, const QString &slug, Status 
 
     QStringList lines;
     bool headingDone = false;
-    for (QStringView line : split(templateText, QLatin1Char('\n'), Qt::KeepEmptyParts)) {
+    // Every line feed ends a line, also one that follows a carriage return.
+    for (QStringView line : QStringView(templateText).tokenize(u'\n')) {
         const QStringView probe = trimmedSpaces(line);
         if (!headingDone && startsWith(probe, u"#") && !startsWith(probe, u"#stories") &&
             !startsWith(probe, u"#beats")) {

@@ -64,7 +64,8 @@ QString deriveTitle(const QString &bearTitle, const QString &text) {
     const QStringView title = trimmedWhiteSpace(bearTitle);
     if (!title.isEmpty() && !isMetadataLine(title))
         return title.toString();
-    for (QStringView rawLine : split(text, QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    // Every line feed ends a line, also one that follows a carriage return.
+    for (QStringView rawLine : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
         const QStringView line = trimmedSpaces(rawLine);
         if (line.isEmpty() || startsWith(line, u"**") || isTagLine(line))
             continue;
