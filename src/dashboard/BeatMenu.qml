@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ledeboard
+
+// The tag-icon menu of the toolbar: "All Beats", a divider, then every available beat; the
+// chosen one carries the check mark.
+ToolbarButton {
+    id: button
+
+    required property DashboardController controller
+
+    symbol: controller.beatMenuSymbol
+    symbolColor: controller.beatFilterSet ? AppSettings.accent : SystemColors.primary
+    tooltip: controller.beatMenuTooltip
+    onClicked: menu.popup(button, 0, button.height + 4)
+
+    function choose(item) {
+        if (item.allBeats)
+            controller.chooseAllBeats()
+        else
+            controller.chooseBeat(item.beat)
+    }
+
+    Menu {
+        id: menu
+        objectName: "beatMenuPopup"
+
+        MenuSeparator {}
+        Instantiator {
+            model: button.controller.beatMenuItems
+            delegate: CheckmarkMenuItem {
+                required property var modelData
+                text: modelData.title
+                checkmark: modelData.checked
+                onTriggered: button.choose(modelData)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index + (index > 0 ? 1 : 0), object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

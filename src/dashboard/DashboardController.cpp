@@ -1,0 +1,215 @@
+#include "dashboard/DashboardController.h"
+
+#include "bear/BearService.h"
+#include "dashboard/ShortcutBinding.h"
+#include "data/LedeboardModel.h"
+#include "data/StoryRules.h"
+#include "platform/UrlOpener.h"
+#include "shortcuts/ShortcutsStore.h"
+
+#include <QMetaEnum>
+#include <QQuickWindow>
+#include <QUrl>
+
+DashboardController::DashboardController(QObject *parent)
+    : DashboardController(LedeboardModel::shared(), ShortcutsStore::shared(), parent) {}
+
+DashboardController::DashboardController(LedeboardModel &model, ShortcutsStore &shortcuts,
+                                         QObject *parent)
+    : QObject(parent), m_model(model), m_shortcuts(shortcuts) {
+    for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::queryChanged,
+                        &LedeboardModel::beatFilterChanged, &LedeboardModel::accessChanged})
+        connect(&m_model, signal, this, &DashboardController::update);
+    connect(&m_shortcuts, &ShortcutsStore::hotkeysChanged, this,
+            &DashboardController::shortcutsChanged);
+    update();
+}
+
+void DashboardController::setView(QQuickItem *view) {
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    emit viewChanged();
+    if (!m_view)
+        return watchWindow(nullptr);
+    connect(m_view, &QQuickItem::windowChanged, this,
+            [this](QQuickWindow *window) { watchWindow(window); });
+    connect(m_view, &QQuickItem::visibleChanged, this, [this] {
+        if (m_view->isVisible() && m_window && m_window->isVisible())
+            refresh();
+    });
+    watchWindow(m_view->window());
+}
+
+void DashboardController::watchWindow(QWindow *window) {
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (!m_window)
+        return;
+    // Appearing: the window is shown with the dashboard in it, or the dashboard is put into a
+    // window that is already on screen.
+    connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible && m_view && m_view->isVisible())
+            refresh();
+    });
+    // Becoming active; the value the window starts with is no change.
+    connect(m_window, &QWindow::activeChanged, this, [this] {
+        if (m_window->isActive())
+            refresh();
+    });
+    if (m_window->isVisible() && m_view && m_view->isVisible())
+        refresh();
+}
+
+void DashboardController::setSelectedStatus(const QString &statusRawValue) {
+    const std::optional<Status> status = fromRawValue<Status>(statusRawValue);
+    if (!status)
+        return;
+    m_selectedStatus = *status;
+    emit selectedStatusChanged();
+    update();
+}
+
+QVariantList DashboardController::statuses() {
+    QVariantList result;
+    for (Status status : allCases<Status>())
+        result << QVariantMap{{QStringLiteral("status"), rawValue(status)},
+                              {QStringLiteral("title"), label(status)}};
+    return result;
+}
+
+QString DashboardController::access() const {
+    return QString::fromLatin1(
+        QMetaEnum::fromType<BearDatabase::Access>().valueToKey(static_cast<int>(m_model.access())));
+}
+
+bool DashboardController::isSearching() const {
+    return m_model.isSearching();
+}
+
+QString DashboardController::inProgressLine() const {
+    const qsizetype count = m_model.filteredNotes(Status::inProgress).size();
+    return count > 0 ? QStringLiteral("%1 in progress").arg(count) : QString();
+}
+
+QVariantList DashboardController::segments() const {
+    QVariantList result;
+    for (Status status : allCases<Status>()) {
+        const qsizetype count = m_model.filteredNotes(status).size();
+        result << QVariantMap{
+            {QStringLiteral("status"), rawValue(status)},
+            {QStringLiteral("text"), QStringLiteral("%1  %2").arg(label(status)).arg(count)},
+            {QStringLiteral("count"), count}};
+    }
+    return result;
+}
+
+QString DashboardController::resultSummary() const {
+    const qsizetype count = m_model.searchResults().size();
+    return QStringLiteral("%1 result%2 across all statuses")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString DashboardController::emptyStateText() const {
+    if (m_model.isSearching())
+        return QStringLiteral("No matching stories");
+    return QStringLiteral("No %1 stories").arg(label(m_selectedStatus).toLower());
+}
+
+bool DashboardController::isQueryEmpty() const {
+    return m_model.query().isEmpty();
+}
+
+bool DashboardController::isBeatFilterSet() const {
+    return m_model.beatFilter().has_value();
+}
+
+QString DashboardController::beatMenuSymbol() const {
+    return isBeatFilterSet() ? QStringLiteral("tag.fill") : QStringLiteral("tag");
+}
+
+QString DashboardController::beatMenuTooltip() const {
+    const std::optional<QString> beat = m_model.beatFilter();
+    return beat ? QStringLiteral("Beat: ") + beatLabel(*beat) : QStringLiteral("Filter by beat");
+}
+
+QVariantList DashboardController::beatMenuItems() const {
+    const std::optional<QString> selected = m_model.beatFilter();
+    QVariantList items;
+    items << QVariantMap{{QStringLiteral("beat"), QString()},
+                         {QStringLiteral("title"), QStringLiteral("All Beats")},
+                         {QStringLiteral("checked"), !selected.has_value()},
+                         {QStringLiteral("allBeats"), true}};
+    const QStringList beats = m_model.availableBeats();
+    for (const QString &beat : beats) {
+        items << QVariantMap{{QStringLiteral("beat"), beat},
+                             {QStringLiteral("title"), beatLabel(beat)},
+                             {QStringLiteral("checked"), selected && *selected == beat},
+                             {QStringLiteral("allBeats"), false}};
+    }
+    return items;
+}
+
+QString DashboardController::shortcutText(HotkeyAction action) const {
+    return applyShortcut(m_shortcuts.hotkey(action)).toString(QKeySequence::PortableText);
+}
+
+QString DashboardController::newStoryShortcut() const {
+    return shortcutText(HotkeyAction::newStory);
+}
+QString DashboardController::refreshShortcut() const {
+    return shortcutText(HotkeyAction::refresh);
+}
+QString DashboardController::viewNotStartedShortcut() const {
+    return shortcutText(HotkeyAction::viewNotStarted);
+}
+QString DashboardController::viewInProgressShortcut() const {
+    return shortcutText(HotkeyAction::viewInProgress);
+}
+QString DashboardController::viewCompletedShortcut() const {
+    return shortcutText(HotkeyAction::viewCompleted);
+}
+
+void DashboardController::toggleSearch() {
+    m_searchVisible = !m_searchVisible;
+    emit searchVisibleChanged();
+    if (!m_searchVisible)
+        m_model.setQuery(QString());
+}
+
+void DashboardController::clearQuery() {
+    m_model.setQuery(QString());
+}
+
+void DashboardController::chooseAllBeats() {
+    m_model.setBeatFilter(std::nullopt);
+}
+
+void DashboardController::chooseBeat(const QString &beat) {
+    m_model.setBeatFilter(beat);
+}
+
+void DashboardController::refresh() {
+    m_model.refresh();
+}
+
+void DashboardController::openNote(const QString &id) {
+    BearService::openNote(id);
+}
+
+void DashboardController::moveNote(const QString &id, const QString &statusRawValue) {
+    if (const std::optional<Status> status = fromRawValue<Status>(statusRawValue))
+        m_model.moveNote(id, *status);
+}
+
+void DashboardController::openFullDiskAccessSettings() {
+    platform::openUrl(QUrl(fullDiskAccessSettingsUrl));
+}
+
+void DashboardController::update() {
+    m_displayed.setStories(m_model.isSearching() ? m_model.searchResults()
+                                                 : m_model.filteredNotes(m_selectedStatus));
+    emit derivedChanged();
+}

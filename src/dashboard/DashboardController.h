@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dashboard/StoryListModel.h"
+#include "data/StoryNote.h"
+#include "shortcuts/Hotkey.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+class LedeboardModel;
+class ShortcutsStore;
+
+// The logic of one dashboard: its own view state (selected status, search row) and everything
+// it shows that is derived from the shared story model and shortcut store: the displayed
+// stories, the counts and texts of the header, the beat menu, the empty-list text and the key
+// sequences of the in-app shortcuts. Every derived value is recomputed whenever the model, the
+// store or the view state changes.
+class DashboardController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The dashboard's root item: the controller refreshes the model when it appears and when its
+    // window becomes active.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(QString selectedStatus READ selectedStatus WRITE setSelectedStatus NOTIFY
+                   selectedStatusChanged)
+    Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY searchVisibleChanged)
+    Q_PROPERTY(StoryListModel *displayedNotes READ displayedNotes CONSTANT)
+
+    // Every status in order, for status menus: [{status, title}].
+    Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
+    Q_PROPERTY(QString access READ access NOTIFY derivedChanged)
+    Q_PROPERTY(bool searching READ isSearching NOTIFY derivedChanged)
+    Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList segments READ segments NOTIFY derivedChanged)
+    Q_PROPERTY(QString resultSummary READ resultSummary NOTIFY derivedChanged)
+    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY derivedChanged)
+    Q_PROPERTY(bool queryEmpty READ isQueryEmpty NOTIFY derivedChanged)
+
+    Q_PROPERTY(bool beatFilterSet READ isBeatFilterSet NOTIFY derivedChanged)
+    Q_PROPERTY(QString beatMenuSymbol READ beatMenuSymbol NOTIFY derivedChanged)
+    Q_PROPERTY(QString beatMenuTooltip READ beatMenuTooltip NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList beatMenuItems READ beatMenuItems NOTIFY derivedChanged)
+
+    Q_PROPERTY(QString newStoryShortcut READ newStoryShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString refreshShortcut READ refreshShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString viewNotStartedShortcut READ viewNotStartedShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString viewInProgressShortcut READ viewInProgressShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(QString viewCompletedShortcut READ viewCompletedShortcut NOTIFY shortcutsChanged)
+
+public:
+    static inline const QString fullDiskAccessSettingsUrl =
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+
+    explicit DashboardController(QObject *parent = nullptr);
+    // For tests: a controller over other instances than the shared ones.
+    DashboardController(LedeboardModel &model, ShortcutsStore &shortcuts,
+                        QObject *parent = nullptr);
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
+
+    QString selectedStatus() const { return rawValue(m_selectedStatus); }
+    void setSelectedStatus(const QString &statusRawValue);
+    Status selectedStatusValue() const { return m_selectedStatus; }
+    bool searchVisible() const { return m_searchVisible; }
+    StoryListModel *displayedNotes() { return &m_displayed; }
+
+    static QVariantList statuses();
+    QString access() const;
+    bool isSearching() const;
+    QString inProgressLine() const;
+    QVariantList segments() const;
+    QString resultSummary() const;
+    QString emptyStateText() const;
+    bool isQueryEmpty() const;
+
+    bool isBeatFilterSet() const;
+    QString beatMenuSymbol() const;
+    QString beatMenuTooltip() const;
+    // "All Beats" first, then one item per available beat: {beat, title, checked, allBeats}.
+    QVariantList beatMenuItems() const;
+
+    QString newStoryShortcut() const;
+    QString refreshShortcut() const;
+    QString viewNotStartedShortcut() const;
+    QString viewInProgressShortcut() const;
+    QString viewCompletedShortcut() const;
+
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void clearQuery();
+    Q_INVOKABLE void chooseAllBeats();
+    Q_INVOKABLE void chooseBeat(const QString &beat);
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void openNote(const QString &id);
+    Q_INVOKABLE void moveNote(const QString &id, const QString &statusRawValue);
+    Q_INVOKABLE void openFullDiskAccessSettings();
+
+signals:
+    void viewChanged();
+    void selectedStatusChanged();
+    void searchVisibleChanged();
+    void derivedChanged();
+    void shortcutsChanged();
+
+private:
+    void update();
+    void watchWindow(QWindow *window);
+    QString shortcutText(HotkeyAction action) const;
+
+    LedeboardModel &m_model;
+    ShortcutsStore &m_shortcuts;
+    QPointer<QQuickItem> m_view;
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_windowActive;
+    Status m_selectedStatus = Status::inProgress;
+    bool m_searchVisible = false;
+    StoryListModel m_displayed;
+};

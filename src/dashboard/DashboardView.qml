@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Ledeboard
+
+// The main screen: the header card over the story list or an access state. The host sets
+// `settingsAvailable` when it can open the settings window and handles `settingsRequested`.
+Item {
+    id: root
+
+    property bool settingsAvailable: false
+    readonly property DashboardController controller: dashboard
+
+    signal settingsRequested
+
+    implicitWidth: 420
+    implicitHeight: 640
+    Appearance.fontScale: AppSettings.fontScale
+
+    DashboardController {
+        id: dashboard
+        view: root
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "white" }
+            GradientStop {
+                position: 1.0
+                color: Qt.tint("white", SystemColors.withOpacity(AppSettings.accent, 0.06))
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: dashboard.viewNotStartedShortcut
+        context: Qt.WindowShortcut
+        onActivated: dashboard.selectedStatus = "notStarted"
+    }
+    Shortcut {
+        sequence: dashboard.viewInProgressShortcut
+        context: Qt.WindowShortcut
+        onActivated: dashboard.selectedStatus = "inProgress"
+    }
+    Shortcut {
+        sequence: dashboard.viewCompletedShortcut
+        context: Qt.WindowShortcut
+        onActivated: dashboard.selectedStatus = "completed"
+    }
+    Shortcut {
+        sequence: dashboard.refreshShortcut
+        context: Qt.WindowShortcut
+        onActivated: dashboard.refresh()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HeaderCard {
+            objectName: "headerCard"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            Layout.bottomMargin: 8
+            controller: dashboard
+            settingsAvailable: root.settingsAvailable
+            onSettingsRequested: root.settingsRequested()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            StoryList {
+                objectName: "storyList"
+                anchors.fill: parent
+                visible: dashboard.access === "available"
+                controller: dashboard
+            }
+            AccessDeniedState {
+                objectName: "accessDeniedState"
+                anchors.fill: parent
+                visible: dashboard.access === "accessDenied"
+                controller: dashboard
+            }
+            NotInstalledState {
+                objectName: "notInstalledState"
+                anchors.fill: parent
+                visible: dashboard.access === "notInstalled"
+                controller: dashboard
+            }
+        }
+    }
+}

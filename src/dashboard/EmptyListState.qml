@@ -1,0 +1,25 @@
+import QtQuick
+import Ledeboard
+
+// At the top of an empty list: the tray and which list is empty.
+Column {
+    id: empty
+
+    required property DashboardController controller
+
+    spacing: 6
+
+    SymbolIcon {
+        anchors.horizontalCenter: parent.horizontalCenter
+        name: "tray"
+        size: 26
+        color: SystemColors.tertiary
+    }
+    Text {
+        objectName: "emptyStateText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: empty.controller.emptyStateText
+        ScaledFont.size: 13
+        color: SystemColors.secondary
+    }
+}

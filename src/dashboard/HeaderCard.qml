@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Ledeboard
+
+// The white card at the top: title block and toolbar, then (while Bear's data can be read) the
+// search row and the status picker or the search summary.
+Item {
+    id: card
+
+    required property DashboardController controller
+    property bool settingsAvailable: false
+
+    signal settingsRequested
+
+    readonly property bool available: controller.access === "available"
+
+    implicitHeight: content.implicitHeight + 28
+
+    DropShadow {
+        anchors.fill: surface
+        source: surface
+        color: SystemColors.withOpacity(AppSettings.accent, 0.15)
+        radius: 8
+        samples: 17
+        verticalOffset: 3
+        horizontalOffset: 0
+    }
+    RoundedSurface {
+        id: surface
+        anchors.fill: parent
+        radius: 20
+        color: "white"
+        strokeWidth: 1.5
+        strokeColor: AppSettings.accent
+        strokeEndColor: AppSettings.accentSecondary
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 14
+        anchors.bottomMargin: 14
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                spacing: 2
+
+                Text {
+                    objectName: "titleText"
+                    Layout.fillWidth: true
+                    text: "Ledeboard"
+                    ScaledFont.size: 22
+                    ScaledFont.weight: Font.Bold
+                    color: SystemColors.primary
+                    maximumLineCount: 1
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: font.pointSize * 0.6
+                }
+                Text {
+                    objectName: "inProgressText"
+                    visible: card.controller.inProgressLine !== ""
+                    text: card.controller.inProgressLine
+                    ScaledFont.size: 13
+                    ScaledFont.weight: Font.Medium
+                    color: SystemColors.secondary
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 8
+            }
+            ToolbarCapsule {
+                Layout.alignment: Qt.AlignTop
+                controller: card.controller
+                settingsAvailable: card.settingsAvailable
+                onSettingsRequested: card.settingsRequested()
+            }
+        }
+
+        // The search row slides in and out over 0.2 s, the card's height with it.
+        Item {
+            id: searchSlot
+            objectName: "searchSlot"
+            readonly property bool shown: card.available && card.controller.searchVisible
+            Layout.fillWidth: true
+            Layout.preferredHeight: shown ? searchRow.implicitHeight + 14 : 0
+            visible: Layout.preferredHeight > 0
+            clip: true
+            Behavior on Layout.preferredHeight {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+                }
+            }
+
+            SearchRow {
+                id: searchRow
+                objectName: "searchRow"
+                visible: searchSlot.shown
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                controller: card.controller
+            }
+        }
+
+        ResultSummary {
+            objectName: "resultSummary"
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            visible: card.available && card.controller.searching
+            controller: card.controller
+        }
+        StatusPicker {
+            objectName: "statusPicker"
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            visible: card.available && !card.controller.searching
+            controller: card.controller
+        }
+    }
+}

@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Ledeboard
+
+// One story: title and facts (status, beat chip, date) that open the note when clicked, and the
+// "Change status" menu. The card only signals; the dashboard decides what opening and moving do.
+Item {
+    id: card
+
+    property string noteId
+    property string noteTitle
+    property string noteStatus
+    property string noteStatusLabel
+    property string noteBeat
+    property string noteBeatLabel
+    property string noteDate
+    property bool showStatus: false
+    // The statuses the menu offers, in order: [{ status, title }].
+    property var statusChoices: []
+    readonly property bool hovering: hover.hovered
+
+    signal open
+    signal move(string status)
+
+    // Choosing the status the story already has does nothing.
+    function chooseStatus(status) {
+        if (status !== noteStatus)
+            move(status)
+    }
+
+    implicitHeight: row.implicitHeight + 20
+
+    HoverHandler {
+        id: hover
+    }
+
+    DropShadow {
+        anchors.fill: surface
+        source: surface
+        color: Qt.rgba(0, 0, 0, 0.05)
+        radius: 4
+        samples: 9
+        verticalOffset: 2
+    }
+    RoundedSurface {
+        id: surface
+        objectName: "cardSurface"
+        anchors.fill: parent
+        radius: 12
+        color: "white"
+        strokeWidth: 1
+        strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
+    }
+    RoundedSurface {
+        objectName: "accentBar"
+        x: 0
+        y: 8
+        width: 3
+        height: parent.height - 16
+        radius: 2
+        color: AppSettings.accent
+        endColor: AppSettings.accentSecondary
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 10
+
+        AbstractButton {
+            id: openButton
+            objectName: "openButton"
+            Layout.fillWidth: true
+            focusPolicy: Qt.NoFocus
+            padding: 0
+            background: Item {}
+            onClicked: card.open()
+            ToolTip.visible: hovered
+            ToolTip.text: "Open in Bear"
+            ToolTip.delay: 800
+
+            contentItem: ColumnLayout {
+                spacing: 6
+
+                Text {
+                    objectName: "cardTitle"
+                    Layout.fillWidth: true
+                    text: card.noteTitle
+                    ScaledFont.size: 13
+                    ScaledFont.weight: Font.DemiBold
+                    color: SystemColors.primary
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+                RowLayout {
+                    objectName: "factsRow"
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Row {
+                        objectName: "statusFact"
+                        visible: card.showStatus
+                        spacing: 4
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 6
+                            height: 6
+                            radius: 3
+                            color: SystemColors.statusDot(card.noteStatus)
+                        }
+                        Text {
+                            text: card.noteStatusLabel
+                            ScaledFont.size: 11
+                            ScaledFont.weight: Font.Medium
+                            color: SystemColors.secondary
+                        }
+                    }
+                    Item {
+                        objectName: "beatChip"
+                        visible: card.noteBeat !== ""
+                        implicitWidth: chipText.implicitWidth + 12
+                        implicitHeight: chipText.implicitHeight + 4
+                        RoundedSurface {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: SystemColors.withOpacity(AppSettings.accent, 0.15)
+                        }
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: card.noteBeatLabel
+                            ScaledFont.size: 11
+                            ScaledFont.weight: Font.Medium
+                            color: AppSettings.accent
+                        }
+                    }
+                    Text {
+                        objectName: "cardDate"
+                        text: card.noteDate
+                        ScaledFont.size: 11
+                        color: SystemColors.secondary
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+
+        AbstractButton {
+            id: menuButton
+            objectName: "statusMenuButton"
+            focusPolicy: Qt.NoFocus
+            padding: 0
+            background: null
+            contentItem: SymbolIcon {
+                name: "ellipsis.circle"
+                size: 15
+                color: SystemColors.secondary
+            }
+            onClicked: statusMenu.popup(menuButton, 0, menuButton.height + 2)
+            ToolTip.visible: hovered
+            ToolTip.text: "Change status"
+            ToolTip.delay: 600
+
+            Menu {
+                id: statusMenu
+                objectName: "statusMenu"
+
+                Instantiator {
+                    model: card.statusChoices
+                    delegate: CheckmarkMenuItem {
+                        required property var modelData
+                        objectName: "statusItem_" + modelData.status
+                        text: modelData.title
+                        checkmark: modelData.status === card.noteStatus
+                        onTriggered: card.chooseStatus(modelData.status)
+                    }
+                    onObjectAdded: (index, object) => statusMenu.insertItem(index, object)
+                    onObjectRemoved: (index, object) => statusMenu.removeItem(object)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Ledeboard
+
+// The search field row: icon, the field bound to the model's query, and the clear button, which
+// stays in its place and shows only while the query holds a character.
+Item {
+    id: row
+
+    required property DashboardController controller
+    readonly property alias field: field
+
+    implicitHeight: layout.implicitHeight + 14
+
+    RoundedSurface {
+        anchors.fill: parent
+        radius: 10
+        color: SystemColors.withOpacity(SystemColors.primary, 0.06)
+    }
+
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 7
+        anchors.bottomMargin: 7
+        spacing: 6
+
+        SymbolIcon {
+            name: "magnifyingglass"
+            size: 13
+            color: SystemColors.secondary
+        }
+        TextField {
+            id: field
+            objectName: "searchField"
+            Layout.fillWidth: true
+            padding: 0
+            background: null
+            placeholderText: "Search titles and note text\u2026"
+            placeholderTextColor: SystemColors.tertiary
+            color: SystemColors.primary
+            selectByMouse: true
+            ScaledFont.size: 13
+            text: LedeboardModel.query
+            onTextEdited: LedeboardModel.query = text
+        }
+        AbstractButton {
+            objectName: "clearButton"
+            focusPolicy: Qt.NoFocus
+            padding: 0
+            background: null
+            opacity: row.controller.queryEmpty ? 0.0 : 1.0
+            enabled: !row.controller.queryEmpty
+            contentItem: SymbolIcon {
+                name: "xmark.circle.fill"
+                size: 13
+                color: SystemColors.secondary
+            }
+            onClicked: row.controller.clearQuery()
+        }
+    }
+
+    Connections {
+        target: row.controller
+        function onSearchVisibleChanged() {
+            if (row.controller.searchVisible)
+                field.forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Ledeboard
+
+// The segmented control of the three statuses, each with its count; the selected segment is
+// tinted with the theme's accent. Choosing a segment selects it at once.
+Item {
+    id: picker
+
+    required property DashboardController controller
+
+    implicitHeight: segments.implicitHeight + 4
+
+    RoundedSurface {
+        anchors.fill: parent
+        radius: 7
+        color: SystemColors.withOpacity(SystemColors.primary, 0.06)
+        strokeWidth: 0.5
+        strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.1)
+    }
+
+    RowLayout {
+        id: segments
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 0
+
+        Repeater {
+            model: picker.controller.segments
+            delegate: Item {
+                id: segment
+                required property var modelData
+                required property int index
+                readonly property bool selected: picker.controller.selectedStatus === modelData.status
+                objectName: "segment_" + modelData.status
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                implicitHeight: label.implicitHeight + 8
+
+                RoundedSurface {
+                    anchors.fill: parent
+                    visible: segment.selected
+                    radius: 5
+                    color: AppSettings.accent
+                }
+                Rectangle {
+                    visible: segment.index > 0 && !segment.selected
+                             && picker.controller.selectedStatus !== picker.controller.segments[segment.index - 1].status
+                    width: 1
+                    height: parent.height - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: SystemColors.withOpacity(SystemColors.primary, 0.12)
+                }
+                Text {
+                    id: label
+                    objectName: "segmentText"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 6)
+                    elide: Text.ElideRight
+                    text: segment.modelData.text
+                    ScaledFont.size: 12
+                    ScaledFont.weight: Font.Medium
+                    color: segment.selected ? "white" : SystemColors.primary
+                }
+                TapHandler {
+                    onTapped: picker.controller.selectedStatus = segment.modelData.status
+                }
+            }
+        }
+    }
+}

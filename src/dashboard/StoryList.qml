@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ledeboard
+
+// The cards of the displayed stories, built lazily as they scroll into view; the empty-list
+// state when there are none.
+ListView {
+    id: list
+
+    required property DashboardController controller
+
+    clip: true
+    spacing: 8
+    leftMargin: 16
+    rightMargin: 16
+    bottomMargin: 16
+    boundsBehavior: Flickable.StopAtBounds
+    model: controller.displayedNotes
+    ScrollBar.vertical: ScrollBar {}
+
+    header: Item {
+        width: list.width - list.leftMargin - list.rightMargin
+        height: list.count === 0 ? emptyState.implicitHeight + 60 : 4
+        EmptyListState {
+            id: emptyState
+            objectName: "emptyListState"
+            visible: list.count === 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            controller: list.controller
+        }
+    }
+
+    delegate: NoteCard {
+        required property string storyId
+        required property string title
+        required property string status
+        required property string statusLabel
+        required property string beat
+        required property string beatLabel
+        required property string dateText
+
+        width: list.width - list.leftMargin - list.rightMargin
+        noteId: storyId
+        noteTitle: title
+        noteStatus: status
+        noteStatusLabel: statusLabel
+        noteBeat: beat
+        noteBeatLabel: beatLabel
+        noteDate: dateText
+        showStatus: list.controller.searching
+        statusChoices: list.controller.statuses
+        onOpen: list.controller.openNote(noteId)
+        onMove: status => list.controller.moveNote(noteId, status)
+    }
+}
