@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shortcuts/Hotkey.h"
+
+#include <QQuickItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The working part of the shortcut recorder: a click starts recording and takes the keyboard
+// focus; the next usable key press becomes the new combination (reported by `recorded`);
+// Escape or losing the focus ends recording without a change. The QML item ShortcutRecorder
+// draws it.
+class RecorderView : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Hotkey hotkey READ hotkey WRITE setHotkey NOTIFY hotkeyChanged)
+    Q_PROPERTY(bool recording READ isRecording NOTIFY recordingChanged)
+    Q_PROPERTY(QString labelText READ labelText NOTIFY labelTextChanged)
+
+public:
+    explicit RecorderView(QQuickItem *parent = nullptr);
+
+    Hotkey hotkey() const;
+    // Replaces the combination shown; a recording in progress goes on.
+    void setHotkey(const Hotkey &hotkey);
+    bool isRecording() const;
+    // "Press keys…" while recording, otherwise the combination in the platform's words.
+    QString labelText() const;
+
+signals:
+    void hotkeyChanged();
+    void recordingChanged();
+    void labelTextChanged();
+    // Once for every newly recorded combination.
+    void recorded(const Hotkey &hotkey);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void setRecording(bool recording);
+    void finishRecording();
+
+    Hotkey m_hotkey;
+    bool m_recording = false;
+};

@@ -1,0 +1,86 @@
+#include "shortcuts/ShortcutKeys.h"
+
+#include <QKeySequence>
+
+namespace shortcutkeys {
+
+namespace {
+
+// Qt's key codes below this value are Unicode code points (upper case for letters).
+constexpr int firstNonCharacterKey = 0x01000000;
+
+QString firstCharacter(const QString &text) {
+    if (text.isEmpty())
+        return {};
+    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(length);
+}
+
+bool isWhiteSpace(const QString &character) {
+    const QList<uint> codePoints = character.toUcs4();
+    return codePoints.isEmpty() || QChar::isSpace(codePoints.first());
+}
+
+Qt::KeyboardModifiers modifiersOf(const Hotkey &hotkey) {
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, hotkey.command);
+    modifiers.setFlag(Qt::AltModifier, hotkey.option);
+    modifiers.setFlag(Qt::MetaModifier, hotkey.control);
+    modifiers.setFlag(Qt::ShiftModifier, hotkey.shift);
+    return modifiers;
+}
+
+int qtKeyOf(const QString &key) {
+    const QList<uint> codePoints = key.toUcs4();
+    if (codePoints.isEmpty())
+        return 0;
+    const uint codePoint = codePoints.first();
+    if (codePoint == 0x7f)
+        return Qt::Key_Delete;
+    if (codePoint < 0x20)
+        return 0;
+    const QString upper =
+        QString::fromUcs4(reinterpret_cast<const char32_t *>(&codePoint), 1).toUpper();
+    const QList<uint> upperCodePoints = upper.toUcs4();
+    return upperCodePoints.size() == 1 ? int(upperCodePoints.first()) : int(codePoint);
+}
+
+} // namespace
+
+std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
+                                         Qt::KeyboardModifiers modifiers) {
+    QString produced;
+    if (qtKey > 0 && qtKey < firstNonCharacterKey) {
+        const char32_t codePoint = char32_t(qtKey);
+        produced = QString::fromUcs4(&codePoint, 1);
+    } else {
+        produced = text;
+    }
+    const QString key = firstCharacter(produced.toLower());
+    if (key.isEmpty() || isWhiteSpace(key))
+        return std::nullopt;
+
+    Hotkey hotkey;
+    hotkey.key = key;
+    hotkey.command = modifiers.testFlag(Qt::ControlModifier);
+    hotkey.option = modifiers.testFlag(Qt::AltModifier);
+    hotkey.control = modifiers.testFlag(Qt::MetaModifier);
+    hotkey.shift = modifiers.testFlag(Qt::ShiftModifier);
+    return hotkey;
+}
+
+QString nativeText(const Hotkey &hotkey) {
+    const int qtKey = qtKeyOf(hotkey.key);
+    const Qt::KeyboardModifiers modifiers = modifiersOf(hotkey);
+    if (qtKey == 0) {
+        // Only modifiers: Qt names them with a trailing "+", which reads as an unfinished text.
+        QString text = QKeySequence(modifiers.toInt()).toString(QKeySequence::NativeText);
+        if (text.endsWith(QLatin1Char('+')))
+            text.chop(1);
+        return text;
+    }
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(qtKey)))
+        .toString(QKeySequence::NativeText);
+}
+
+} // namespace shortcutkeys

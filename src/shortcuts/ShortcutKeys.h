@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shortcuts/Hotkey.h"
+
+#include <QString>
+#include <Qt>
+
+#include <optional>
+
+// How a key press becomes a recorded combination, and how a combination reads on this platform.
+namespace shortcutkeys {
+
+// The combination a key press records: the key is the lower-cased first character the press
+// produced with Shift applied (Shift+1 gives "!"), the modifiers come from the event (Ctrl is
+// `command`, Alt `option`, Meta `control`, Shift `shift`). `qtKey` is the event's key code and
+// `text` its text; `text` stands in for key codes that are not characters (Delete, Tab,
+// Return). No combination when the press produced no character or a white-space one.
+std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
+                                         Qt::KeyboardModifiers modifiers);
+
+// The combination in the platform's own words, e.g. "Ctrl+Alt+N".
+QString nativeText(const Hotkey &hotkey);
+
+} // namespace shortcutkeys

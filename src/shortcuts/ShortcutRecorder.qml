@@ -1,0 +1,36 @@
+import QtQuick
+import Ledeboard
+
+// The recorder control of a shortcut row: 86 × 22, the combination in the platform's words, or
+// "Press keys…" with the accent border and tint while it waits for a key press.
+RecorderView {
+    id: recorder
+
+    readonly property color accentColor: SystemColors.controlAccent
+    readonly property color separatorColor: Qt.rgba(0, 0, 0, 0.1)
+
+    width: 86
+    height: 22
+    implicitWidth: 86
+    implicitHeight: 22
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        border.width: 1
+        border.color: recorder.recording ? recorder.accentColor : recorder.separatorColor
+        color: recorder.recording ? Qt.rgba(recorder.accentColor.r, recorder.accentColor.g,
+                                            recorder.accentColor.b, 0.12) : "transparent"
+    }
+
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 6
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: recorder.labelText
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: SystemColors.primary
+    }
+}
