@@ -176,13 +176,13 @@ void LedeboardModel::moveNote(const QString &id, Status status) {
     if (!story || story->status == status)
         return;
     BearService::changeStatus(*story, status);
-    QList<StoryNote> updated = m_notes;
-    for (StoryNote &note : updated) {
+    // Only a status changes: what searches match stays valid.
+    for (StoryNote &note : m_notes) {
         if (unicodetext::equivalent(note.id, id)) {
             note.status = status;
             break;
         }
     }
-    setNotes(std::move(updated));
+    emit notesChanged();
     scheduleRefresh();
 }

@@ -248,8 +248,12 @@ private slots:
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
 
+        model.setQuery("vote");
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{"A"});
         model.moveNote("A", Status::completed);
         QCOMPARE(notes.size(), 1);
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{});
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), QStringList{"A"});
         QCOMPARE(ids(model.notes()), (QStringList{"A", "B"}));
         QCOMPARE(model.notes()[0].status, Status::completed);
         QCOMPARE(model.notes()[0].text, QString("# Vote\n#stories/in-progress"));
