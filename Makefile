@@ -53,5 +53,18 @@ screenshots: build
 run: build
 	$(BUILD)/bin/ledeboard
 
+# On a desktop: the tray application on the sample library. Without a display: the same under
+# Xvfb with a tray host, a picture of the popover in build/demo/popover.png and the stories listed.
+demo: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD)/bin/ledeboard --demo; \
+	else \
+		xvfb-run -a -s "-screen 0 1280x800x24" scripts/headless-demo $(BUILD); \
+	fi
+
+package: build
+	cd $(BUILD) && cpack
+	@ls $(BUILD)/package/*.deb
+
 clean:
 	rm -rf $(BUILD) build-asan
