@@ -25,6 +25,22 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+bool isBelow(QStringView text, char16_t limit) {
+    return std::all_of(text.begin(), text.end(), [limit](QChar c) { return c.unicode() < limit; });
+}
+
+// Full lower-casing of a Latin-1 text: only A-Z and U+00C0-U+00DE (but U+00D7) change, each to
+// the one character 0x20 above it.
+QString latin1Lower(const QString &text) {
+    QString result = text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = QChar(char16_t(u + 0x20));
+    }
+    return result;
+}
+
 // Code points of one character, decoded from UTF-16.
 template <typename Visit> bool allCodePoints(QStringView text, Visit belongs) {
     for (qsizetype i = 0; i < text.size();) {
@@ -159,7 +175,8 @@ bool startsWith(QStringView text, QStringView prefix) {
 }
 
 QString normalized(const QString &text) {
-    return isAscii(text) ? text : text.normalized(QString::NormalizationForm_C);
+    // Nothing below U+0300 decomposes or combines with what precedes it.
+    return isBelow(text, firstJoining) ? text : text.normalized(QString::NormalizationForm_C);
 }
 
 bool equivalent(const QString &a, const QString &b) {
@@ -171,7 +188,9 @@ bool equivalent(const QString &a, const QString &b) {
 }
 
 QString toLower(const QString &text) {
-    return isAscii(text) ? text.toLower() : mapCase(text, u_strToLower);
+    if (isBelow(text, 0x100))
+        return latin1Lower(text);
+    return mapCase(text, u_strToLower);
 }
 
 QString toUpper(const QString &text) {

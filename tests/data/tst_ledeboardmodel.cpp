@@ -113,10 +113,10 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << "" << false
                                << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain"};
+                                              "cafe",   "decomposed", "plain",    "latin"};
         QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false
                                << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain"};
+                                              "cafe",   "decomposed", "plain",    "latin"};
         QTest::newRow("trimmed and lower-cased") << "  Budget \n"
                                                  << true << QStringList{"budget", "text"};
         QTest::newRow("dotted capital I lower-cases to i and a dot")
@@ -136,6 +136,10 @@ private slots:
             << "caf" << true << QStringList{"cafe", "decomposed"};
         QTest::newRow("e does not match e-acute") << "cafe" << true << QStringList{};
         QTest::newRow("text only") << "milk" << true << QStringList{"plain"};
+        QTest::newRow("Latin-1 capitals")
+            << QStringLiteral("\u00e0\u00d7\u00fe\u00df") << true << QStringList{"latin"};
+        QTest::newRow("multiplication sign has no lower case")
+            << QStringLiteral("\u00f7") << true << QStringList{};
     }
     void query() {
         QFETCH(QString, query);
@@ -150,6 +154,7 @@ private slots:
             story("cafe", QStringLiteral("Caf\u00e9"), "#stories/completed"),
             story("decomposed", "x", QStringLiteral("#stories/completed Cafe\u0301")),
             story("plain", "Shopping", "#stories/in-progress milk"),
+            story("latin", QStringLiteral("\u00c0\u00d7\u00de\u00df"), "#stories/completed"),
         });
         model.setQuery(query);
         QCOMPARE(model.isSearching(), searching);
