@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -45,11 +47,51 @@ void note(const QString &text) {
     std::fflush(stdout);
 }
 
-double elapsedMs(const std::function<void()> &work) {
+// Wall-clock time, and the processor time spent on it (user and system), which other work on a
+// busy machine inflates far less.
+struct Cost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double milliseconds(const timeval &time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// The processor time of every finished child process and its own finished children.
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+Cost cost(const std::function<void()> &work, double (*cpuClock)() = processCpuMs) {
+    const double cpuBefore = cpuClock();
     QElapsedTimer timer;
     timer.start();
     work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return {wall, cpuClock() - cpuBefore};
+}
+
+QList<double> walls(const QList<Cost> &costs) {
+    QList<double> values;
+    for (const Cost &each : costs)
+        values.append(each.wallMs);
+    return values;
+}
+
+QList<double> cpus(const QList<Cost> &costs) {
+    QList<double> values;
+    for (const Cost &each : costs)
+        values.append(each.cpuMs);
+    return values;
 }
 
 double median(QList<double> values) {
@@ -74,7 +116,7 @@ double peakResidentMb() {
 // What a plain reading of the library costs: copy its files with cp into a fresh folder and run
 // the stories query through the sqlite3 shell, output to /dev/null. The folder's removal is
 // not timed. Gives no value when a command fails.
-std::optional<double> referenceMs(const QString &databasePath, const QString &scratch) {
+std::optional<Cost> referenceCost(const QString &databasePath, const QString &scratch) {
     QStringList files;
     for (const char *suffix : {"", "-wal", "-shm"}) {
         if (QFile::exists(databasePath + QLatin1String(suffix)))
@@ -84,17 +126,19 @@ std::optional<double> referenceMs(const QString &databasePath, const QString &sc
         QStringLiteral("dir=$1; query=$2; shift 2; mkdir \"$dir\" && cp \"$@\" \"$dir\"/ && "
                        "sqlite3 -readonly \"$dir/database.sqlite\" \"$query\" > /dev/null");
     QProcess shell;
-    const double ms = elapsedMs([&] {
-        shell.start(QStringLiteral("sh"),
-                    QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), scratch,
-                                QString::fromUtf8(storiesQuery)} +
-                        files);
-        shell.waitForFinished(-1);
-    });
+    const Cost spent = cost(
+        [&] {
+            shell.start(QStringLiteral("sh"),
+                        QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), scratch,
+                                    QString::fromUtf8(storiesQuery)} +
+                            files);
+            shell.waitForFinished(-1);
+        },
+        childrenCpuMs);
     QDir(scratch).removeRecursively();
     if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
         return std::nullopt;
-    return ms;
+    return spent;
 }
 
 // Everything the dashboard computes on one redraw while a query is typed: whether it is
@@ -111,17 +155,19 @@ qsizetype redraw(const LedeboardModel &model) {
 void measureTyping(LedeboardModel &model) {
     const QString typed = QStringLiteral("Parliament vote");
     constexpr int passes = 3;
-    QList<double> keystrokes;
+    QList<Cost> costs;
     qsizetype listed = 0;
     for (int pass = 0; pass < passes; ++pass) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
-            keystrokes.append(elapsedMs([&] {
+            costs.append(cost([&] {
                 model.setQuery(typed.left(length));
                 listed += redraw(model);
             }));
         }
     }
     model.setQuery(QString());
+    const QList<double> keystrokes = walls(costs);
+    const QList<double> keystrokesCpu = cpus(costs);
     const auto worst = std::max_element(keystrokes.begin(), keystrokes.end());
     const qsizetype worstIndex = worst - keystrokes.begin();
     note(QStringLiteral("keystroke_ms is the worst of %1 keystrokes (\"%2\" typed %3 times, "
@@ -140,6 +186,10 @@ void measureTyping(LedeboardModel &model) {
     // Without the first keystroke after the refresh, which prepares the search of a new list.
     print(QStringLiteral("keystroke_after_first_worst_ms"),
           *std::max_element(keystrokes.begin() + 1, keystrokes.end()));
+    print(QStringLiteral("keystroke_cpu_ms"),
+          *std::max_element(keystrokesCpu.begin(), keystrokesCpu.end()));
+    print(QStringLiteral("keystroke_after_first_worst_cpu_ms"),
+          *std::max_element(keystrokesCpu.begin() + 1, keystrokesCpu.end()));
 }
 
 bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
@@ -165,17 +215,17 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     const QString scratch = work.filePath(QStringLiteral("reference-copy"));
     // One untimed round first, so that every timed round finds the files in the page cache.
     model.refresh();
-    if (!referenceMs(databasePath, scratch)) {
+    if (!referenceCost(databasePath, scratch)) {
         note(QStringLiteral("the reference commands (cp, sqlite3) failed"));
         return false;
     }
-    QList<double> refreshes;
-    QList<double> references;
-    QList<double> copies;
+    QList<Cost> refreshes;
+    QList<Cost> references;
+    QList<Cost> copies;
     for (int round = 0; round < rounds; ++round) {
-        refreshes.append(elapsedMs([&] { model.refresh(); }));
-        references.append(referenceMs(databasePath, scratch).value_or(0.0));
-        copies.append(elapsedMs([] {
+        refreshes.append(cost([&] { model.refresh(); }));
+        references.append(referenceCost(databasePath, scratch).value_or(Cost{}));
+        copies.append(cost([] {
             if (const auto copy = BearDatabase::makeTemporaryCopy())
                 BearDatabase::removeTemporaryCopy(*copy);
         }));
@@ -186,13 +236,18 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
         note(QStringLiteral("the model listed %1 stories, the generator wrote %2")
                  .arg(listed)
                  .arg(expectedStories));
-    const double refresh = median(refreshes);
-    const double reference = median(references);
+    const double refresh = median(walls(refreshes));
+    const double reference = median(walls(references));
     print(QStringLiteral("refresh_ms_%1").arg(label), refresh);
     print(QStringLiteral("reference_ms_%1").arg(label), reference);
     print(QStringLiteral("refresh_ratio_%1").arg(label), refresh / reference);
+    const double refreshCpu = median(cpus(refreshes));
+    const double referenceCpu = median(cpus(references));
+    print(QStringLiteral("refresh_cpu_ms_%1").arg(label), refreshCpu);
+    print(QStringLiteral("reference_cpu_ms_%1").arg(label), referenceCpu);
+    print(QStringLiteral("refresh_cpu_ratio_%1").arg(label), refreshCpu / referenceCpu);
     // The share of a refresh spent copying the files into the private folder and removing them.
-    print(QStringLiteral("copy_ms_%1").arg(label), median(copies));
+    print(QStringLiteral("copy_ms_%1").arg(label), median(walls(copies)));
 
     if (notes == 20000) {
         print(QStringLiteral("peak_rss_mb"), peakResidentMb());
@@ -231,7 +286,8 @@ int main(int argc, char *argv[]) {
         note(QStringLiteral("cannot create a working folder"));
         return 1;
     }
-    note(QStringLiteral("medians of timed rounds; refresh_ratio = refresh_ms / reference_ms"));
+    note(QStringLiteral("medians of timed rounds; refresh_ratio = refresh_ms / reference_ms; "
+                        "*_cpu_* are processor times (user + system), *_ms wall-clock times"));
     const QDir dir(work.path());
     const bool ok = measureSize(1000, QStringLiteral("1k"), 9, dir) &&
                     measureSize(20000, QStringLiteral("20k"), 5, dir) &&
