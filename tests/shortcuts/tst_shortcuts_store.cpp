@@ -1,0 +1,275 @@
+#include "FakeHotKeyService.h"
+
+#include "platform/SettingsUserDefaults.h"
+#include "shortcuts/GlobalHotKeyManager.h"
+#include "shortcuts/ShortcutsStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray defaultsJson =
+    R"({"globalNewStory":{"key":"n","command":true,"option":true,"control":false,"shift":false},)"
+    R"("newStory":{"key":"n","command":true,"option":false,"control":false,"shift":false},)"
+    R"("refresh":{"key":"r","command":true,"option":false,"control":false,"shift":false},)"
+    R"("viewNotStarted":{"key":"1","command":true,"option":false,"control":false,"shift":false},)"
+    R"("viewInProgress":{"key":"2","command":true,"option":false,"control":false,"shift":false},)"
+    R"("viewCompleted":{"key":"3","command":true,"option":false,"control":false,"shift":false}})";
+
+QStringList displayStrings(const ShortcutsStore &store) {
+    QStringList texts;
+    for (const HotkeyAction action : allCases<HotkeyAction>())
+        texts << store.hotkey(action).displayString();
+    return texts;
+}
+
+const QStringList defaultDisplays{u"⌥⌘N"_qs, u"⌘N"_qs, u"⌘R"_qs, u"⌘1"_qs, u"⌘2"_qs, u"⌘3"_qs};
+
+} // namespace
+
+class TestShortcutsStore : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<platform::SettingsUserDefaults> defaults_;
+    std::unique_ptr<FakeHotKeyService> service_;
+    std::unique_ptr<GlobalHotKeyManager> manager_;
+
+    QString path() const { return dir_.filePath(QStringLiteral("defaults.conf")); }
+    QByteArray fileContent() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::unique_ptr<ShortcutsStore> makeStore() {
+        return std::make_unique<ShortcutsStore>(*defaults_, *manager_);
+    }
+    std::optional<QByteArray> stored() const {
+        return platform::SettingsUserDefaults(path()).data(ShortcutsStore::defaultsKey);
+    }
+
+private slots:
+    void init() {
+        QFile::remove(path());
+        defaults_ = std::make_unique<platform::SettingsUserDefaults>(path());
+        service_ = std::make_unique<FakeHotKeyService>();
+        manager_ = std::make_unique<GlobalHotKeyManager>(*service_);
+    }
+
+    void firstRunHasTheDefaultsAndWritesNothing() {
+        const auto store = makeStore();
+        QCOMPARE(ShortcutsStore::defaultsKey, u"hotkeys.v1"_qs);
+        QCOMPARE(displayStrings(*store), defaultDisplays);
+        QCOMPARE(store->hotkeys().size(), 6);
+        for (const HotkeyAction action : allCases<HotkeyAction>())
+            QCOMPARE(store->hotkeys().value(rawValue(action)), defaultHotkey(action));
+        QVERIFY(!QFile::exists(path()));
+        QVERIFY(service_->calls.isEmpty());
+    }
+
+    // A stored value the store cannot use: every action gets its default and the stored value
+    // stays as it was.
+    void unusableStoredValueGivesAllDefaults_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not JSON") << QByteArray("{\"refresh\":");
+        QTest::newRow("top level is an array") << QByteArray("[]");
+        QTest::newRow("top level is a string") << QByteArray("\"refresh\"");
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"refresh\":{\"key\":\"\xff\"}}");
+        QTest::newRow("an entry lacks shift") << QByteArray(
+            R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true},)"
+            R"("newStory":{"key":"m","command":true,"option":false,"control":false}})");
+        QTest::newRow("an entry lacks key") << QByteArray(
+            R"({"refresh":{"command":true,"option":false,"control":false,"shift":true}})");
+        QTest::newRow("boolean given as number") << QByteArray(
+            R"({"refresh":{"key":"e","command":1,"option":false,"control":false,"shift":true}})");
+        QTest::newRow("key given as number") << QByteArray(
+            R"({"refresh":{"key":5,"command":true,"option":false,"control":false,"shift":true}})");
+        QTest::newRow("entry is not an object") << QByteArray(R"({"refresh":"⌘R"})");
+        QTest::newRow("an unknown entry is malformed") << QByteArray(
+            R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true},"legacy":null})");
+    }
+    void unusableStoredValueGivesAllDefaults() {
+        QFETCH(QByteArray, json);
+        defaults_->setData(ShortcutsStore::defaultsKey, json);
+        const auto store = makeStore();
+        QCOMPARE(displayStrings(*store), defaultDisplays);
+        QCOMPARE(store->hotkeys().size(), 6);
+        QCOMPARE(stored(), std::optional(json));
+    }
+
+    void textInsteadOfDataGivesAllDefaults() {
+        const QString json = QString::fromUtf8(
+            R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
+        defaults_->setText(ShortcutsStore::defaultsKey, json);
+        const QByteArray before = fileContent();
+        const auto store = makeStore();
+        QCOMPARE(displayStrings(*store), defaultDisplays);
+        QCOMPARE(fileContent(), before);
+    }
+
+    void partialMapKeepsStoredEntriesAndFillsTheRest_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("members in the written order") << QByteArray(
+            R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
+        QTest::newRow("members in another order, extra member, white space")
+            << QByteArray("{ \"refresh\" : {\"shift\":true, \"note\":[1], \"key\":\"e\",\n"
+                          "\"control\":false,\"option\":false,\"command\":true} }");
+    }
+    void partialMapKeepsStoredEntriesAndFillsTheRest() {
+        QFETCH(QByteArray, json);
+        defaults_->setData(ShortcutsStore::defaultsKey, json);
+        const auto store = makeStore();
+        QCOMPARE(store->hotkey(HotkeyAction::refresh), Hotkey({u"e"_qs, true, false, false, true}));
+        QStringList expected = defaultDisplays;
+        expected[2] = u"⇧⌘E"_qs;
+        QCOMPARE(displayStrings(*store), expected);
+        QCOMPARE(stored(), std::optional(json)); // loading never writes
+    }
+
+    // Entries are kept as stored, however unusual: a bare key, an empty key, upper case.
+    void storedCombinationsAreTakenAsTheyAre() {
+        defaults_->setData(
+            ShortcutsStore::defaultsKey,
+            R"({"globalNewStory":{"key":"","command":false,"option":false,"control":false,"shift":false},)"
+            R"("newStory":{"key":"K","command":false,"option":false,"control":true,"shift":false}})");
+        const auto store = makeStore();
+        QCOMPARE(store->hotkey(HotkeyAction::globalNewStory), Hotkey{});
+        QCOMPARE(store->hotkey(HotkeyAction::newStory),
+                 Hotkey({u"K"_qs, false, false, true, false}));
+        QVERIFY(service_->calls.isEmpty()); // loading registers nothing
+    }
+
+    void savedBytesAreCompactInTheFixedMemberOrder() {
+        const auto store = makeStore();
+        store->save();
+        QCOMPARE(stored(), std::optional(defaultsJson));
+        // Data, not text: QSettings marks it (and quotes the line, as it holds commas).
+        QVERIFY2(fileContent().contains("\nhotkeys.v1=\"@ByteArray({\\\"globalNewStory"),
+                 fileContent().constData());
+    }
+
+    void setHotkeyForAnInAppActionSavesAndLeavesTheGlobalKeyAlone() {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        const Hotkey hotkey{u"é"_qs, true, false, true, true};
+        store->setHotkey(hotkey, HotkeyAction::newStory);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->hotkey(HotkeyAction::newStory), hotkey);
+        QByteArray expected = defaultsJson;
+        expected.replace(
+            R"("newStory":{"key":"n","command":true,"option":false,"control":false,"shift":false})",
+            R"("newStory":{"key":"é","command":true,"option":false,"control":true,"shift":true})");
+        QCOMPARE(stored(), std::optional(expected));
+        QVERIFY(service_->calls.isEmpty());
+        QVERIFY(!manager_->handlerInstalled());
+
+        // The change survives into the next run.
+        defaults_ = std::make_unique<platform::SettingsUserDefaults>(path());
+        QCOMPARE(makeStore()->hotkey(HotkeyAction::newStory), hotkey);
+    }
+
+    void setAndResetOfTheGlobalActionRegisterTheHotKey() {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        store->setHotkey({u"k"_qs, true, false, false, true}, HotkeyAction::globalNewStory);
+        QCOMPARE(service_->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs}));
+        QCOMPARE(store->hotkey(HotkeyAction::globalNewStory).displayString(), u"⇧⌘K"_qs);
+
+        store->resetToDefault(HotkeyAction::globalNewStory);
+        QCOMPARE(service_->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs,
+                                               u"unregister 1"_qs, u"register 45 0x900"_qs}));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(stored(), std::optional(defaultsJson));
+    }
+
+    void resetOfAnInAppActionWritesItsDefault() {
+        defaults_->setData(
+            ShortcutsStore::defaultsKey,
+            R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        store->resetToDefault(HotkeyAction::refresh);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->hotkey(HotkeyAction::refresh).displayString(), u"⌘R"_qs);
+        QCOMPARE(stored(), std::optional(defaultsJson));
+        QVERIFY(service_->calls.isEmpty());
+    }
+
+    void settingTheSameCombinationStillNotifiesAndSaves() {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        store->setHotkey(defaultHotkey(HotkeyAction::refresh), HotkeyAction::refresh);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(stored(), std::optional(defaultsJson));
+    }
+
+    void unknownEntrySurvivesASave() {
+        const QByteArray legacy =
+            R"("legacyAction":{"key":"l","command":false,"option":true,"control":false,"shift":false})";
+        defaults_->setData(ShortcutsStore::defaultsKey,
+                           "{" + legacy +
+                               R"(,"zzz":{"shift":false,"key":"z","control":true,)"
+                               R"("option":false,"command":false,"extra":1}})");
+        const auto store = makeStore();
+        QCOMPARE(store->hotkeys().size(), 8);
+        QCOMPARE(displayStrings(*store), defaultDisplays);
+        store->setHotkey({u"r"_qs, true, false, false, true}, HotkeyAction::refresh);
+        QByteArray expected = defaultsJson;
+        expected.replace(
+            R"("refresh":{"key":"r","command":true,"option":false,"control":false,"shift":false})",
+            R"("refresh":{"key":"r","command":true,"option":false,"control":false,"shift":true})");
+        expected.chop(1);
+        expected +=
+            "," + legacy +
+            R"(,"zzz":{"key":"z","command":false,"option":false,"control":true,"shift":false}})";
+        QCOMPARE(stored(), std::optional(expected));
+    }
+
+    void keysAndQuotesAreEscapedInTheJson_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("written");
+        // Plain literals here: moc misreads a backslash inside a raw string.
+        QTest::newRow("quote") << u"\""_qs << QByteArray("\"key\":\"\\\"\"");
+        QTest::newRow("backslash") << u"\\"_qs << QByteArray("\"key\":\"\\\\\"");
+        QTest::newRow("slash") << u"/"_qs << QByteArray(R"("key":"/")");
+        QTest::newRow("non-ASCII as UTF-8") << u"ß"_qs << QByteArray("\"key\":\"\xc3\x9f\"");
+    }
+    void keysAndQuotesAreEscapedInTheJson() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, written);
+        const Hotkey hotkey{key, true, false, false, false};
+        makeStore()->setHotkey(hotkey, HotkeyAction::viewCompleted);
+        QVERIFY2(stored().value_or(QByteArray()).contains(written),
+                 stored().value_or(QByteArray()).constData());
+        QCOMPARE(makeStore()->hotkey(HotkeyAction::viewCompleted), hotkey);
+    }
+
+    void qmlOperationsByRawValue() {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        QCOMPARE(store->hotkeyFor(u"refresh"_qs).displayString(), u"⌘R"_qs);
+        QCOMPARE(store->hotkeyFor(u"Refresh"_qs), Hotkey{});
+
+        store->setHotkeyFor(u"viewCompleted"_qs, {u"0"_qs, false, true, false, false});
+        QCOMPARE(store->hotkey(HotkeyAction::viewCompleted).displayString(), u"⌥0"_qs);
+        store->setHotkeyFor(u"unknown"_qs, {u"0"_qs, false, true, false, false});
+        QVERIFY(!store->hotkeys().contains(u"unknown"_qs));
+        QCOMPARE(changed.count(), 1);
+
+        store->resetToDefaultFor(u"viewCompleted"_qs);
+        QCOMPARE(store->hotkey(HotkeyAction::viewCompleted).displayString(), u"⌘3"_qs);
+        store->resetToDefaultFor(u"nothing"_qs);
+        QCOMPARE(changed.count(), 2);
+
+        store->setHotkeyFor(u"globalNewStory"_qs, {u"g"_qs, true, true, false, false});
+        QCOMPARE(service_->calls.last(), u"register 5 0x900"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShortcutsStore)
+#include "tst_shortcuts_store.moc"
