@@ -13,8 +13,16 @@ FocusScope {
     width: 300
     height: rows.implicitHeight + 32
 
-    Keys.onReturnPressed: view.form.create()
-    Keys.onEnterPressed: view.form.create()
+    function returnPressed(event, listOpen) {
+        if (listOpen) {
+            event.accepted = false
+            return
+        }
+        view.form.create()
+    }
+
+    Keys.onReturnPressed: event => returnPressed(event, false)
+    Keys.onEnterPressed: event => returnPressed(event, false)
 
     Rectangle {
         anchors.fill: parent
@@ -66,12 +74,17 @@ FocusScope {
                 color: "#1d1d1f"
             }
             ComboBox {
+                id: beatPicker
+
                 objectName: "beatPicker"
                 Layout.fillWidth: true
                 model: view.form.beatLabels
                 currentIndex: view.form.beatIndex
                 font.pixelSize: 13
                 onActivated: index => view.form.beatIndex = index
+                // A closed picker would swallow Return; it belongs to the form's default action.
+                Keys.onReturnPressed: event => view.returnPressed(event, beatPicker.popup.visible)
+                Keys.onEnterPressed: event => view.returnPressed(event, beatPicker.popup.visible)
             }
         }
 

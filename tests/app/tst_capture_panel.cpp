@@ -1,0 +1,291 @@
+// The capture panel as a person uses it: summon it, type a slug, pick a status and a beat,
+// press Return or Escape, and summon it again. Bear's side is the fake that records requests.
+
+#include "app/CaptureForm.h"
+#include "app/CapturePanel.h"
+#include "data/StoryRules.h"
+#include "support/FakeBear.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QScreen>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
+
+using testsupport::FakeBear;
+
+namespace {
+
+// The outermost visible items under `root` whose `text` property is `text` (a button, not the
+// label inside it).
+QList<QQuickItem *> itemsWithText(QQuickItem *root, const QString &text) {
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("text").toString() == text)
+            found << child;
+        else
+            found << itemsWithText(child, text);
+    }
+    return found;
+}
+
+void typeText(QWindow *window, const QString &text) {
+    for (QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+QString storyText(const FakeBear &bear) {
+    if (bear.requests().isEmpty())
+        return {};
+    return bear.requests().last().item(QStringLiteral("text")).value_or(QString());
+}
+
+} // namespace
+
+class CapturePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showBuildsOneFloatingPanel();
+    void returnCreatesAndResets();
+    void createStoryButtonCreates_data();
+    void createStoryButtonCreates();
+    void escapeAndCancelKeepTheForm_data();
+    void escapeAndCancelKeepTheForm();
+    void showingAgainKeepsFieldsAndFocus();
+    void blankSlugIsSentUnchanged();
+
+private:
+    CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
+    QQuickItem *root() const { return panel()->rootObject(); }
+    QQuickItem *slugField() const {
+        return root()->findChild<QQuickItem *>(QStringLiteral("slugField"));
+    }
+    QQuickItem *onlyItemWithText(const QString &text);
+    void click(QQuickItem *item);
+    void showAndWait();
+    void chooseBeat(const QString &label);
+
+    FakeBear *m_bear = nullptr;
+};
+
+void CapturePanelTest::init() {
+    m_bear = new FakeBear(nullptr, this);
+}
+
+void CapturePanelTest::cleanup() {
+    CapturePanel::shared().close();
+    // Leave an empty form behind for the next test, the way a create does.
+    CaptureForm &form = CapturePanel::shared().form();
+    form.setSlug(QString());
+    form.setStatusIndex(1);
+    form.setBeatIndex(0);
+    delete m_bear;
+    m_bear = nullptr;
+}
+
+QQuickItem *CapturePanelTest::onlyItemWithText(const QString &text) {
+    const QList<QQuickItem *> items = itemsWithText(panel()->contentItem(), text);
+    if (items.size() != 1)
+        qWarning() << "items with text" << text << ":" << items.size();
+    return items.size() == 1 ? items.first() : nullptr;
+}
+
+void CapturePanelTest::click(QQuickItem *item) {
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(panel(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void CapturePanelTest::showAndWait() {
+    CapturePanel::shared().show();
+    QVERIFY(panel());
+    QVERIFY(QTest::qWaitForWindowExposed(panel()));
+    QVERIFY(QTest::qWaitForWindowActive(panel()));
+}
+
+void CapturePanelTest::chooseBeat(const QString &label) {
+    // As a person does in a list longer than the panel: open it, walk with the arrow keys,
+    // take the entry with Return (which then does not create the story).
+    auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
+    click(picker);
+    QObject *popup = picker->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    const int target = CaptureForm::beatLabels().indexOf(label);
+    QVERIFY(target >= 0);
+    int highlighted = picker->property("highlightedIndex").toInt();
+    while (highlighted != target) {
+        QTest::keyClick(panel(), highlighted < target ? Qt::Key_Down : Qt::Key_Up);
+        const int next = picker->property("highlightedIndex").toInt();
+        QVERIFY(next != highlighted);
+        highlighted = next;
+    }
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(picker->property("displayText").toString(), label);
+    QCOMPARE(m_bear->requests().size(), 0);
+}
+
+void CapturePanelTest::showBuildsOneFloatingPanel() {
+    QVERIFY(!panel());
+    showAndWait();
+    CapturePanelWindow *first = panel();
+    QCOMPARE(first->title(), QStringLiteral("New Story"));
+    QVERIFY(first->flags().testFlag(Qt::Tool));
+    QVERIFY(first->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(first->width(), 300);
+    QVERIFY(first->height() > 150);
+    QCOMPARE(first->height(), qRound(root()->height()));
+
+    // Centred on its screen, on every show, and always the same window.
+    const QPoint centre = first->screen()->availableGeometry().center();
+    QVERIFY((first->geometry().center() - centre).manhattanLength() <= 2);
+    first->setPosition(0, 0);
+    CapturePanel::shared().show();
+    QCOMPARE(panel(), first);
+    QVERIFY((first->geometry().center() - centre).manhattanLength() <= 2);
+
+    for (const char *text :
+         {"New Story", "Not Started", "In Progress", "Completed", "None", "Cancel", "Create Story"})
+        QVERIFY2(onlyItemWithText(QString::fromUtf8(text)), text);
+    QCOMPARE(slugField()->property("placeholderText").toString(), QStringLiteral("Story slug…"));
+    QVERIFY(slugField()->hasActiveFocus());
+}
+
+void CapturePanelTest::returnCreatesAndResets() {
+    showAndWait();
+    typeText(panel(), QStringLiteral("budget-vote"));
+    click(onlyItemWithText(QStringLiteral("Completed")));
+    chooseBeat(beatLabel(QStringLiteral("ukraine")));
+    QCOMPARE(m_bear->requests().size(), 0);
+
+    QTest::keyClick(panel(), Qt::Key_Return);
+
+    QCOMPARE(m_bear->requests().size(), 1);
+    QCOMPARE(m_bear->requests().first().action, QStringLiteral("/create"));
+    const QString text = storyText(*m_bear);
+    QVERIFY2(text.startsWith(QStringLiteral("# budget-vote\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("**Status:** #stories/completed")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("**Beat:** #beats/ukraine")), qPrintable(text));
+    QVERIFY(!panel()->isVisible());
+
+    // The next show presents an empty form with "In Progress" and "None".
+    showAndWait();
+    QCOMPARE(slugField()->property("text").toString(), QString());
+    auto *statusPicker = root()->findChild<QQuickItem *>(QStringLiteral("statusPicker"));
+    QCOMPARE(statusPicker->property("currentIndex").toInt(), 1);
+    auto *beatPicker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
+    QCOMPARE(beatPicker->property("displayText").toString(), QStringLiteral("None"));
+}
+
+void CapturePanelTest::createStoryButtonCreates_data() {
+    QTest::addColumn<QString>("statusLabel");
+    QTest::addColumn<QString>("beatLabel");
+    QTest::addColumn<QString>("statusLine");
+    QTest::addColumn<QString>("beatLine");
+
+    QTest::newRow("defaults: in progress, no beat")
+        << QString() << QString() << "**Status:** #stories/in-progress"
+        << "**Beat:** #beats/\n";
+    QTest::newRow("not started, UK-Politics") << "Not Started"
+                                              << "UK-Politics"
+                                              << "**Status:** #stories/not-started"
+                                              << "**Beat:** #beats/uk-politics\n";
+    QTest::newRow("a beat chosen, then None again") << "In Progress"
+                                                    << "None"
+                                                    << "**Status:** #stories/in-progress"
+                                                    << "**Beat:** #beats/\n";
+}
+
+void CapturePanelTest::createStoryButtonCreates() {
+    QFETCH(QString, statusLabel);
+    QFETCH(QString, beatLabel);
+    QFETCH(QString, statusLine);
+    QFETCH(QString, beatLine);
+
+    showAndWait();
+    typeText(panel(), QStringLiteral("harbour"));
+    if (!statusLabel.isEmpty())
+        click(onlyItemWithText(statusLabel));
+    if (beatLabel == QStringLiteral("None"))
+        chooseBeat(QStringLiteral("Defense"));
+    if (!beatLabel.isEmpty())
+        chooseBeat(beatLabel);
+    click(onlyItemWithText(QStringLiteral("Create Story")));
+
+    QCOMPARE(m_bear->requests().size(), 1);
+    const QString text = storyText(*m_bear);
+    QVERIFY2(text.startsWith(QStringLiteral("# harbour\n")), qPrintable(text));
+    QVERIFY2(text.contains(statusLine), qPrintable(text));
+    QVERIFY2(text.contains(beatLine), qPrintable(text));
+    QVERIFY(!panel()->isVisible());
+}
+
+void CapturePanelTest::escapeAndCancelKeepTheForm_data() {
+    QTest::addColumn<bool>("useEscape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void CapturePanelTest::escapeAndCancelKeepTheForm() {
+    QFETCH(bool, useEscape);
+
+    showAndWait();
+    typeText(panel(), QStringLiteral("half-written"));
+    click(onlyItemWithText(QStringLiteral("Not Started")));
+    chooseBeat(QStringLiteral("Israel"));
+    if (useEscape)
+        QTest::keyClick(panel(), Qt::Key_Escape);
+    else
+        click(onlyItemWithText(QStringLiteral("Cancel")));
+
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(m_bear->requests().size(), 0);
+
+    showAndWait();
+    QCOMPARE(slugField()->property("text").toString(), QStringLiteral("half-written"));
+    QCOMPARE(root()
+                 ->findChild<QQuickItem *>(QStringLiteral("statusPicker"))
+                 ->property("currentIndex")
+                 .toInt(),
+             0);
+    QCOMPARE(root()
+                 ->findChild<QQuickItem *>(QStringLiteral("beatPicker"))
+                 ->property("displayText")
+                 .toString(),
+             QStringLiteral("Israel"));
+}
+
+void CapturePanelTest::showingAgainKeepsFieldsAndFocus() {
+    showAndWait();
+    typeText(panel(), QStringLiteral("ferry"));
+    // The focus leaves the field (a click on a segment), and the hot key summons the panel again.
+    click(onlyItemWithText(QStringLiteral("Completed")));
+    CapturePanel::shared().show();
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(slugField()->property("text").toString(), QStringLiteral("ferry"));
+    QVERIFY(slugField()->hasActiveFocus());
+    typeText(panel(), QStringLiteral("-strike"));
+    QCOMPARE(CapturePanel::shared().form().slug(), QStringLiteral("ferry-strike"));
+}
+
+void CapturePanelTest::blankSlugIsSentUnchanged() {
+    showAndWait();
+    typeText(panel(), QStringLiteral("   "));
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QCOMPARE(m_bear->requests().size(), 1);
+    // What a blank slug becomes is the template's business: the form does not refuse it.
+    QVERIFY(storyText(*m_bear).startsWith(QStringLiteral("# Story Slug\n")));
+    QVERIFY(!panel()->isVisible());
+}
+
+QTEST_MAIN(CapturePanelTest)
+#include "tst_capture_panel.moc"
