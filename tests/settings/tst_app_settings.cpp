@@ -1,0 +1,185 @@
+#include "platform/SettingsUserDefaults.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTextSize.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestAppSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString path() const { return dir_.filePath(QStringLiteral("defaults.conf")); }
+    QByteArray fileContent() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(const QByteArray &content) const {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+private slots:
+    void init() { QFile::remove(path()); }
+
+    void textSizes_data() {
+        QTest::addColumn<AppTextSize>("size");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("small") << AppTextSize::small << u"small"_qs << u"Small"_qs << 0.9;
+        QTest::newRow("medium") << AppTextSize::medium << u"medium"_qs << u"Medium"_qs << 1.0;
+        QTest::newRow("large") << AppTextSize::large << u"large"_qs << u"Large"_qs << 1.2;
+        QTest::newRow("extraLarge")
+            << AppTextSize::extraLarge << u"extraLarge"_qs << u"Extra Large"_qs << 1.45;
+    }
+    void textSizes() {
+        QFETCH(AppTextSize, size);
+        QFETCH(QString, raw);
+        QFETCH(QString, label);
+        QFETCH(double, scale);
+        QCOMPARE(rawValue(size), raw);
+        QCOMPARE(::label(size), label);
+        QCOMPARE(::scale(size), scale);
+        QCOMPARE(fromRawValue<AppTextSize>(raw), std::optional(size));
+        QCOMPARE(allCases<AppTextSize>().at(static_cast<std::size_t>(size)), size);
+        QCOMPARE(defaultFontScale, 1.0);
+    }
+
+    void firstRunUsesTheDefaultsAndWritesNothing() {
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        QCOMPARE(AppSettings::key, u"textSize.v1"_qs);
+        QCOMPARE(AppSettings::themeKey, u"appTheme"_qs);
+        QCOMPARE(settings.textSize(), AppTextSize::large);
+        QCOMPARE(settings.fontScale(), 1.2);
+        QCOMPARE(settings.theme(), AppTheme::aurora);
+        QCOMPARE(settings.textSizeName(), u"large"_qs);
+        QCOMPARE(settings.themeName(), u"aurora"_qs);
+        QCOMPARE(settings.accentColor(), QColor(14, 165, 233));
+        QCOMPARE(settings.accentSecondaryColor(), QColor(139, 92, 246));
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    // What is stored at creation: restored when it is exactly a raw value, else the default;
+    // either way the file is left as it was.
+    void storedValuesAtCreation_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<AppTextSize>("size");
+        QTest::addColumn<AppTheme>("theme");
+        QTest::newRow("both restored")
+            << QByteArray("[General]\ntextSize.v1=extraLarge\nappTheme=dusk\n")
+            << AppTextSize::extraLarge << AppTheme::dusk;
+        QTest::newRow("capitalised values fall back")
+            << QByteArray("[General]\ntextSize.v1=Large\nappTheme=Aurora\n") << AppTextSize::large
+            << AppTheme::aurora;
+        QTest::newRow("unknown values fall back")
+            << QByteArray("[General]\ntextSize.v1=huge\nappTheme=neon\n") << AppTextSize::large
+            << AppTheme::aurora;
+        QTest::newRow("padded values fall back")
+            << QByteArray("[General]\ntextSize.v1=\" small\"\nappTheme=\"rose \"\n")
+            << AppTextSize::large << AppTheme::aurora;
+        QTest::newRow("data instead of text falls back")
+            << QByteArray("[General]\ntextSize.v1=@ByteArray(small)\nappTheme=@ByteArray(rose)\n")
+            << AppTextSize::large << AppTheme::aurora;
+        QTest::newRow("only one stored") << QByteArray("[General]\nappTheme=midnight\n")
+                                         << AppTextSize::large << AppTheme::midnight;
+        QTest::newRow("a number") << QByteArray("[General]\ntextSize.v1=2\nappTheme=0\n")
+                                  << AppTextSize::large << AppTheme::aurora;
+    }
+    void storedValuesAtCreation() {
+        QFETCH(QByteArray, file);
+        QFETCH(AppTextSize, size);
+        QFETCH(AppTheme, theme);
+        writeFile(file);
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        QCOMPARE(settings.textSize(), size);
+        QCOMPARE(settings.theme(), theme);
+        QCOMPARE(fileContent(), file);
+    }
+
+    void everyAssignmentIsStoredAndNotified() {
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        QSignalSpy sizeChanged(&settings, &AppSettings::textSizeChanged);
+        QSignalSpy themeChanged(&settings, &AppSettings::themeChanged);
+
+        settings.setTextSize(AppTextSize::large); // the value it already has
+        QCOMPARE(sizeChanged.count(), 1);
+        QCOMPARE(themeChanged.count(), 0);
+        QCOMPARE(fileContent(), QByteArray("[General]\ntextSize.v1=large\n"));
+
+        settings.setTheme(AppTheme::ocean);
+        QCOMPARE(themeChanged.count(), 1);
+        QCOMPARE(settings.accentColor(), accent(AppTheme::ocean));
+        settings.setTextSize(AppTextSize::small);
+        QCOMPARE(sizeChanged.count(), 2);
+        QCOMPARE(settings.fontScale(), 0.9);
+        QCOMPARE(fileContent(), QByteArray("[General]\nappTheme=ocean\ntextSize.v1=small\n"));
+
+        // The next run starts from what was stored.
+        platform::SettingsUserDefaults reread(path());
+        AppSettings next(reread);
+        QCOMPARE(next.textSize(), AppTextSize::small);
+        QCOMPARE(next.theme(), AppTheme::ocean);
+    }
+
+    void choosingASizeOverwritesAnUnrecognisedStoredText() {
+        writeFile("[General]\ntextSize.v1=Large\n");
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        settings.setTextSize(AppTextSize::large);
+        QCOMPARE(fileContent(), QByteArray("[General]\ntextSize.v1=large\n"));
+    }
+
+    void qmlPropertiesByRawValue() {
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        QSignalSpy sizeChanged(&settings, &AppSettings::textSizeChanged);
+        QSignalSpy themeChanged(&settings, &AppSettings::themeChanged);
+
+        QVERIFY(settings.setProperty("textSizeName", u"extraLarge"_qs));
+        QCOMPARE(settings.property("fontScale").toDouble(), 1.45);
+        QVERIFY(settings.setProperty("themeName", u"rose"_qs));
+        QCOMPARE(settings.property("accent").value<QColor>(), accent(AppTheme::rose));
+        QCOMPARE(settings.property("accentSecondary").value<QColor>(),
+                 accentSecondary(AppTheme::rose));
+        QCOMPARE(sizeChanged.count(), 1);
+        QCOMPARE(themeChanged.count(), 1);
+
+        // Unknown raw values change nothing and store nothing.
+        const QByteArray before = fileContent();
+        settings.setTextSizeName(u"Large"_qs);
+        settings.setThemeName(u"neon"_qs);
+        QCOMPARE(settings.textSize(), AppTextSize::extraLarge);
+        QCOMPARE(settings.theme(), AppTheme::rose);
+        QCOMPARE(sizeChanged.count(), 1);
+        QCOMPARE(themeChanged.count(), 1);
+        QCOMPARE(fileContent(), before);
+    }
+
+    // The shared instance reads and writes the user's own store.
+    void sharedSettingsUseTheUsersStore() {
+        const QString conf =
+            qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Ledeboard/Ledeboard.conf"_qs;
+        QVERIFY(!QFile::exists(conf));
+        AppSettings &settings = AppSettings::shared();
+        QCOMPARE(&settings, &AppSettings::shared());
+        QCOMPARE(settings.textSize(), AppTextSize::large);
+        QVERIFY(!QFile::exists(conf));
+        settings.setTheme(AppTheme::forest);
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[General]\nappTheme=forest\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_app_settings.moc"
