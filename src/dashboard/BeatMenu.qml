@@ -30,6 +30,7 @@ ToolbarButton {
             model: button.controller.beatMenuItems
             delegate: CheckmarkMenuItem {
                 required property var modelData
+                objectName: modelData.allBeats ? "beatItem_all" : "beatItem_" + modelData.beat
                 text: modelData.title
                 checkmark: modelData.checked
                 onTriggered: button.choose(modelData)

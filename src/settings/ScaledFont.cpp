@@ -75,8 +75,8 @@ QFont ScaledFont::font(double size, int weight, bool monospacedDigit) {
     QFont font(familyForWeight(weight));
     font.setPointSizeF(pointSizeForUnits(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
-    // Quicksand draws every figure at the same advance, so equal-width digits need no change;
-    // the flag stays part of the font's description for the callers that state it.
+    // Quicksand's figures are proportional and Qt 6.4 has no way to turn on the font's tabular
+    // figures, so equal-width digits are not drawn yet; no dashboard text asks for them.
     Q_UNUSED(monospacedDigit);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

@@ -61,8 +61,8 @@ public:
 
     inline static const QString family = QStringLiteral("Quicksand");
 
-    // Quicksand in `size` view units at `weight`; with `monospacedDigit` the digits keep equal
-    // widths (Quicksand's figures are tabular by default).
+    // Quicksand in `size` view units at `weight`. `monospacedDigit` is accepted but has no effect
+    // yet (see the definition).
     static QFont font(double size, int weight, bool monospacedDigit);
     // The font point size that draws `units` view units on the current screen.
     static double pointSizeForUnits(double units);

@@ -1,0 +1,85 @@
+#include "DashboardHost.h"
+
+#include "dashboard/DashboardController.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
+
+namespace {
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out) {
+    if (item->objectName() == name)
+        out << item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, name, out);
+}
+
+QQuickItem *withText(QQuickItem *item, const QString &text) {
+    if (item->isVisible() && item->property("text").toString() == text)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = withText(child, text))
+            return found;
+    return nullptr;
+}
+
+std::unique_ptr<QQuickView> newView(const QSize &size) {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(size);
+    return view;
+}
+
+} // namespace
+
+DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
+}
+
+DashboardController &DashboardHost::controller() const {
+    return *root()->property("controller").value<DashboardController *>();
+}
+
+QQuickItem *DashboardHost::find(const QString &objectName) const {
+    const QList<QQuickItem *> all = findAll(objectName);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<QQuickItem *> DashboardHost::findAll(const QString &objectName) const {
+    QList<QQuickItem *> out;
+    collect(m_view->contentItem(), objectName, out);
+    return out;
+}
+
+QQuickItem *DashboardHost::findText(const QString &text) const {
+    return withText(m_view->contentItem(), text);
+}
+
+bool DashboardHost::show() {
+    m_view->show();
+    m_view->requestActivate();
+    return QTest::qWaitForWindowExposed(m_view.get());
+}
+
+void DashboardHost::click(QQuickItem *item, QPointF at) {
+    if (at.x() < 0)
+        at = QPointF(item->width() / 2, item->height() / 2);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+}
+
+std::unique_ptr<QQuickView> loadSnippet(const QByteArray &qml, const QSize &size) {
+    auto view = newView(size);
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard\n" + qml,
+                      QUrl(QStringLiteral("snippet.qml")));
+    view->setContent(QUrl(QStringLiteral("snippet.qml")), &component, component.create());
+    return view;
+}

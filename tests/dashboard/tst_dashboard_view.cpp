@@ -1,0 +1,312 @@
+// The dashboard as a person sees and uses it: a Bear-shaped library, a window, clicks and keys.
+
+#include "DashboardHost.h"
+
+#include "dashboard/DashboardController.h"
+#include "data/BearDatabase.h"
+#include "data/LedeboardModel.h"
+#include "settings/AppSettings.h"
+#include "support/BearLibrary.h"
+#include "support/FakeBear.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::BearLibrary;
+using testsupport::FakeBear;
+using testsupport::note;
+
+namespace {
+
+void fillLibrary(BearLibrary &library) {
+    library.addNote(
+        note("P1", "Budget vote", "# Budget vote\n#stories/in-progress #beats/uk-politics", 600));
+    library.addNote(
+        note("P2", "Royal tour", "# Royal tour\n#stories/in-progress #beats/uk-royals", 500));
+    library.addNote(
+        note("N1", "Defence review", "# Defence review\nbudget lines\n#stories/not-started", 400));
+    library.addNote(note("C1", "Election night", "# Election night\n#stories/completed", 300));
+    library.addNote(note("X1", "Shopping list", "milk", 200));
+}
+
+// Waits for the search row's slide to end: the slot's height stops changing.
+void waitUntilSettled(QQuickItem *slot) {
+    QQuickItem *row = slot->childItems().value(0);
+    QTRY_COMPARE(slot->height(), row->implicitHeight() + 14);
+}
+
+void typeText(QWindow *window, const QString &typed) {
+    for (QChar character : typed)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+QString text(QQuickItem *item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+// Visible, and every ancestor too.
+bool shown(QQuickItem *item) {
+    return item && item->isVisible();
+}
+
+} // namespace
+
+// Receives the URLs of one scheme that the program hands to the system.
+class UrlSink : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void handle(const QUrl &url) { urls << url; }
+};
+
+class DashboardViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QDir().mkpath(QFileInfo(BearLibrary::defaultPath()).path());
+        library = std::make_unique<BearLibrary>();
+        fillLibrary(*library);
+        library->close();
+        LedeboardModel::shared().setQuery(QString());
+        LedeboardModel::shared().setBeatFilter(std::nullopt);
+        AppSettings::shared().setTextSize(AppTextSize::large);
+        AppSettings::shared().setTheme(AppTheme::aurora);
+        host = std::make_unique<DashboardHost>();
+        QVERIFY(host->root());
+        QVERIFY(host->show());
+    }
+    void cleanup() {
+        host.reset();
+        library.reset();
+    }
+
+    void showsInProgressStoriesWhenItAppears() {
+        QCOMPARE(host->controller().displayedNotes()->count(), 2);
+        QCOMPARE(text(host->find("inProgressText")), "2 in progress");
+        QStringList segments;
+        for (QQuickItem *segment : host->findAll("segmentText"))
+            segments << text(segment);
+        QCOMPARE(segments, (QStringList{"Not Started  1", "In Progress  2", "Completed  1"}));
+        QTRY_VERIFY(host->findAll("cardTitle").size() == 2);
+        QCOMPARE(text(host->findAll("cardTitle").at(0)), "Budget vote");
+        QVERIFY(shown(host->findText("UK-Politics"))); // the beat chip
+        QVERIFY(!shown(host->find("statusFact")));     // no status outside search results
+    }
+
+    void searchRowShowsAndHidesClearingTheQuery() {
+        QQuickItem *searchButton = host->find("searchButton");
+        QVERIFY(!shown(host->find("searchRow")));
+        host->click(searchButton);
+        QTRY_VERIFY(shown(host->find("searchRow")));
+        waitUntilSettled(host->find("searchSlot"));
+        QQuickItem *field = host->find("searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+
+        typeText(&host->window(), "budget");
+        QCOMPARE(LedeboardModel::shared().query(), "budget");
+        QVERIFY(shown(host->find("resultSummary")));
+        QVERIFY(!shown(host->find("statusPicker")));
+        QCOMPARE(text(host->find("resultSummaryText")), "2 results across all statuses");
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 2); // Budget vote and Defence review
+        QVERIFY(shown(host->find("statusFact")));
+        QCOMPARE(text(host->find("inProgressText")), "1 in progress");
+
+        host->click(host->find("clearButton"));
+        QCOMPARE(LedeboardModel::shared().query(), QString());
+        QVERIFY(shown(host->find("searchRow")));
+        QVERIFY(field->hasActiveFocus());
+
+        typeText(&host->window(), "royal");
+        host->click(searchButton);
+        QCOMPARE(LedeboardModel::shared().query(), QString());
+        QTRY_VERIFY(!shown(host->find("searchRow")));
+        QVERIFY(shown(host->find("statusPicker")));
+    }
+
+    void noMatchShowsTheEmptyText() {
+        host->click(host->find("searchButton"));
+        QTRY_VERIFY(host->find("searchField")->hasActiveFocus());
+        typeText(&host->window(), "nothing like this");
+        QCOMPARE(text(host->find("resultSummaryText")), "0 results across all statuses");
+        QTRY_VERIFY(shown(host->find("emptyStateText")));
+        QCOMPARE(text(host->find("emptyStateText")), "No matching stories");
+    }
+
+    void accessStatesReplaceTheList_data() {
+        QTest::addColumn<bool>("directoryInstead");
+        QTest::addColumn<QString>("stateName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("missing database") << false << "notInstalledState"
+                                          << "Couldn't find Bear's database";
+        QTest::newRow("unreadable database") << true << "accessDeniedState"
+                                             << "Ledeboard needs Full Disk Access";
+    }
+    void accessStatesReplaceTheList() {
+        QFETCH(bool, directoryInstead);
+        QFETCH(QString, stateName);
+        QFETCH(QString, title);
+        host->click(host->find("searchButton"));
+        QTRY_VERIFY(shown(host->find("searchRow")));
+
+        const QString path = BearLibrary::defaultPath();
+        QVERIFY(QFile::remove(path));
+        if (directoryInstead) // opening a folder as the database fails for every user, root too
+            QVERIFY(QDir().mkpath(path));
+        QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
+
+        QVERIFY(shown(host->find(stateName)));
+        QVERIFY(shown(host->findText(title)));
+        QVERIFY(!shown(host->find("storyList")));
+        QVERIFY(!shown(host->find("statusPicker")));
+        QVERIFY(!shown(host->find("resultSummary")));
+        QVERIFY(!shown(host->find("searchRow")));
+        QVERIFY(shown(host->find("searchButton")));
+        QVERIFY(shown(host->find("newStoryButton")));
+        QVERIFY(!shown(host->find("inProgressText")));
+
+        if (directoryInstead) {
+            QDesktopServices::setUrlHandler("x-apple.systempreferences", &handler, "handle");
+            host->click(host->find("openSettingsButton"));
+            QCOMPARE(handler.urls.size(), 1);
+            QCOMPARE(handler.urls.first().toString(),
+                     "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+            QDesktopServices::unsetUrlHandler("x-apple.systempreferences");
+            QVERIFY(QDir(path).removeRecursively());
+        }
+
+        // Bear's data comes back: "Refresh" / "Try again" show the list again.
+        library = std::make_unique<BearLibrary>();
+        fillLibrary(*library);
+        library->close();
+        host->click(host->find(directoryInstead ? "refreshButton" : "tryAgainButton"));
+        QVERIFY(shown(host->find("storyList")));
+        QVERIFY(!shown(host->find(stateName)));
+        QVERIFY(host->controller().searchVisible());
+        QTRY_VERIFY(shown(host->find("searchRow"))); // the row comes back with access
+    }
+
+    void clickingACardOpensItsNote() {
+        FakeBear bear;
+        QTRY_COMPARE(host->findAll("openButton").size(), 2);
+        QQuickItem *second = host->findAll("openButton").at(1);
+        // The empty space right of the facts opens the note too.
+        host->click(second, QPointF(second->width() - 4, second->height() - 3));
+        QCOMPARE(bear.requests().size(), 1);
+        QCOMPARE(bear.requests().first().action, "/open-note");
+        QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P2"));
+    }
+
+    void statusMenuMovesOnlyToAnotherStatus() {
+        FakeBear bear;
+        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 2);
+        host->click(host->findAll("statusMenuButton").first());
+        QQuickItem *current = nullptr;
+        QTRY_VERIFY((current = host->find("statusItem_inProgress")) && current->isVisible());
+        QVERIFY(host->find("statusItem_inProgress")
+                    ->findChild<QQuickItem *>("checkmarkIcon")
+                    ->opacity() == 1.0);
+        QVERIFY(host->find("statusItem_completed")
+                    ->findChild<QQuickItem *>("checkmarkIcon")
+                    ->opacity() == 0.0);
+        host->click(current);
+        QCOMPARE(bear.requests().size(), 0);
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
+
+        host->click(host->findAll("statusMenuButton").first());
+        QQuickItem *completed = nullptr;
+        QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+        host->click(completed);
+        QCOMPARE(bear.requests().size(), 1);
+        QCOMPARE(bear.requests().first().action, "/add-text");
+        QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P1"));
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
+        QCOMPARE(text(host->find("inProgressText")), "1 in progress");
+    }
+
+    void keyboardSelectsStatuses() {
+        host->click(host->find("segment_notStarted"));
+        QCOMPARE(host->controller().selectedStatus(), "notStarted");
+        QTRY_COMPARE(text(host->find("cardTitle")), "Defence review");
+        QTest::keyClick(&host->window(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(host->controller().selectedStatus(), "inProgress");
+        QTest::keyClick(&host->window(), Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(host->controller().selectedStatus(), "completed");
+        QTRY_COMPARE(text(host->find("cardTitle")), "Election night");
+    }
+
+    void refreshKeyRereadsBear() {
+        QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::notesChanged);
+        QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void settingsButtonOnlyWhenOffered() {
+        QQuickItem *settings = host->find("settingsButton");
+        QVERIFY(!shown(settings));
+        host->root()->setProperty("settingsAvailable", true);
+        QVERIFY(shown(settings));
+        QSignalSpy requested(host->root(), SIGNAL(settingsRequested()));
+        host->click(settings);
+        QCOMPARE(requested.count(), 1);
+    }
+
+    void beatMenuFiltersAndShowsTheChoice() {
+        QQuickItem *menuButton = host->find("beatMenu");
+        QCOMPARE(menuButton->property("tooltip").toString(), "Filter by beat");
+        host->click(menuButton);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = host->find("beatItem_uk-royals")) && item->isVisible());
+        host->click(item);
+        QCOMPARE(LedeboardModel::shared().beatFilter(), std::optional<QString>("uk-royals"));
+        QCOMPARE(menuButton->property("tooltip").toString(), "Beat: UK-Royals");
+        QCOMPARE(menuButton->property("symbolColor").value<QColor>(),
+                 AppSettings::shared().accentColor());
+        QCOMPARE(text(host->find("inProgressText")), "1 in progress");
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+    }
+
+    void textSizeAndThemeApplyAtOnce() {
+        QQuickItem *title = host->find("titleText");
+        const double large = title->property("font").value<QFont>().pointSizeF();
+        QTRY_VERIFY(!host->findAll("cardTitle").isEmpty());
+        QQuickItem *cardTitle = host->findAll("cardTitle").first();
+        const double cardLarge = cardTitle->property("font").value<QFont>().pointSizeF();
+
+        AppSettings::shared().setTextSize(AppTextSize::extraLarge);
+        QCOMPARE(title->property("font").value<QFont>().pointSizeF(), large / 1.2 * 1.45);
+        QCOMPARE(cardTitle->property("font").value<QFont>().pointSizeF(), cardLarge / 1.2 * 1.45);
+        // The fixed fonts of the access states do not scale: checked in their own test file.
+
+        QQuickItem *bar = host->find("accentBar");
+        QCOMPARE(bar->property("color").value<QColor>(), accent(AppTheme::aurora));
+        AppSettings::shared().setTheme(AppTheme::midnight);
+        QCOMPARE(bar->property("color").value<QColor>(), accent(AppTheme::midnight));
+        QCOMPARE(bar->property("endColor").value<QColor>(), accentSecondary(AppTheme::midnight));
+        QCOMPARE(host->find("cardSurface")->property("color").value<QColor>(), QColor("white"));
+    }
+
+    void hoverOnlyChangesTheBorder() {
+        QTRY_VERIFY(!host->findAll("cardSurface").isEmpty());
+        QQuickItem *surface = host->findAll("cardSurface").first();
+        const QColor resting = surface->property("strokeColor").value<QColor>();
+        QCOMPARE(qRound(resting.alphaF() * 100), 12);
+        QTest::mouseMove(&host->window(), surface->mapToScene(QPointF(20, 10)).toPoint());
+        QTRY_COMPARE(qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100), 50);
+        QCOMPARE(surface->property("color").value<QColor>(), QColor("white"));
+    }
+
+private:
+    UrlSink handler;
+    std::unique_ptr<BearLibrary> library;
+    std::unique_ptr<DashboardHost> host;
+};
+
+QTEST_MAIN(DashboardViewTest)
+#include "tst_dashboard_view.moc"

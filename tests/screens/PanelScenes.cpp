@@ -1,0 +1,62 @@
+// The tray popover's content, the capture panel with a story half typed, and the settings
+// window idle and recording a shortcut.
+
+#include "SceneRegistry.h"
+
+#include "app/CaptureForm.h"
+#include "app/CapturePanel.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+const SceneRegistration popover("popover", [](SceneContext &context) {
+    auto view =
+        context.show(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")), {420, 640});
+    return view && context.save(view.get(), QStringLiteral("popover.png"));
+});
+
+const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) {
+    CapturePanel &panel = CapturePanel::shared();
+    panel.show();
+    CaptureForm &form = panel.form();
+    form.setSlug(QStringLiteral("council-budget-vote"));
+    form.setStatusIndex(0);
+    form.setBeatIndex(CaptureForm::beatLabels().indexOf(QStringLiteral("UK-Politics")));
+    SceneContext::settle();
+    const bool saved = context.save(panel.panel(), QStringLiteral("capture-panel.png"));
+    form.setSlug(QString());
+    form.setStatusIndex(1);
+    form.setBeatIndex(0);
+    panel.close();
+    return saved;
+});
+
+std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
+    return context.show(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")),
+                        {440, 440});
+}
+
+const SceneRegistration settings("settings", [](SceneContext &context) {
+    auto view = showSettings(context);
+    return view && context.save(view.get(), QStringLiteral("settings.png"));
+});
+
+const SceneRegistration settingsRecording("settings-recording", [](SceneContext &context) {
+    auto view = showSettings(context);
+    if (!view)
+        return false;
+    auto *recorder =
+        view->rootObject()->findChild<QQuickItem *>(QStringLiteral("recorder:Refresh from Bear"));
+    if (!recorder)
+        return false;
+    const QPointF centre =
+        recorder->mapToScene(QPointF(recorder->width() / 2, recorder->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+    SceneContext::settle();
+    return recorder->property("recording").toBool() &&
+           context.save(view.get(), QStringLiteral("settings-recording.png"));
+});
+
+} // namespace

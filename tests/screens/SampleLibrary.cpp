@@ -1,0 +1,53 @@
+#include "SampleLibrary.h"
+
+#include "support/BearLibrary.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Seconds since 2001-01-01 UTC for a day of December 2024 at 10:00 UTC.
+double december(int day) {
+    const QDateTime moment(QDate(2024, 12, day), QTime(10, 0), Qt::UTC);
+    return static_cast<double>(moment.toSecsSinceEpoch() - 978307200);
+}
+
+struct Story {
+    const char *id;
+    const char *title;
+    const char *tags;
+    int day;
+};
+
+constexpr Story stories[] = {
+    {"S01", "Budget vote: rebels plan amendment", "#stories/in-progress #beats/uk-politics", 14},
+    {"S02", "Coronation anniversary guest list", "#stories/in-progress #beats/uk-royals", 13},
+    {"S03", "Channel crossings: new figures", "#stories/in-progress #beats/uk-immigration", 12},
+    {"S04", "Synod vote on blessings", "#stories/in-progress", 11},
+    {"S05", "NATO summit preview: the spending vote", "#stories/not-started #beats/defense", 10},
+    {"S06", "BBC charter review and what comes after the licence fee",
+     "#stories/not-started #beats/uk-media", 9},
+    {"S07", "Kyiv winter energy", "#stories/completed #beats/ukraine", 8},
+    {"S08", "By-election vote in Wellingborough", "#stories/completed #beats/uk-politics", 6},
+    {"S09", "Trade talks with Washington", "#stories/completed #beats/uk-us", 4},
+};
+
+} // namespace
+
+bool writeSampleLibrary(const QString &path) {
+    testsupport::BearLibrary library(path);
+    if (!library.isValid())
+        return false;
+    for (const Story &story : stories) {
+        const QString title = QString::fromUtf8(story.title);
+        const QString text = QStringLiteral("# %1\n%2\n\nContacts, timeline and sources.\n")
+                                 .arg(title, QString::fromUtf8(story.tags));
+        if (library.addNote(testsupport::note(QString::fromLatin1(story.id), title, text,
+                                              december(story.day))) < 0)
+            return false;
+    }
+    library.addNote(testsupport::note(QStringLiteral("N01"), QStringLiteral("Shopping"),
+                                      QStringLiteral("milk, bread"), december(15)));
+    library.close();
+    return true;
+}

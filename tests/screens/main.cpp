@@ -1,0 +1,58 @@
+// ledeboard-screenshots OUTPUT_DIR: renders every registered scene with a sample library and
+// fresh settings, and saves the PNGs into OUTPUT_DIR.
+
+#include "SampleLibrary.h"
+#include "SceneRegistry.h"
+
+#include "platform/UrlOpener.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
+
+int main(int argc, char *argv[]) {
+    // Settings and copies of the library go to a folder of this run, never to the user's.
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 2;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
+    qputenv("TMPDIR", QFile::encodeName(sandbox.filePath(QStringLiteral("tmp"))));
+    QDir().mkpath(sandbox.filePath(QStringLiteral("tmp")));
+
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: ledeboard-screenshots OUTPUT_DIR\n";
+        return 2;
+    }
+    const QString outputDir = args.at(1);
+    QDir().mkpath(outputDir);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Requests meant for Bear or System Settings go nowhere.
+    platform::setUrlHandler([](const QUrl &) {});
+
+    const QString library = sandbox.filePath(QStringLiteral("Bear/database.sqlite"));
+    QDir().mkpath(QFileInfo(library).path());
+    if (!writeSampleLibrary(library)) {
+        err << "cannot write the sample library\n";
+        return 1;
+    }
+
+    SceneContext context(outputDir, library);
+    int failures = 0;
+    for (const auto &[name, render] : registeredScenes()) {
+        context.reset();
+        const bool ok = render(context);
+        QTextStream(stdout) << (ok ? "rendered " : "FAILED ") << name << "\n";
+        failures += ok ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
