@@ -34,7 +34,7 @@ Item {
                 readonly property bool selected: picker.controller.selectedStatus === modelData.status
                 objectName: "segment_" + modelData.status
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: label.implicitWidth + 12
                 implicitHeight: label.implicitHeight + 8
 
                 RoundedSurface {

@@ -25,6 +25,9 @@ int main(int argc, char *argv[]) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
     qputenv("TMPDIR", QFile::encodeName(sandbox.filePath(QStringLiteral("tmp"))));
     QDir().mkpath(sandbox.filePath(QStringLiteral("tmp")));
+    // Animations then advance with the frames the program waits for, so a scene is grabbed
+    // after its transitions have ended.
+    qputenv("QSG_RENDER_LOOP", "basic");
 
     QApplication app(argc, argv);
     QTextStream err(stderr);
