@@ -53,7 +53,16 @@ FocusScope {
             placeholderText: "Story slug…"
             text: view.form.slug
             font.pixelSize: 13
+            implicitHeight: 26
+            padding: 6
             onTextEdited: view.form.slug = text
+
+            background: Rectangle {
+                radius: 5
+                color: "white"
+                border.width: slugField.activeFocus ? 2 : 1
+                border.color: slugField.activeFocus ? SystemColors.controlAccent : "#c8c8cc"
+            }
         }
 
         SegmentedPicker {
@@ -81,6 +90,14 @@ FocusScope {
                 model: view.form.beatLabels
                 currentIndex: view.form.beatIndex
                 font.pixelSize: 13
+                implicitHeight: 26
+
+                background: Rectangle {
+                    radius: 5
+                    color: beatPicker.pressed ? "#f0f0f0" : "white"
+                    border.width: beatPicker.visualFocus ? 2 : 1
+                    border.color: beatPicker.visualFocus ? SystemColors.controlAccent : "#c8c8cc"
+                }
                 onActivated: index => view.form.beatIndex = index
                 // A closed picker would swallow Return; it belongs to the form's default action.
                 Keys.onReturnPressed: event => view.returnPressed(event, beatPicker.popup.visible)
@@ -91,18 +108,16 @@ FocusScope {
         RowLayout {
             Layout.fillWidth: true
 
-            Button {
+            PanelButton {
                 text: "Cancel"
-                font.pixelSize: 13
                 onClicked: view.form.cancel()
             }
             Item {
                 Layout.fillWidth: true
             }
-            Button {
+            PanelButton {
                 text: "Create Story"
-                font.pixelSize: 13
-                highlighted: true
+                isDefault: true
                 onClicked: view.form.create()
             }
         }

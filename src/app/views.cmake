@@ -6,4 +6,6 @@ target_sources(ledeboard_ui PRIVATE
 )
 qt_target_qml_sources(ledeboard_ui QML_FILES
     app/CapturePanelView.qml
+    app/MenuBarContent.qml
+    app/PanelButton.qml
 )

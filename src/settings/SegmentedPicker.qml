@@ -10,7 +10,15 @@ Control {
     property int currentIndex: 0
     signal activated(int index)
 
-    implicitWidth: segments.implicitWidth + 4
+    // Each segment gets room in proportion to its label, so long labels are not cut first.
+    readonly property real naturalWidth: {
+        let total = 0
+        for (let i = 0; i < segmentRepeater.count; ++i)
+            total += segmentRepeater.itemAt(i) ? segmentRepeater.itemAt(i).naturalWidth : 0
+        return total
+    }
+
+    implicitWidth: naturalWidth + leftPadding + rightPadding
     implicitHeight: 24
     padding: 2
 
@@ -24,6 +32,8 @@ Control {
         id: segments
 
         Repeater {
+            id: segmentRepeater
+
             model: picker.model
 
             AbstractButton {
@@ -32,10 +42,13 @@ Control {
                 required property int index
                 required property string modelData
                 readonly property bool chosen: index === picker.currentIndex
+                readonly property real naturalWidth: label.implicitWidth + 20
 
                 objectName: "segment:" + modelData
                 text: modelData
-                width: picker.availableWidth / Math.max(1, picker.model.length)
+                width: picker.naturalWidth > 0
+                       ? picker.availableWidth * naturalWidth / picker.naturalWidth
+                       : picker.availableWidth / Math.max(1, picker.model.length)
                 height: picker.availableHeight
                 focusPolicy: Qt.TabFocus
                 onClicked: picker.activated(index)
@@ -46,6 +59,8 @@ Control {
                     border.color: segment.chosen ? "#c9c9ce" : "transparent"
                 }
                 contentItem: Text {
+                    id: label
+
                     text: segment.text
                     font.pixelSize: 12
                     font.weight: segment.chosen ? Font.Medium : Font.Normal

@@ -33,6 +33,17 @@ const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) 
     return saved;
 });
 
+// Searches the visual tree, where the rows that repeaters make live.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
     return context.show(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")),
                         {440, 440});
@@ -47,8 +58,8 @@ const SceneRegistration settingsRecording("settings-recording", [](SceneContext 
     auto view = showSettings(context);
     if (!view)
         return false;
-    auto *recorder =
-        view->rootObject()->findChild<QQuickItem *>(QStringLiteral("recorder:Refresh from Bear"));
+    QQuickItem *recorder =
+        findItem(view->contentItem(), QStringLiteral("recorder:Refresh from Bear"));
     if (!recorder)
         return false;
     const QPointF centre =

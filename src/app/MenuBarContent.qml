@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Ledeboard
+
+// What the tray popover shows, fixed at 420 × 640: the dashboard over a divider and a bottom
+// bar with "Open in Window" and the quit button. The host opens the windows on the two signals.
+Rectangle {
+    id: content
+
+    signal openWindowRequested
+    signal settingsRequested
+
+    width: 420
+    height: 640
+    color: "#f7f7f7"
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        DashboardView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            settingsAvailable: true
+            onSettingsRequested: content.settingsRequested()
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Qt.rgba(0, 0, 0, 0.1)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            spacing: 12
+
+            AbstractButton {
+                id: openWindow
+
+                objectName: "openInWindow"
+                text: "Open in Window"
+                focusPolicy: Qt.NoFocus
+                onClicked: content.openWindowRequested()
+
+                contentItem: Row {
+                    spacing: 5
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "macwindow"
+                        size: 14
+                        scaled: false
+                        color: openWindow.pressed ? SystemColors.primary : SystemColors.secondary
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: openWindow.text
+                        font.pixelSize: 13
+                        color: openWindow.pressed ? SystemColors.primary : SystemColors.secondary
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            AbstractButton {
+                id: quit
+
+                objectName: "quit"
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: "Quit Ledeboard"
+                ToolTip.delay: 500
+                onClicked: Qt.quit()
+
+                contentItem: SymbolIcon {
+                    name: "power"
+                    size: 14
+                    scaled: false
+                    color: quit.pressed ? SystemColors.primary : SystemColors.secondary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Ledeboard
+
+// The settings window's form, 440 × 440: opening at login, text size, theme and the six
+// shortcuts. Every control acts directly on the shared objects; the form keeps no state.
+Rectangle {
+    id: view
+
+    width: 440
+    height: 440
+    color: "#ececec"
+
+    function refreshLoginStatus() {
+        LoginItemManager.refreshStatus()
+    }
+
+    Component.onCompleted: refreshLoginStatus()
+
+    Connections {
+        target: view.Window.window
+        function onVisibleChanged() {
+            if (view.Window.window.visible)
+                view.refreshLoginStatus()
+        }
+    }
+
+    TextSizeChoice {
+        id: textSize
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: sections.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: sections
+
+            x: 20
+            y: 20
+            width: view.width - 40
+            spacing: 18
+
+            FormSection {
+                Layout.fillWidth: true
+                title: "General"
+
+                FormRow {
+                    first: true
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Open at login"
+                        font.pixelSize: 13
+                        color: SystemColors.primary
+                    }
+                    Switch {
+                        id: loginSwitch
+
+                        objectName: "openAtLogin"
+                        checked: LoginItemManager.isEnabled
+                        onToggled: {
+                            LoginItemManager.setEnabled(checked)
+                            checked = Qt.binding(() => LoginItemManager.isEnabled)
+                        }
+
+                        indicator: Rectangle {
+                            implicitWidth: 38
+                            implicitHeight: 22
+                            x: loginSwitch.leftPadding
+                            y: (loginSwitch.height - height) / 2
+                            radius: height / 2
+                            color: loginSwitch.checked ? SystemColors.controlAccent : "#d9d9dc"
+                            border.color: Qt.rgba(0, 0, 0, 0.08)
+
+                            Rectangle {
+                                width: 20
+                                height: 20
+                                radius: 10
+                                y: 1
+                                x: loginSwitch.checked ? parent.width - width - 1 : 1
+                                color: "white"
+                                border.color: Qt.rgba(0, 0, 0, 0.15)
+                            }
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "loginError"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    visible: LoginItemManager.lastError !== ""
+                    text: LoginItemManager.lastError
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 10
+                    color: SystemColors.secondary
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                title: "Appearance"
+
+                FormRow {
+                    first: true
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Text size"
+                        font.pixelSize: 13
+                        color: SystemColors.primary
+                    }
+                    SegmentedPicker {
+                        objectName: "textSizePicker"
+                        model: textSize.labels
+                        currentIndex: textSize.currentIndex
+                        onActivated: index => textSize.currentIndex = index
+                    }
+                }
+
+                FormRow {
+                    Label {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 14
+                        text: "Theme"
+                        font.pixelSize: 13
+                        color: SystemColors.primary
+                    }
+                    ThemeGrid {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 10
+                        Layout.bottomMargin: 10
+                    }
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                title: "Keyboard Shortcuts"
+                footer: "Click a shortcut, then press the new key combination."
+
+                Repeater {
+                    model: ShortcutRowsModel {
+                        id: shortcutRows
+                    }
+
+                    FormRow {
+                        id: shortcutRow
+
+                        required property int index
+                        required property string label
+                        required property var hotkey
+
+                        first: index === 0
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: shortcutRow.label
+                            font.pixelSize: 13
+                            color: SystemColors.primary
+                        }
+                        ShortcutRecorder {
+                            objectName: "recorder:" + shortcutRow.label
+                            hotkey: shortcutRow.hotkey
+                            onRecorded: newHotkey => shortcutRows.setHotkey(shortcutRow.index, newHotkey)
+                        }
+                        AbstractButton {
+                            id: resetButton
+
+                            objectName: "reset:" + shortcutRow.label
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            focusPolicy: Qt.NoFocus
+                            hoverEnabled: true
+                            ToolTip.visible: hovered
+                            ToolTip.text: "Reset to default"
+                            ToolTip.delay: 500
+                            onClicked: shortcutRows.resetToDefault(shortcutRow.index)
+
+                            contentItem: SymbolIcon {
+                                name: "arrow.uturn.backward"
+                                size: 13
+                                scaled: false
+                                color: resetButton.pressed ? SystemColors.primary : SystemColors.secondary
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

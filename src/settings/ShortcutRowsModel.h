@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shortcuts/Hotkey.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+// The settings window's shortcut rows, one per action in its fixed order: the action's label
+// and its current combination. Follows ShortcutsStore::shared() and writes to it.
+class ShortcutRowsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    enum Role { ActionRole = Qt::UserRole + 1, LabelRole, HotkeyRole };
+
+    explicit ShortcutRowsModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Stores a newly recorded combination for the action of `row`.
+    Q_INVOKABLE void setHotkey(int row, const Hotkey &hotkey);
+    // Stores the default combination of the action of `row`.
+    Q_INVOKABLE void resetToDefault(int row);
+};

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ledeboard
+
+// The theme swatches: as many columns of at least 42 as fit, 12 apart, cells centred. A swatch
+// shows the theme's gradient; the chosen one carries a white ring and a checkmark.
+Grid {
+    id: grid
+
+    readonly property int minimumColumnWidth: 42
+    readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
+
+    columns: Math.max(1, Math.floor((width + columnSpacing) / (minimumColumnWidth + columnSpacing)))
+    columnSpacing: 12
+    rowSpacing: 12
+
+    Repeater {
+        model: ThemeSwatchModel {
+            id: swatches
+        }
+
+        Item {
+            id: cell
+
+            required property int index
+            required property string label
+            required property color accent
+            required property color accentSecondary
+            required property bool selected
+
+            width: grid.cellWidth
+            height: 34
+
+            AbstractButton {
+                id: swatch
+
+                objectName: "swatch:" + cell.label
+                anchors.centerIn: parent
+                width: 34
+                height: 34
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: cell.label
+                ToolTip.delay: 500
+                onClicked: swatches.choose(cell.index)
+
+                contentItem: SwatchCircle {
+                    startColor: cell.accent
+                    endColor: cell.accentSecondary
+                    ringColor: SystemColors.withOpacity(SystemColors.primary, 0.12)
+                    selected: cell.selected
+
+                    SymbolIcon {
+                        objectName: "checkmark"
+                        anchors.centerIn: parent
+                        visible: cell.selected
+                        name: "checkmark"
+                        size: 13
+                        scaled: false
+                        color: "white"
+                        font.bold: true
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,286 @@
+// The settings window as a person uses it: read what it shows, click segments, swatches,
+// recorders and reset buttons, flip the login switch, and check what was stored.
+
+#include "platform/SettingsUserDefaults.h"
+#include "settings/AppSettings.h"
+#include "settings/LoginItemManager.h"
+#include "shortcuts/RecorderView.h"
+#include "shortcuts/ShortcutsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
+
+namespace {
+
+const QString shortcutLabels[] = {"New Story (global)", "New Story",         "Refresh from Bear",
+                                  "View: Not Started",  "View: In Progress", "View: Completed"};
+
+// Searches the visual tree, where the rows that repeaters make live.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QString autostartFolder() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart");
+}
+
+std::optional<QString> storedText(const QString &key) {
+    return platform::SettingsUserDefaults().text(key);
+}
+
+Hotkey combination(const QString &key, bool command, bool shift) {
+    Hotkey hotkey;
+    hotkey.key = key;
+    hotkey.command = command;
+    hotkey.shift = shift;
+    return hotkey;
+}
+
+} // namespace
+
+class SettingsViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // Runs first: nothing has been stored yet.
+    void freshInstallation();
+    void escapeInRecorderStoresNothing();
+    void textSizeSegmentsStoreTheSize_data();
+    void textSizeSegmentsStoreTheSize();
+    void swatchMovesTheCheckAndStoresTheTheme_data();
+    void swatchMovesTheCheckAndStoresTheTheme();
+    void recordingAndResettingAShortcut();
+    void loginSwitchShowsTheFailure();
+    void showingTheWindowRereadsTheLoginStatus();
+
+private:
+    QQuickItem *item(const QString &objectName) const;
+    void click(QQuickItem *target);
+    bool swatchChecked(const QString &themeLabel) const;
+
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void SettingsViewTest::init() {
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")));
+    QVERIFY2(
+        m_view->status() == QQuickView::Ready,
+        qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+    m_view->show();
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+}
+
+void SettingsViewTest::cleanup() {
+    m_view.reset();
+}
+
+QQuickItem *SettingsViewTest::item(const QString &objectName) const {
+    return findItem(m_view->contentItem(), objectName);
+}
+
+void SettingsViewTest::click(QQuickItem *target) {
+    QVERIFY(target);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the window");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+bool SettingsViewTest::swatchChecked(const QString &themeLabel) const {
+    QQuickItem *swatch = item(QStringLiteral("swatch:") + themeLabel);
+    if (!swatch)
+        return false;
+    QQuickItem *check = findItem(swatch, QStringLiteral("checkmark"));
+    return check && check->isVisible();
+}
+
+void SettingsViewTest::freshInstallation() {
+    QQuickItem *root = m_view->rootObject();
+    QCOMPARE(root->width(), 440.0);
+    QCOMPARE(root->height(), 440.0);
+
+    // "Large" is the chosen segment.
+    for (const char *size : {"Small", "Medium", "Large", "Extra Large"}) {
+        QQuickItem *segment = item(QStringLiteral("segment:") + QString::fromLatin1(size));
+        QVERIFY2(segment, size);
+        QCOMPARE(segment->property("chosen").toBool(), QByteArray(size) == "Large");
+    }
+    // Only the aurora swatch carries the checkmark.
+    for (const char *theme : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"}) {
+        QVERIFY2(item(QStringLiteral("swatch:") + QString::fromLatin1(theme)), theme);
+        QCOMPARE(swatchChecked(QString::fromLatin1(theme)), QByteArray(theme) == "Aurora");
+    }
+    // The recorders, top to bottom.
+    const QStringList expected{"Ctrl+Alt+N", "Ctrl+N", "Ctrl+R", "Ctrl+1", "Ctrl+2", "Ctrl+3"};
+    QStringList shown;
+    qreal previousY = -1;
+    for (const QString &label : shortcutLabels) {
+        auto *recorder = qobject_cast<RecorderView *>(item(QStringLiteral("recorder:") + label));
+        QVERIFY2(recorder, qPrintable(label));
+        const qreal y = recorder->mapToScene({0, 0}).y();
+        QVERIFY(y > previousY);
+        previousY = y;
+        shown << recorder->labelText();
+    }
+    QCOMPARE(shown, expected);
+    for (const QString &label : shortcutLabels) {
+        QQuickItem *reset = item(QStringLiteral("reset:") + label);
+        QVERIFY2(reset, qPrintable(label));
+        QCOMPARE(QQmlProperty(reset, QStringLiteral("ToolTip.text"), qmlContext(reset)).read(),
+                 QVariant(QStringLiteral("Reset to default")));
+    }
+    // No login error: the General section shows only the switch.
+    QVERIFY(!item(QStringLiteral("loginError"))->isVisible());
+    QVERIFY(!item(QStringLiteral("openAtLogin"))->property("checked").toBool());
+    // Nothing is written by looking.
+    QVERIFY(!storedText(AppSettings::key));
+    QVERIFY(!storedText(AppSettings::themeKey));
+    QVERIFY(!platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey));
+}
+
+void SettingsViewTest::escapeInRecorderStoresNothing() {
+    auto *recorder = qobject_cast<RecorderView *>(item(QStringLiteral("recorder:New Story")));
+    click(recorder);
+    QCOMPARE(recorder->labelText(), QStringLiteral("Press keys…"));
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+N"));
+    QVERIFY(!platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey));
+    QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::newStory),
+             defaultHotkey(HotkeyAction::newStory));
+}
+
+void SettingsViewTest::textSizeSegmentsStoreTheSize_data() {
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("Small") << "Small"
+                           << "small" << 0.9;
+    QTest::newRow("Extra Large") << "Extra Large"
+                                 << "extraLarge" << 1.45;
+    QTest::newRow("Medium") << "Medium"
+                            << "medium" << 1.0;
+    QTest::newRow("Large, back to the default") << "Large"
+                                                << "large" << 1.2;
+}
+
+void SettingsViewTest::textSizeSegmentsStoreTheSize() {
+    QFETCH(QString, segment);
+    QFETCH(QString, stored);
+    QFETCH(double, scale);
+    click(item(QStringLiteral("segment:") + segment));
+    QCOMPARE(storedText(AppSettings::key), stored);
+    QCOMPARE(AppSettings::shared().fontScale(), scale);
+    for (const char *size : {"Small", "Medium", "Large", "Extra Large"}) {
+        const QString name = QString::fromLatin1(size);
+        QCOMPARE(item(QStringLiteral("segment:") + name)->property("chosen").toBool(),
+                 name == segment);
+    }
+}
+
+void SettingsViewTest::swatchMovesTheCheckAndStoresTheTheme_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Midnight") << "Midnight"
+                              << "midnight";
+    QTest::newRow("Sunset") << "Sunset"
+                            << "sunset";
+    QTest::newRow("Aurora again") << "Aurora"
+                                  << "aurora";
+}
+
+void SettingsViewTest::swatchMovesTheCheckAndStoresTheTheme() {
+    QFETCH(QString, theme);
+    QFETCH(QString, stored);
+    click(item(QStringLiteral("swatch:") + theme));
+    QCOMPARE(storedText(AppSettings::themeKey), stored);
+    for (const char *label : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"})
+        QCOMPARE(swatchChecked(QString::fromLatin1(label)), QString::fromLatin1(label) == theme);
+}
+
+void SettingsViewTest::recordingAndResettingAShortcut() {
+    auto *recorder =
+        qobject_cast<RecorderView *>(item(QStringLiteral("recorder:Refresh from Bear")));
+    click(recorder);
+    QVERIFY(recorder->isRecording());
+    QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+
+    const Hotkey recorded = combination(QStringLiteral("e"), true, true);
+    QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh), recorded);
+    QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+Shift+E"));
+    const auto stored = platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey);
+    QVERIFY(stored);
+    QVERIFY2(stored->contains(R"("refresh":{"key":"e","command":true,"option":false,)"
+                              R"("control":false,"shift":true})"),
+             stored->constData());
+    // The other rows are untouched.
+    QCOMPARE(qobject_cast<RecorderView *>(item(QStringLiteral("recorder:New Story")))->labelText(),
+             QStringLiteral("Ctrl+N"));
+
+    click(item(QStringLiteral("reset:Refresh from Bear")));
+    QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
+             defaultHotkey(HotkeyAction::refresh));
+    QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+R"));
+    QVERIFY(platform::SettingsUserDefaults()
+                .data(ShortcutsStore::defaultsKey)
+                ->contains(R"("refresh":{"key":"r","command":true,)"));
+}
+
+void SettingsViewTest::loginSwitchShowsTheFailure() {
+    // A regular file where the autostart folder belongs: the entry cannot be written.
+    QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    QFile blocker(autostartFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QQuickItem *toggle = item(QStringLiteral("openAtLogin"));
+    QQuickItem *error = item(QStringLiteral("loginError"));
+    click(toggle);
+    QVERIFY(!toggle->property("checked").toBool());
+    QVERIFY(error->isVisible());
+    QVERIFY(!error->property("text").toString().isEmpty());
+    QCOMPARE(error->property("text").toString(), LoginItemManager::shared().lastErrorText());
+
+    // Once the folder can be made, the next change succeeds and the line goes away.
+    QVERIFY(QFile::remove(autostartFolder()));
+    click(toggle);
+    QVERIFY(toggle->property("checked").toBool());
+    QVERIFY(!error->isVisible());
+    QVERIFY(QFile::exists(autostartFolder() + QStringLiteral("/ledeboard.desktop")));
+}
+
+void SettingsViewTest::showingTheWindowRereadsTheLoginStatus() {
+    QQuickItem *toggle = item(QStringLiteral("openAtLogin"));
+    QVERIFY(toggle->property("checked").toBool()); // left on by the previous test
+    m_view->hide();
+    // Switched off elsewhere while the window was away.
+    QVERIFY(QFile::remove(autostartFolder() + QStringLiteral("/ledeboard.desktop")));
+    QVERIFY(toggle->property("checked").toBool());
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(!toggle->property("checked").toBool());
+}
+
+QTEST_MAIN(SettingsViewTest)
+#include "tst_settings_view.moc"
