@@ -1,0 +1,134 @@
+// The tray popover's content as a person uses it: the dashboard over the bottom bar, whose
+// buttons open the window and quit, and the dashboard's settings button.
+
+#include "settings/AppSettings.h"
+
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class MenuBarContentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fixedSizeWhateverTheTextSize_data();
+    void fixedSizeWhateverTheTextSize();
+    void buttonsRaiseTheirRequests_data();
+    void buttonsRaiseTheirRequests();
+    void quitButtonIsNamedByItsTooltip();
+
+private:
+    QQuickItem *item(const QString &objectName) const {
+        return findItem(m_view->contentItem(), objectName);
+    }
+    void click(QQuickItem *target);
+
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void MenuBarContentTest::init() {
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+    QVERIFY(m_view->status() == QQuickView::Ready);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+void MenuBarContentTest::cleanup() {
+    m_view.reset();
+}
+
+void MenuBarContentTest::click(QQuickItem *target) {
+    QVERIFY(target);
+    QVERIFY(target->isVisible());
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the content");
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void MenuBarContentTest::fixedSizeWhateverTheTextSize_data() {
+    QTest::addColumn<QString>("textSize");
+    QTest::newRow("small") << "small";
+    QTest::newRow("extra large") << "extraLarge";
+}
+
+void MenuBarContentTest::fixedSizeWhateverTheTextSize() {
+    QFETCH(QString, textSize);
+    AppSettings::shared().setTextSizeName(textSize);
+    QCOMPARE(m_view->rootObject()->width(), 420.0);
+    QCOMPARE(m_view->rootObject()->height(), 640.0);
+    // The bottom bar stays inside the content, under the dashboard.
+    QQuickItem *quit = item(QStringLiteral("quit"));
+    QVERIFY(quit);
+    const QPointF bottom = quit->mapToScene(QPointF(0, quit->height()));
+    QVERIFY(bottom.y() <= 640.0);
+    QVERIFY(bottom.y() > 600.0);
+    QCOMPARE(item(QStringLiteral("openInWindow"))->property("text").toString(),
+             QStringLiteral("Open in Window"));
+}
+
+void MenuBarContentTest::buttonsRaiseTheirRequests_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("openWindow");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Open in Window") << "openInWindow" << true << false << false;
+    QTest::newRow("dashboard settings") << "settingsButton" << false << true << false;
+    QTest::newRow("power") << "quit" << false << false << true;
+}
+
+void MenuBarContentTest::buttonsRaiseTheirRequests() {
+    QFETCH(QString, button);
+    QFETCH(bool, openWindow);
+    QFETCH(bool, settings);
+    QFETCH(bool, quit);
+
+    QObject *content = m_view->rootObject();
+    QSignalSpy openWindowSpy(content, SIGNAL(openWindowRequested()));
+    QSignalSpy settingsSpy(content, SIGNAL(settingsRequested()));
+    QSignalSpy quitSpy(m_view->engine(), &QQmlEngine::quit);
+    click(item(button));
+    QCOMPARE(openWindowSpy.size(), openWindow ? 1 : 0);
+    QCOMPARE(settingsSpy.size(), settings ? 1 : 0);
+    QCOMPARE(quitSpy.size(), quit ? 1 : 0);
+}
+
+void MenuBarContentTest::quitButtonIsNamedByItsTooltip() {
+    QQuickItem *quit = item(QStringLiteral("quit"));
+    QVERIFY(quit);
+    QCOMPARE(QQmlProperty(quit, QStringLiteral("ToolTip.text"), qmlContext(quit)).read(),
+             QVariant(QStringLiteral("Quit Ledeboard")));
+    // The tooltip shows while the pointer rests on the button.
+    QVERIFY(quit->property("hoverEnabled").toBool());
+    QCOMPARE(QQmlProperty(quit, QStringLiteral("ToolTip.visible"), qmlContext(quit)).read(),
+             QVariant(false));
+}
+
+QTEST_MAIN(MenuBarContentTest)
+#include "tst_menu_bar_content.moc"
