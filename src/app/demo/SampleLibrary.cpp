@@ -112,8 +112,8 @@ bool writeSampleNotes(const QString &path) {
                           .modified = modified});
     }
     table.insertNote({.title = QStringLiteral("Story Slug"),
-                      .text = QStringLiteral("# Story Slug\n\n**Date:**\n**Status:** "
-                                             "#stories/in-progress\n**Beat:** #beats/\n\n"
+                      .text = QStringLiteral("# Story Slug\n\n**Date:**\n**Status:**\n"
+                                             "**Beat:**\n\n"
                                              "## Story Idea\n\n\n## Reporting Notes\n\n\n"
                                              "## Sources & Contacts\n* [ ]\n\n## Links"),
                       .modified = now.addDays(-30)});

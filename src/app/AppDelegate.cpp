@@ -1,0 +1,150 @@
+#include "app/AppDelegate.h"
+
+#include "app/CapturePanel.h"
+#include "app/TrayIcon.h"
+#include "data/LedeboardModel.h"
+#include "shortcuts/GlobalHotKeyManager.h"
+#include "shortcuts/ShortcutsStore.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+constexpr QSize popoverSize(420, 640);
+constexpr QSize dashboardSize(480, 680);
+constexpr QSize dashboardMinimumSize(360, 420);
+constexpr QSize settingsSize(440, 440);
+
+void centre(QWindow &window) {
+    const QRect available = window.screen()->availableGeometry();
+    window.setPosition(available.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void bringToFront(QWindow &window) {
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
+    : QObject(parent), engine_(engine),
+      popover_(makeView("qrc:/Ledeboard/app/MenuBarContent.qml")) {
+    // A popup: no taskbar entry, and a click elsewhere closes it.
+    popover_->setFlags(Qt::Popup | Qt::FramelessWindowHint);
+    popover_->resize(popoverSize);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath) {
+    auto view = std::make_unique<QQuickView>(&engine_, nullptr);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setColor(Qt::white);
+    view->setSource(QUrl(QString::fromLatin1(qmlPath)));
+    return view;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    GlobalHotKeyManager::shared().onFire = [] { CapturePanel::shared().show(); };
+    GlobalHotKeyManager::shared().registerHotkey(
+        ShortcutsStore::shared().hotkey(HotkeyAction::globalNewStory));
+    setupStatusItem();
+}
+
+void AppDelegate::setupStatusItem() {
+    if (QQuickItem *content = popover_->rootObject()) {
+        connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
+        connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray there would be no way in: the dashboard window stands in for it, and
+        // closing it ends the program. It opens once the event loop runs.
+        quitWhenDashboardCloses_ = true;
+        QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
+        return;
+    }
+    statusItem_ = std::make_unique<QSystemTrayIcon>(trayIcon());
+    statusItem_->setToolTip(QStringLiteral("Ledeboard"));
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                    togglePopover();
+            });
+    statusItem_->show();
+}
+
+void AppDelegate::togglePopover() {
+    if (!statusItem_)
+        return;
+    if (popover_->isVisible()) {
+        popover_->close();
+        return;
+    }
+    LedeboardModel::shared().refresh();
+    showPopover();
+}
+
+void AppDelegate::showPopover() {
+    // Under the tray icon, or at the top-right of the screen when the tray does not say where
+    // its icon is.
+    const QRect icon = statusItem_->geometry();
+    QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    QPoint topLeft = icon.isValid()
+                         ? QPoint(icon.center().x() - popoverSize.width() / 2, icon.bottom() + 4)
+                         : QPoint(available.right() - popoverSize.width() - 8, available.top() + 8);
+    if (icon.isValid() && icon.center().y() > available.center().y())
+        topLeft.setY(icon.top() - popoverSize.height() - 4); // the panel is at the bottom
+    topLeft.setX(
+        std::clamp(topLeft.x(), available.left(), available.right() - popoverSize.width()));
+    topLeft.setY(
+        std::clamp(topLeft.y(), available.top(), available.bottom() - popoverSize.height()));
+    popover_->setScreen(screen);
+    popover_->setPosition(topLeft);
+    bringToFront(*popover_);
+}
+
+void AppDelegate::openDashboardWindow() {
+    popover_->close();
+    if (!dashboardWindow_) {
+        dashboardWindow_ = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml");
+        if (QQuickItem *dashboard = dashboardWindow_->rootObject()) {
+            dashboard->setProperty("settingsAvailable", true);
+            connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
+        }
+        dashboardWindow_->setTitle(QStringLiteral("Ledeboard"));
+        dashboardWindow_->setMinimumSize(dashboardMinimumSize);
+        dashboardWindow_->resize(dashboardSize);
+        centre(*dashboardWindow_);
+        if (quitWhenDashboardCloses_) {
+            connect(dashboardWindow_.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
+                if (!visible)
+                    QCoreApplication::quit();
+            });
+        }
+    }
+    bringToFront(*dashboardWindow_);
+}
+
+void AppDelegate::openSettingsWindow() {
+    popover_->close();
+    if (!settingsWindow_) {
+        settingsWindow_ = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
+        settingsWindow_->setTitle(QStringLiteral("Ledeboard Settings"));
+        settingsWindow_->setMinimumSize(settingsSize);
+        settingsWindow_->setMaximumSize(settingsSize);
+        settingsWindow_->resize(settingsSize);
+        centre(*settingsWindow_);
+    }
+    bringToFront(*settingsWindow_);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickView;
+class QSystemTrayIcon;
+
+// Turns the program into a tray utility: owns the tray icon, the popover under it and the one
+// dashboard and settings window, and starts the global hot key. Each window is created on first
+// use and kept after it is closed, so there is never more than one of each.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QQmlEngine &engine, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence; Bear's data is not read here.
+    void applicationDidFinishLaunching();
+
+    QSystemTrayIcon *statusItem() const { return statusItem_.get(); }
+    QQuickView *popover() const { return popover_.get(); }
+    QQuickView *dashboardWindow() const { return dashboardWindow_.get(); }
+    QQuickView *settingsWindow() const { return settingsWindow_.get(); }
+
+public slots:
+    void togglePopover();
+    void openDashboardWindow();
+    void openSettingsWindow();
+
+private:
+    void setupStatusItem();
+    void showPopover();
+    std::unique_ptr<QQuickView> makeView(const char *qmlPath);
+
+    QQmlEngine &engine_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<QQuickView> popover_;
+    std::unique_ptr<QQuickView> dashboardWindow_;
+    std::unique_ptr<QQuickView> settingsWindow_;
+    bool quitWhenDashboardCloses_ = false;
+};

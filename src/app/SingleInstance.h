@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+// One running Ledeboard per user (and per library): a later start hands over to the running one,
+// which then brings its dashboard forward. The socket lives in the user's private runtime folder.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString &name, QObject *parent = nullptr);
+
+    // True when another instance is running and has been asked to show itself.
+    bool handOverToRunningInstance();
+    // Starts answering later starts; false when the socket cannot be created.
+    bool listen();
+
+signals:
+    void activationRequested();
+
+private:
+    QString socketPath_;
+    QLocalServer server_;
+};
