@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,28 +50,50 @@ signals:
     void accessChanged();
 
 private:
-    // Lower-cased, canonically composed forms of one story, for matching.
-    struct SearchKeys {
-        QString title;
-        QString text;
-        std::optional<QString> beat;
+    // What a search keeps of one title or text: where the last query, or one it extends, first
+    // occurred (the next, longer query cannot occur before), and the lower-cased, canonically
+    // composed copy, made only when the plain code points cannot answer a search alone.
+    struct SearchedText {
+        qsizetype from = 0;
+        std::optional<QString> lowered;
+    };
+    struct SearchedStory {
+        SearchedText title;
+        SearchedText text;
     };
 
+    // Whether the lower-cased, composed form of `original` contains `query`.
+    static bool lowerCaseContains(const QString &original, SearchedText &searched,
+                                  const QString &query);
     QString effectiveQuery() const;
-    const std::vector<SearchKeys> &searchKeys() const;
+    bool passesQuery(qsizetype index, const QString &query) const;
+    bool hasBeat(qsizetype index, const QString &beat) const;
     // Which stories of `notes` pass the beat filter and the query.
     const std::vector<bool> &matches() const;
+    QList<StoryNote> passing(std::optional<Status> status) const;
+    // The stories at the indices `wanted` accepts, in order.
+    QList<StoryNote> copied(const std::function<bool(qsizetype)> &wanted) const;
+    void forgetLists() const;
 
     QList<StoryNote> m_notes;
     QString m_query;
     std::optional<QString> m_beatFilter;
     BearDatabase::Access m_access = BearDatabase::Access::available;
 
-    // Derived from the fields above; rebuilt when they are assigned.
-    mutable std::vector<SearchKeys> m_searchKeys;
-    mutable bool m_searchKeysValid = false;
+    // Derived from the fields above. What searches keep and the beats follow `notes` and are
+    // made on first need; the matches follow the effective query and beat filter; the lists follow
+    // the matches and the stories' statuses.
+    mutable std::vector<SearchedStory> m_searched;
+    mutable std::optional<std::vector<std::optional<QString>>> m_normalizedBeats;
     mutable std::vector<bool> m_matches;
+    mutable qsizetype m_matchCount = 0;
     mutable bool m_matchesValid = false;
     mutable QString m_matchedQuery;
     mutable std::optional<QString> m_matchedBeat;
+    mutable std::optional<QList<StoryNote>> m_searchResults;
+    mutable std::array<std::optional<QList<StoryNote>>, EnumCases<Status>::all.size()>
+        m_filteredNotes;
+    // The stories of each status, whatever the query: the lists while every story passes.
+    mutable std::array<std::optional<QList<StoryNote>>, EnumCases<Status>::all.size()>
+        m_notesByStatus;
 };

@@ -7,7 +7,14 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace unicodetext {
 namespace {
@@ -29,16 +36,176 @@ bool isBelow(QStringView text, char16_t limit) {
     return std::all_of(text.begin(), text.end(), [limit](QChar c) { return c.unicode() < limit; });
 }
 
-// Full lower-casing of a Latin-1 text: only A-Z and U+00C0-U+00DE (but U+00D7) change, each to
-// the one character 0x20 above it.
+// Full lower-casing of a Latin-1 code point: only A-Z and U+00C0-U+00DE (but U+00D7) change, each
+// to the one character 0x20 above it.
+constexpr char16_t latin1Lower(char16_t u) {
+    return (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? char16_t(u + 0x20)
+                                                                             : u;
+}
+
+// The Latin-1 letters that have a capital in Latin-1, 0x20 below them.
+constexpr bool hasLatin1Capital(char16_t u) {
+    return (u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7);
+}
+
 QString latin1Lower(const QString &text) {
     QString result = text;
-    for (QChar &c : result) {
-        const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-            c = QChar(char16_t(u + 0x20));
-    }
+    for (QChar &c : result)
+        c = QChar(latin1Lower(c.unicode()));
     return result;
+}
+
+// Code points that lower-case to one code unit by `latin1Lower` (their own, outside Latin-1),
+// have no canonical decomposition, never combine with a neighbour, and form a character of their
+// own beside one another, CR LF aside: Latin-1, and the general punctuation but its format
+// controls, line and paragraph separators and the two emoji (which join emoji sequences).
+constexpr bool isPlain(char16_t u) {
+    if (u < 0x100)
+        return true;
+    return u >= 0x2010 && u <= 0x205F && (u < 0x2028 || u > 0x202E) && u != 0x203C && u != 0x2049;
+}
+
+constexpr char16_t latin1Capital(char16_t u) {
+    return hasLatin1Capital(u) ? char16_t(u - 0x20) : u;
+}
+
+// Where a search of a needle in a text's lower case has to look closer: where the first and the
+// last code unit of the needle, in either case, stand at the needle's distance, or at a code unit
+// above U+00FF.
+struct Candidates {
+    explicit Candidates(QStringView needle)
+        : first(needle.front().unicode()), firstCapital(latin1Capital(first)),
+          last(needle.back().unicode()), lastCapital(latin1Capital(last)),
+          lastOffset(needle.size() - 1) {}
+
+    bool at(const char16_t *text, qsizetype position, qsizetype size) const {
+        const char16_t u = text[position];
+        if (u > 0xFF)
+            return true;
+        if (u != first && u != firstCapital)
+            return false;
+        const qsizetype end = position + lastOffset;
+        return end < size && (text[end] == last || text[end] == lastCapital);
+    }
+
+    char16_t first;
+    char16_t firstCapital;
+    char16_t last;
+    char16_t lastCapital;
+    qsizetype lastOffset;
+};
+
+// The vector scans below pass over whole blocks that hold no candidate and stop at the first
+// candidate of a block, or where the blocks no longer fit; code units from there on are
+// examined one by one.
+
+#if defined(__SSE2__)
+// Long texts lie in many pages, and the processor's own prefetching stops at each page's end.
+Q_ALWAYS_INLINE void prefetchAhead(const char16_t *at) {
+    _mm_prefetch(reinterpret_cast<const char *>(at + 1024), _MM_HINT_T0);
+}
+
+// Per lane: all ones where both ends fit, non-zero above 0xFF.
+Q_ALWAYS_INLINE __m128i candidateLanes(const Candidates &wanted, const char16_t *at) {
+    const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + wanted.lastOffset));
+    const __m128i startFits =
+        _mm_or_si128(_mm_cmpeq_epi16(starts, _mm_set1_epi16(short(wanted.first))),
+                     _mm_cmpeq_epi16(starts, _mm_set1_epi16(short(wanted.firstCapital))));
+    const __m128i endFits =
+        _mm_or_si128(_mm_cmpeq_epi16(ends, _mm_set1_epi16(short(wanted.last))),
+                     _mm_cmpeq_epi16(ends, _mm_set1_epi16(short(wanted.lastCapital))));
+    return _mm_or_si128(_mm_and_si128(startFits, endFits),
+                        _mm_subs_epu16(starts, _mm_set1_epi16(0xFF)));
+}
+
+// One bit pair per non-zero lane.
+Q_ALWAYS_INLINE unsigned nonZeroLanes(__m128i lanes) {
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(lanes, _mm_setzero_si128()))) ^ 0xFFFFu;
+}
+
+qsizetype skipBlocks(const Candidates &wanted, const char16_t *text, qsizetype from,
+                     qsizetype size) {
+    // Two blocks of eight a round, for fewer branches and more loads in flight.
+    for (; from + wanted.lastOffset + 16 <= size; from += 16) {
+        prefetchAhead(text + from);
+        const __m128i low = candidateLanes(wanted, text + from);
+        const __m128i high = candidateLanes(wanted, text + from + 8);
+        if (nonZeroLanes(_mm_or_si128(low, high)) == 0)
+            continue;
+        if (const unsigned lanes = nonZeroLanes(low))
+            return from + std::countr_zero(lanes) / 2;
+        return from + 8 + std::countr_zero(nonZeroLanes(high)) / 2;
+    }
+    return from;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define UNICODETEXT_AVX2 __attribute__((target("avx2")))
+
+UNICODETEXT_AVX2 Q_ALWAYS_INLINE __m256i candidateLanes256(const Candidates &wanted,
+                                                           const char16_t *at) {
+    const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+    const __m256i ends =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + wanted.lastOffset));
+    const __m256i startFits =
+        _mm256_or_si256(_mm256_cmpeq_epi16(starts, _mm256_set1_epi16(short(wanted.first))),
+                        _mm256_cmpeq_epi16(starts, _mm256_set1_epi16(short(wanted.firstCapital))));
+    const __m256i endFits =
+        _mm256_or_si256(_mm256_cmpeq_epi16(ends, _mm256_set1_epi16(short(wanted.last))),
+                        _mm256_cmpeq_epi16(ends, _mm256_set1_epi16(short(wanted.lastCapital))));
+    return _mm256_or_si256(_mm256_and_si256(startFits, endFits),
+                           _mm256_subs_epu16(starts, _mm256_set1_epi16(0xFF)));
+}
+
+UNICODETEXT_AVX2 Q_ALWAYS_INLINE unsigned nonZeroLanes256(__m256i lanes) {
+    return ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(lanes, _mm256_setzero_si256())));
+}
+
+UNICODETEXT_AVX2 qsizetype skipBlocks256(const Candidates &wanted, const char16_t *text,
+                                         qsizetype from, qsizetype size) {
+    for (; from + wanted.lastOffset + 32 <= size; from += 32) {
+        prefetchAhead(text + from);
+        const __m256i low = candidateLanes256(wanted, text + from);
+        const __m256i high = candidateLanes256(wanted, text + from + 16);
+        const __m256i either = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(either, either))
+            continue;
+        if (const unsigned lanes = nonZeroLanes256(low))
+            return from + std::countr_zero(lanes) / 2;
+        return from + 16 + std::countr_zero(nonZeroLanes256(high)) / 2;
+    }
+    return from;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The first candidate at or after `from`, or `size` when there is none.
+qsizetype nextCandidate(const Candidates &wanted, const char16_t *text, qsizetype from,
+                        qsizetype size) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2)
+        from = skipBlocks256(wanted, text, from, size);
+#endif
+#if defined(__SSE2__)
+    from = skipBlocks(wanted, text, from, size);
+#endif
+    for (; from < size; ++from) {
+        if (wanted.at(text, from, size))
+            return from;
+    }
+    return size;
+}
+
+// Whether the plain code points at `text` lower-case to `needle`.
+bool lowersTo(const char16_t *text, QStringView needle) {
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        if (!isPlain(text[i]) || latin1Lower(text[i]) != needle[i].unicode())
+            return false;
+    }
+    return true;
 }
 
 // Code points of one character, decoded from UTF-16.
@@ -172,6 +339,35 @@ qsizetype indexOf(QStringView haystack, QStringView needle, qsizetype from) {
 
 bool startsWith(QStringView text, QStringView prefix) {
     return text.startsWith(prefix) && isCharacterBoundary(text, prefix.size());
+}
+
+std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, qsizetype from) {
+    const qsizetype size = text.size();
+    if (from > size)
+        return -1;
+    if (needle.isEmpty())
+        return from;
+    // While every code point up to a position is plain, the lower-cased, composed text holds
+    // their lower cases at the same positions, and only CR LF stays together as one character.
+    const char16_t *units = text.utf16();
+    const char16_t first = needle.front().unicode();
+    const Candidates candidates(needle);
+    for (qsizetype at = nextCandidate(candidates, units, from, size); at < size;
+         at = nextCandidate(candidates, units, at + 1, size)) {
+        if (!isPlain(units[at]))
+            return std::nullopt;
+        const qsizetype end = at + needle.size();
+        if (end > size || !lowersTo(units + at, needle))
+            continue;
+        // The code point after the match decides whether its last one composes with it.
+        if (end < size && !isPlain(units[end]))
+            return std::nullopt;
+        const bool splitsCrLfBefore = at > 0 && units[at - 1] == u'\r' && first == u'\n';
+        const bool splitsCrLfAfter = end < size && needle.back() == u'\r' && units[end] == u'\n';
+        if (!splitsCrLfBefore && !splitsCrLfAfter)
+            return at;
+    }
+    return -1;
 }
 
 QString normalized(const QString &text) {

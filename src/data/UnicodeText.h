@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The text conventions every story rule follows: a character is an extended grapheme cluster;
 // comparisons are exact and case-sensitive, with canonically equivalent sequences equal.
 namespace unicodetext {
@@ -44,6 +46,17 @@ inline bool contains(QStringView haystack, QStringView needle) {
 }
 // Whether `text` begins with the characters of `prefix`.
 bool startsWith(QStringView text, QStringView prefix);
+
+// Where `needle` (lower-cased and composed) first occurs at or after `from` as a whole run of
+// characters in the lower-cased, canonically composed form of `text`, or -1: the answer of
+// `indexOf(normalized(toLower(text)), needle, from)` without making that copy. It is decided
+// from the plain code points, those that are their own lower case or lower-case to one code
+// unit, never compose nor reorder, and form a character of their own beside one another (Latin-1
+// and most of the general punctuation), so positions in both forms agree. Gives none when the
+// text holds another code point before an occurrence is found; the caller then searches the
+// lower-cased, composed copy. The code points before `from` must be plain, as they are before
+// any position this function gave.
+std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, qsizetype from = 0);
 
 // Canonical composition (NFC).
 QString normalized(const QString &text);
