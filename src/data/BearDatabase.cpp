@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace BearDatabase {
 namespace {
@@ -116,6 +117,18 @@ QString columnText(sqlite3_stmt *statement, int column) {
     if (!bytes)
         return {};
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+// Whether the column's UTF-8 text holds "#stories/", which every status tag starts with. A note
+// without it is no story, so it need not be decoded: UTF-8 decoding gives an ASCII character
+// only for that same byte.
+bool mayHoldStatusTag(sqlite3_stmt *statement, int column) {
+    static constexpr char tagStart[] = "#stories/";
+    const auto *bytes = sqlite3_column_text(statement, column);
+    if (!bytes)
+        return false;
+    const auto size = size_t(sqlite3_column_bytes(statement, column));
+    return ::memmem(bytes, size, tagStart, sizeof tagStart - 1) != nullptr;
 }
 
 // One read of a private copy: the copy, its connection and one statement, released in the
@@ -223,6 +236,8 @@ QList<StoryNote> loadNotes() {
     if (!statement)
         return notes;
     while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (!mayHoldStatusTag(statement, 2))
+            continue;
         const QString text = columnText(statement, 2);
         const std::optional<Status> status = detectStatus(text);
         if (!status)
