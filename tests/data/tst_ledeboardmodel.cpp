@@ -186,6 +186,133 @@ private slots:
         QCOMPARE(ids(model.searchResults()), QStringList{"d"});
     }
 
+    // Stories whose texts mix plain code points with ones that need the full lower-case and
+    // composition rules, before or after what the query matches.
+    void queryOverMixedTexts_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ASCII, and after a combining mark")
+            << "BUDGET" << QStringList{"ascii", "combining", "late"};
+        QTest::newRow("composed query, precomposed and decomposed texts")
+            << QStringLiteral("CAF\u00c9") << QStringList{"latin", "combining"};
+        QTest::newRow("base letters do not match an accented letter") << "cafe b" << QStringList{};
+        QTest::newRow("dotted capital I")
+            << QStringLiteral("i\u0307stanbul") << QStringList{"dotted"};
+        QTest::newRow("after a dotted capital I") << "talks" << QStringList{"dotted"};
+        QTest::newRow("Kelvin sign") << "300 k" << QStringList{"kelvin"};
+        QTest::newRow("curly quotes and a dash")
+            << QStringLiteral("\u201cbrexit\u201d \u2014") << QStringList{"quotes"};
+        QTest::newRow("capitals") << "Strasse" << QStringList{"latin"};
+        QTest::newRow("sharp s is no double s") << QStringLiteral("STRA\u00dfE") << QStringList{};
+        QTest::newRow("combining mark typed after a plain match")
+            << QStringLiteral("budget\u0301") << QStringList{};
+        QTest::newRow("decomposed query across a decomposed text")
+            << QStringLiteral("cafe\u0301 b") << QStringList{"combining"};
+    }
+    void queryOverMixedTexts() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        LedeboardModel model;
+        model.setNotes({
+            story("ascii", "Budget vote", "#stories/in-progress the COUNCIL met"),
+            story("latin", QStringLiteral("Z\u00fcrich caf\u00e9"), "#stories/completed STRASSE"),
+            story("combining", "x", QStringLiteral("#stories/completed Cafe\u0301 budget")),
+            story("dotted", QStringLiteral("\u0130stanbul talks"), "#stories/not-started"),
+            story("quotes", QStringLiteral("\u201cBrexit\u201d \u2014 deal"),
+                  "#stories/in-progress"),
+            story("kelvin", "x", QStringLiteral("#stories/completed 300 \u212a")),
+            story("late", "y",
+                  QStringLiteral("#stories/completed Budget") + QString(100, u' ') +
+                      QStringLiteral("\u0130")),
+        });
+        model.setQuery(query);
+        QCOMPARE(ids(model.searchResults()), expected);
+        for (Status status : allCases<Status>()) {
+            QStringList ofStatus;
+            for (const QString &id : expected) {
+                if (model.noteWithId(id)->status == status)
+                    ofStatus.append(id);
+            }
+            QCOMPARE(ids(model.filteredNotes(status)), ofStatus);
+        }
+    }
+
+    // Each longer query is searched from where the shorter one occurred; a query that does not
+    // extend the last one searches every text from its start again.
+    void narrowingThenWidening() {
+        LedeboardModel model;
+        model.setNotes({story("A", "Notes", "#stories/completed bud, then budget, then budgetary"),
+                        story("B", "Cab", "#stories/in-progress"),
+                        story("C", "Bus", "#stories/in-progress cab"),
+                        story("D", QStringLiteral("Caf\u00e9"),
+                              QStringLiteral("#stories/completed e\u0301 bus"))});
+        const QList<std::pair<QString, QStringList>> steps{{"b", {"A", "B", "C", "D"}},
+                                                           {"bu", {"A", "C", "D"}},
+                                                           {"bud", {"A"}},
+                                                           {"budg", {"A"}},
+                                                           {"budgeta", {"A"}},
+                                                           {"budgetx", {}},
+                                                           {"b", {"A", "B", "C", "D"}},
+                                                           {"ca", {"B", "C", "D"}},
+                                                           {"cab", {"B", "C"}},
+                                                           {"cabx", {}},
+                                                           {"bus", {"C", "D"}},
+                                                           {"then b", {"A"}},
+                                                           {"then budgeta", {"A"}},
+                                                           {"then", {"A"}}};
+        for (const auto &[typed, expected] : steps) {
+            model.setQuery(typed);
+            QCOMPARE(ids(model.searchResults()), expected);
+            QCOMPARE(ids(model.filteredNotes(Status::inProgress)).size(),
+                     qsizetype(expected.count("B") + expected.count("C")));
+        }
+    }
+
+    // The lists follow every assignment of the query, the beat filter and the stories, and
+    // every move; lists handed out earlier keep what they held.
+    void listsFollowEveryChange() {
+        LedeboardModel model;
+        model.setNotes({story("A", "Budget", "#stories/in-progress", 3, "europe"),
+                        story("B", "Budget vote", "#stories/completed", 2, "arts"),
+                        story("C", "Other", "#stories/in-progress", 1)});
+        model.setQuery("budget");
+        const QList<StoryNote> held = model.searchResults();
+        QCOMPARE(ids(held), (QStringList{"A", "B"}));
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{"A"});
+
+        model.setBeatFilter(QString("arts"));
+        QCOMPARE(ids(model.searchResults()), QStringList{"B"});
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{});
+        model.setBeatFilter(std::nullopt);
+        QCOMPARE(ids(model.searchResults()), (QStringList{"A", "B"}));
+
+        model.moveNote("A", Status::completed);
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{});
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), (QStringList{"A", "B"}));
+        QCOMPARE(model.searchResults()[0].status, Status::completed);
+
+        // Every story passes: without a query, and with one that all of them match.
+        model.setQuery("");
+        QCOMPARE(model.searchResults(), model.notes());
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), (QStringList{"A", "B"}));
+        model.moveNote("B", Status::notStarted);
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), QStringList{"A"});
+        QCOMPARE(ids(model.filteredNotes(Status::notStarted)), QStringList{"B"});
+        model.setQuery("E");
+        QCOMPARE(ids(model.searchResults()), (QStringList{"A", "B", "C"}));
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{"C"});
+        QCOMPARE(model.searchResults()[1].status, Status::notStarted);
+
+        model.setNotes({story("D", "Else", "#stories/in-progress")});
+        QCOMPARE(ids(model.searchResults()), QStringList{"D"});
+        QCOMPARE(ids(model.filteredNotes(Status::inProgress)), QStringList{"D"});
+        QCOMPARE(ids(model.filteredNotes(Status::completed)), QStringList{});
+
+        QCOMPARE(ids(held), (QStringList{"A", "B"}));
+        QCOMPARE(held[0].status, Status::inProgress);
+        QCOMPARE(held[1].status, Status::completed);
+    }
+
     void beatFilter_data() {
         QTest::addColumn<std::optional<QString>>("beat");
         QTest::addColumn<QString>("query");
