@@ -241,6 +241,46 @@ private slots:
         QCOMPARE(notes[0].title, QStringLiteral("Ab\ufffd"));
     }
 
+    // The status comes from the stored bytes as decoded: texts without a whole status tag are
+    // no stories, whatever part of one they hold.
+    void statusFromStoredBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<Status>>("status");
+        QTest::newRow("tag") << QByteArray("a #stories/completed")
+                             << std::optional(Status::completed);
+        QTest::newRow("after a non-ASCII letter")
+            << QByteArray("\xc3\xa9#stories/in-progress") << std::optional(Status::inProgress);
+        QTest::newRow("after a NUL byte")
+            << QByteArray("x\0#stories/not-started", 23) << std::optional(Status::notStarted);
+        QTest::newRow("tag start only") << QByteArray("#stories/") << std::optional<Status>();
+        QTest::newRow("unfinished tag")
+            << QByteArray("#stories/complete") << std::optional<Status>();
+        QTest::newRow("other case") << QByteArray("#Stories/completed") << std::optional<Status>();
+        QTest::newRow("invalid byte inside") << QByteArray("#stories/\xff"
+                                                           "completed")
+                                             << std::optional<Status>();
+        QTest::newRow("combining mark on the last letter")
+            << QByteArray("#stories/completed\xcc\x81") << std::optional<Status>();
+        QTest::newRow("no tag") << QByteArray("stories/completed") << std::optional<Status>();
+    }
+    void statusFromStoredBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<Status>, status);
+        BearLibrary bear;
+        QVERIFY(
+            bear.execute(QStringLiteral("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
+                                        "ZTRASHED, ZARCHIVED, ZMODIFICATIONDATE) VALUES ('U', "
+                                        "'t', CAST(X'%1' AS TEXT), 0, 0, 1)")
+                             .arg(QString::fromLatin1(bytes.toHex()))));
+        bear.close();
+        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        QCOMPARE(notes.size(), status ? 1 : 0);
+        if (status) {
+            QCOMPARE(notes[0].status, *status);
+            QCOMPARE(notes[0].text, QString::fromUtf8(bytes));
+        }
+    }
+
     // Every connection is made read-only on a private copy, never on Bear's own file, and is
     // released statement first, then connection, then the copy.
     void readsOnlyPrivateCopies() {
