@@ -20,6 +20,7 @@ constexpr QSize popoverSize(420, 640);
 constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
+constexpr qint64 closingClickMs = 300;
 
 void centre(QWindow &window) {
     const QRect available = window.screen()->availableGeometry();
@@ -35,19 +36,26 @@ void bringToFront(QWindow &window) {
 } // namespace
 
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), engine_(engine),
-      popover_(makeView("qrc:/Ledeboard/app/MenuBarContent.qml")) {
+    : QObject(parent), engine_(engine), popover_(std::make_unique<QQuickView>(&engine, nullptr)) {
     // A popup: no taskbar entry, and a click elsewhere closes it.
     popover_->setFlags(Qt::Popup | Qt::FramelessWindowHint);
+    popover_->setResizeMode(QQuickView::SizeRootObjectToView);
+    popover_->setColor(Qt::white);
     popover_->resize(popoverSize);
+    connect(popover_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            popoverHidden_.start();
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
 
-std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath) {
+std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
+                                                  const QVariantMap &initialProperties) {
     auto view = std::make_unique<QQuickView>(&engine_, nullptr);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setColor(Qt::white);
+    view->setInitialProperties(initialProperties);
     view->setSource(QUrl(QString::fromLatin1(qmlPath)));
     return view;
 }
@@ -60,16 +68,17 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::setupStatusItem() {
-    if (QQuickItem *content = popover_->rootObject()) {
-        connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
-        connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
-    }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray there would be no way in: the dashboard window stands in for it, and
         // closing it ends the program. It opens once the event loop runs.
         quitWhenDashboardCloses_ = true;
         QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
         return;
+    }
+    popover_->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+    if (QQuickItem *content = popover_->rootObject()) {
+        connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
+        connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
     }
     statusItem_ = std::make_unique<QSystemTrayIcon>(trayIcon());
     statusItem_->setToolTip(QStringLiteral("Ledeboard"));
@@ -88,6 +97,10 @@ void AppDelegate::togglePopover() {
         popover_->close();
         return;
     }
+    // A click on the icon while the popover is shown closes the popover as a click outside it,
+    // and then reaches the icon too: that click must not open it again.
+    if (popoverHidden_.isValid() && popoverHidden_.elapsed() < closingClickMs)
+        return;
     LedeboardModel::shared().refresh();
     showPopover();
 }
@@ -117,9 +130,9 @@ void AppDelegate::showPopover() {
 void AppDelegate::openDashboardWindow() {
     popover_->close();
     if (!dashboardWindow_) {
-        dashboardWindow_ = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml");
+        dashboardWindow_ = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
+                                    {{QStringLiteral("settingsAvailable"), true}});
         if (QQuickItem *dashboard = dashboardWindow_->rootObject()) {
-            dashboard->setProperty("settingsAvailable", true);
             connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
         }
         dashboardWindow_->setTitle(QStringLiteral("Ledeboard"));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -35,12 +36,14 @@ public slots:
 private:
     void setupStatusItem();
     void showPopover();
-    std::unique_ptr<QQuickView> makeView(const char *qmlPath);
+    std::unique_ptr<QQuickView> makeView(const char *qmlPath,
+                                         const QVariantMap &initialProperties = {});
 
     QQmlEngine &engine_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::unique_ptr<QQuickView> popover_;
     std::unique_ptr<QQuickView> dashboardWindow_;
     std::unique_ptr<QQuickView> settingsWindow_;
+    QElapsedTimer popoverHidden_;
     bool quitWhenDashboardCloses_ = false;
 };

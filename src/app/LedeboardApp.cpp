@@ -82,6 +82,9 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The popover's quit button (Qt.quit()) ends the program.
+    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     AppDelegate delegate(engine);
 
     std::optional<demo::SampleBear> sampleBear;

@@ -25,8 +25,11 @@ Item {
         anchors.margins: 2
         spacing: 0
 
+        // The three segments stay for the life of the picker (their model is constant); only their
+        // texts follow the counts. Recreating items inside a layout on every refresh is what
+        // Qt Quick Layouts of this Qt version cannot take.
         Repeater {
-            model: picker.controller.segments
+            model: picker.controller.statuses
             delegate: Item {
                 id: segment
                 required property var modelData
@@ -45,7 +48,7 @@ Item {
                 }
                 Rectangle {
                     visible: segment.index > 0 && !segment.selected
-                             && picker.controller.selectedStatus !== picker.controller.segments[segment.index - 1].status
+                             && picker.controller.selectedStatus !== picker.controller.statuses[segment.index - 1].status
                     width: 1
                     height: parent.height - 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -57,7 +60,7 @@ Item {
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 6)
                     elide: Text.ElideRight
-                    text: segment.modelData.text
+                    text: picker.controller.segments[segment.index].text
                     ScaledFont.size: 12
                     ScaledFont.weight: Font.Medium
                     color: segment.selected ? "white" : SystemColors.primary

@@ -1,0 +1,373 @@
+// Drives the real binary on an X server with a tray host (jwm), as a person would: clicks with
+// xdotool, the global hot key, typing, and a second start. The sample library lives in the test's
+// own data folder.
+
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int waitMs = 15000;
+constexpr int settleMs = 1000;
+constexpr QSize popoverSize(420, 640);
+// Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
+constexpr QPoint settingsButtonFromTopRight(-54, 44);
+
+QPoint settingsButtonOf(const QRect &dashboard) {
+    return dashboard.topRight() + settingsButtonFromTopRight;
+}
+
+QString binary() {
+    return QStringLiteral(LEDEBOARD_BINARY);
+}
+
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(waitMs);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList &arguments) {
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+// Windows of ours whose title matches `pattern` (a regular expression), mapped ones only when
+// `visibleOnly`.
+QStringList windowsNamed(const QString &pattern, bool visibleOnly = true) {
+    QStringList arguments{QStringLiteral("search")};
+    if (visibleOnly)
+        arguments << QStringLiteral("--onlyvisible");
+    arguments << QStringLiteral("--name") << pattern;
+    return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QRect geometryOf(const QString &window) {
+    QHash<QString, int> values;
+    for (const QString &line :
+         xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        values.insert(line.section(QLatin1Char('='), 0, 0),
+                      line.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+// Our mapped windows (the tray icon, the popover, the panel and the windows).
+QStringList visibleWindowsOfOurs() {
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--classname"), QStringLiteral("ledeboard")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Dashboard windows, shown or not. The popover and the toolkit's 1 x 1 leader window carry the
+// program's name too; they are told apart by their size.
+int dashboardWindowCount() {
+    int count = 0;
+    for (const QString &window : windowsNamed(QStringLiteral("^Ledeboard$"), false)) {
+        const QSize size = geometryOf(window).size();
+        count += size != popoverSize && size.width() >= 360 ? 1 : 0;
+    }
+    return count;
+}
+
+// The popover's place on screen, or an empty rectangle while it is hidden.
+QRect visiblePopover() {
+    for (const QString &window : visibleWindowsOfOurs()) {
+        const QRect rect = geometryOf(window);
+        if (rect.size() == popoverSize)
+            return rect;
+    }
+    return {};
+}
+
+void click(const QPoint &point) {
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool systemTrayOwned() {
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const QByteArray name = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr);
+    bool owned = false;
+    if (atom) {
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        owned = owner && owner->owner != XCB_NONE;
+        free(owner);
+        free(atom);
+    }
+    xcb_disconnect(connection);
+    return owned;
+}
+
+} // namespace
+
+class AppEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
+    void theTrayIconIsShown();
+    void clickingTheIconOpensThePopover();
+    void theGlobalHotKeyShowsTheCapturePanel();
+    void returnCreatesTheStoryWhichTheListShowsAfterTheRefresh();
+    void openInWindowTwiceGivesOneWindow();
+    void settingsFromPopoverAndDashboardGiveOneWindow();
+    void aSecondStartHandsOverToTheFirst();
+    void theQuitButtonEndsTheProcess();
+
+private:
+    void startWindowManager(bool withTray);
+    void stopWindowManager();
+    void startApp(QProcess &app);
+    QProcessEnvironment appEnvironment() const;
+    QString trayIconWindow() const;
+    QRect openPopover();
+    void closePopover();
+    QStringList demoList();
+
+    QTemporaryDir m_home;
+    bool m_stepFailed = false;
+    QProcess m_windowManager;
+    QProcess m_app;
+};
+
+QProcessEnvironment AppEndToEndTest::appEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+void AppEndToEndTest::initTestCase() {
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("data"))));
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("config"))));
+    if (qgetenv("DISPLAY").isEmpty())
+        QSKIP("needs an X server (the test runs under xvfb-run)");
+}
+
+void AppEndToEndTest::cleanupTestCase() {
+    if (m_app.state() != QProcess::NotRunning) {
+        m_app.kill();
+        m_app.waitForFinished();
+    }
+    stopWindowManager();
+}
+
+void AppEndToEndTest::init() {
+    if (m_stepFailed)
+        QSKIP("an earlier step of the session failed");
+}
+
+void AppEndToEndTest::cleanup() {
+    // From the tray icon on, the tests are steps of one session: after a failure, the rest
+    // would only fail in its wake.
+    if (QTest::currentTestFailed() &&
+        qstrcmp(QTest::currentTestFunction(),
+                "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits") != 0)
+        m_stepFailed = true;
+}
+
+void AppEndToEndTest::startWindowManager(bool withTray) {
+    const QString config =
+        m_home.filePath(withTray ? QStringLiteral("jwmrc-tray") : QStringLiteral("jwmrc-plain"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<JWM>\n");
+    if (withTray)
+        file.write(
+            "  <Tray x=\"0\" y=\"0\" height=\"32\" autohide=\"off\"><Spacer/><Dock/></Tray>\n");
+    file.write("  <Key mask=\"A\" key=\"F4\">close</Key>\n  <FocusModel>click</FocusModel>\n"
+               "</JWM>\n");
+    file.close();
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_windowManager.start(QStringLiteral("jwm"), {QStringLiteral("-f"), config});
+    QVERIFY(m_windowManager.waitForStarted());
+    if (withTray)
+        QTRY_VERIFY_WITH_TIMEOUT(systemTrayOwned(), waitMs);
+    else
+        QTest::qWait(500);
+}
+
+void AppEndToEndTest::stopWindowManager() {
+    if (m_windowManager.state() == QProcess::NotRunning)
+        return;
+    m_windowManager.terminate();
+    if (!m_windowManager.waitForFinished(3000))
+        m_windowManager.kill();
+    m_windowManager.waitForFinished();
+}
+
+void AppEndToEndTest::startApp(QProcess &app) {
+    app.setProcessEnvironment(appEnvironment());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(binary(), {QStringLiteral("--demo")});
+    QVERIFY(app.waitForStarted());
+}
+
+QString AppEndToEndTest::trayIconWindow() const {
+    // The tray host embeds our icon window in its 32-pixel strip at the top of the screen.
+    for (const QString &window : visibleWindowsOfOurs()) {
+        const QRect rect = geometryOf(window);
+        if (rect.top() < 32 && rect.width() <= 32 && rect.height() <= 32 && !rect.isEmpty())
+            return window;
+    }
+    return {};
+}
+
+QRect AppEndToEndTest::openPopover() {
+    const QString icon = trayIconWindow();
+    if (icon.isEmpty())
+        return {};
+    click(geometryOf(icon).center());
+    if (!QTest::qWaitFor([] { return visiblePopover().isValid(); }, waitMs))
+        return {};
+    QTest::qWait(settleMs); // as a person looks before clicking on
+    return visiblePopover();
+}
+
+void AppEndToEndTest::closePopover() {
+    const QString icon = trayIconWindow();
+    QVERIFY(!icon.isEmpty());
+    click(geometryOf(icon).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QTest::qWait(settleMs);
+}
+
+QStringList AppEndToEndTest::demoList() {
+    QProcess list;
+    list.setProcessEnvironment(appEnvironment());
+    list.start(binary(),
+               {QStringLiteral("--demo"), QStringLiteral("list"), QStringLiteral("--json")});
+    list.waitForFinished(waitMs);
+    QStringList titles;
+    for (const QJsonValue &story : QJsonDocument::fromJson(list.readAllStandardOutput()).array())
+        titles << story.toObject().value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits() {
+    startWindowManager(false);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QProcess app;
+    startApp(app);
+    const auto stopApp = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QVERIFY(app.waitForFinished(waitMs));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+void AppEndToEndTest::theTrayIconIsShown() {
+    startWindowManager(true);
+    startApp(m_app);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+}
+
+void AppEndToEndTest::clickingTheIconOpensThePopover() {
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    // It hangs below the icon in the tray strip at the top.
+    QVERIFY(popover.top() >= 32);
+    closePopover();
+}
+
+void AppEndToEndTest::theGlobalHotKeyShowsTheCapturePanel() {
+    QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+}
+
+void AppEndToEndTest::returnCreatesTheStoryWhichTheListShowsAfterTheRefresh() {
+    QVERIFY(!demoList().contains(QStringLiteral("Harbour strike")));
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+             QStringLiteral("Harbour strike")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).isEmpty(), waitMs);
+    // The stand-in for Bear has created the note; the popover's list, read afresh, shows it.
+    QTRY_VERIFY_WITH_TIMEOUT(demoList().contains(QStringLiteral("Harbour strike")), waitMs);
+    QVERIFY(openPopover().isValid());
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                   QStringLiteral(LEDEBOARD_E2E_SCREENSHOT)});
+    closePopover();
+}
+
+void AppEndToEndTest::openInWindowTwiceGivesOneWindow() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QRect popover = openPopover();
+        QVERIFY(popover.isValid());
+        click(QPoint(popover.left() + 60, popover.bottom() - 16)); // "Open in Window"
+        QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+        QTest::qWait(settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    }
+    QCOMPARE(dashboardWindowCount(), 1);
+}
+
+void AppEndToEndTest::settingsFromPopoverAndDashboardGiveOneWindow() {
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    click(settingsButtonOf(popover));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard Settings$")).size(), 1,
+                              waitMs);
+    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
+    click(settingsButtonOf(geometryOf(dashboard)));
+    QTest::qWait(1000);
+    QCOMPARE(windowsNamed(QStringLiteral("^Ledeboard Settings$"), false).size(), 1);
+}
+
+void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
+    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
+
+    QProcess second;
+    startApp(second);
+    QVERIFY(second.waitForFinished(waitMs));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QCOMPARE(m_app.state(), QProcess::Running);
+}
+
+void AppEndToEndTest::theQuitButtonEndsTheProcess() {
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    click(QPoint(popover.right() - 22, popover.bottom() - 16)); // the power button
+    QVERIFY(m_app.waitForFinished(waitMs));
+    QCOMPARE(m_app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_app.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(AppEndToEndTest)
+#include "tst_app_e2e.moc"
