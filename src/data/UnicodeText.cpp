@@ -179,14 +179,17 @@ UNICODETEXT_AVX2 qsizetype skipBlocks256(const Candidates &wanted, const char16_
     return from;
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+bool hasAvx2() {
+    static const bool supported = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return supported;
+}
 #endif
 
 // The first candidate at or after `from`, or `size` when there is none.
 qsizetype nextCandidate(const Candidates &wanted, const char16_t *text, qsizetype from,
                         qsizetype size) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (hasAvx2)
+    if (hasAvx2())
         from = skipBlocks256(wanted, text, from, size);
 #endif
 #if defined(__SSE2__)
