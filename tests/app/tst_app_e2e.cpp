@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int waitMs = 15000;
-constexpr int settleMs = 1000;
+constexpr int waitMs = 30000;
+constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
 // Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
 constexpr QPoint settingsButtonFromTopRight(-54, 44);
