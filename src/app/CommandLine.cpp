@@ -37,7 +37,8 @@ Commands:
 
 S and STATUS are one of notStarted, inProgress, completed; B is a beat name as "ledeboard
 beats" lists it. --json prints JSON instead of text. --print-url prints the request for Bear
-on one line instead of sending it. "--" ends the options.
+on one line instead of sending it. "--" ends the options. --demo, before or after the
+command, works on a sample library (made when missing) with a stand-in for Bear.
 
 Exit status: 0 done; 1 nothing was sent to Bear; 2 usage error; 3 Bear's database was not
 found; 4 access to Bear's database is denied.
