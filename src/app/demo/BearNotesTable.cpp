@@ -1,26 +1,15 @@
 #include "app/demo/BearNotesTable.h"
 
+#include "data/BearSchema.h"
 #include "data/StoryNote.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 namespace demo {
 namespace {
-
-// Bear's note table, with the columns Bear keeps (the reader uses only some of them).
-constexpr const char *createTable = R"sql(
-CREATE TABLE IF NOT EXISTS ZSFNOTE (
-    Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER,
-    ZARCHIVED INTEGER, ZENCRYPTED INTEGER, ZHASFILES INTEGER, ZHASIMAGES INTEGER,
-    ZHASSOURCECODE INTEGER, ZLOCKED INTEGER, ZORDER INTEGER, ZPERMANENTLYDELETED INTEGER,
-    ZPINNED INTEGER, ZSHOWNINTODAYWIDGET INTEGER, ZSKIPSYNC INTEGER, ZTODOCOMPLETED INTEGER,
-    ZTODOINCOMPLETED INTEGER, ZTRASHED INTEGER, ZARCHIVEDDATE TIMESTAMP,
-    ZCREATIONDATE TIMESTAMP, ZLASTEDITINGDEVICE VARCHAR, ZMODIFICATIONDATE TIMESTAMP,
-    ZORDERDATE TIMESTAMP, ZPINNEDDATE TIMESTAMP, ZTRASHEDDATE TIMESTAMP, ZSUBTITLE VARCHAR,
-    ZTEXT VARCHAR, ZTITLE VARCHAR, ZUNIQUEIDENTIFIER VARCHAR
-);)sql";
 
 void bindText(sqlite3_stmt *statement, int index, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
@@ -30,10 +19,12 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text) {
 } // namespace
 
 BearNotesTable::BearNotesTable(const QString &path) {
+    const bool isNew = !QFileInfo::exists(path);
     const QByteArray file = path.toUtf8();
     if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
-        sqlite3_exec(db_, createTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        (isNew &&
+         sqlite3_exec(db_, BearSchema::createTables, nullptr, nullptr, nullptr) != SQLITE_OK)) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
@@ -57,7 +48,7 @@ QString BearNotesTable::insertNote(const Note &note) {
     sqlite3_stmt *statement = nullptr;
     const char *sql = "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZENCRYPTED, ZPINNED, "
                       "ZTRASHED, ZCREATIONDATE, ZMODIFICATIONDATE, ZTEXT, ZTITLE, "
-                      "ZUNIQUEIDENTIFIER) VALUES (9, 1, ?, 0, 0, ?, ?, ?, ?, ?, ?);";
+                      "ZUNIQUEIDENTIFIER) VALUES (5, 1, ?, 0, 0, ?, ?, ?, ?, ?, ?);";
     if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
         return {};
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
