@@ -3,6 +3,8 @@
 
 #include "settings/AppSettings.h"
 
+#include "support/QuickItems.h"
+
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -15,19 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
-namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
+using testsupport::findItem;
 
 class MenuBarContentTest : public QObject {
     Q_OBJECT

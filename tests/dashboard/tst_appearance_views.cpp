@@ -7,6 +7,8 @@
 #include "settings/ScaledFont.h"
 #include "settings/SymbolIcons.h"
 
+#include "support/QuickItems.h"
+
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QTest>
@@ -17,15 +19,7 @@ double pointSize(QQuickItem *item) {
     return item->property("font").value<QFont>().pointSizeF();
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
+using testsupport::findItem;
 
 // Looks through the item tree, delegates of item views included.
 QQuickItem *named(QQuickView &view, const QString &name) {

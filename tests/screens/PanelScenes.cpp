@@ -6,6 +6,8 @@
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
 
+#include "support/QuickItems.h"
+
 #include <QQuickItem>
 #include <QTest>
 
@@ -33,16 +35,7 @@ const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) 
     return saved;
 });
 
-// Searches the visual tree, where the rows that repeaters make live.
-QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
+using testsupport::findItem;
 
 std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
     return context.show(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")),

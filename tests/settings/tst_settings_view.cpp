@@ -7,6 +7,8 @@
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include "support/QuickItems.h"
+
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -26,16 +28,7 @@ namespace {
 const QString shortcutLabels[] = {"New Story (global)", "New Story",         "Refresh from Bear",
                                   "View: Not Started",  "View: In Progress", "View: Completed"};
 
-// Searches the visual tree, where the rows that repeaters make live.
-QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
+using testsupport::findItem;
 
 QString autostartFolder() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart");

@@ -1,0 +1,20 @@
+#include "support/QuickItems.h"
+
+#include <QQuickItem>
+
+namespace testsupport {
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace testsupport

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QQuickItem;
+
+namespace testsupport {
+
+// The first item named `objectName` in the visual tree under `root` (root included), where the
+// items that repeaters and views create live too; null when there is none.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+} // namespace testsupport
