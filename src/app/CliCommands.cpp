@@ -18,22 +18,25 @@ const QString queryOption = QStringLiteral("--query");
 const QString jsonFlag = QStringLiteral("--json");
 const QString printUrlFlag = QStringLiteral("--print-url");
 
-std::variant<std::optional<Status>, UsageError> statusArgument(const CommandArguments &arguments,
-                                                               const QString &option) {
-    const std::optional<QString> text = arguments.value(option);
-    if (!text)
-        return std::optional<Status>();
-    if (const std::optional<Status> status = fromRawValue<Status>(*text))
-        return status;
-    return UsageError{QStringLiteral("%1 must be notStarted, inProgress or completed, not '%2'")
-                          .arg(option, *text)};
-}
+// The --status and --beat options of `list` and `new`, both optional.
+struct StoryOptions {
+    std::optional<Status> status;
+    std::optional<QString> beat;
+};
 
-std::variant<std::optional<QString>, UsageError> beatArgument(const CommandArguments &arguments) {
-    const std::optional<QString> beat = arguments.value(beatOption);
-    if (beat && beat->isEmpty())
+std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &arguments) {
+    StoryOptions options;
+    if (const std::optional<QString> text = arguments.value(statusOption)) {
+        options.status = fromRawValue<Status>(*text);
+        if (!options.status)
+            return UsageError{
+                QStringLiteral("%1 must be notStarted, inProgress or completed, not '%2'")
+                    .arg(statusOption, *text)};
+    }
+    options.beat = arguments.value(beatOption);
+    if (options.beat && options.beat->isEmpty())
         return UsageError{QStringLiteral("%1 needs a beat name").arg(beatOption)};
-    return beat;
+    return options;
 }
 
 // Reads Bear's stories into the shared model; when Bear's database cannot be read, explains
@@ -106,21 +109,18 @@ ExitCode noSuchStory(const QString &id, const Streams &streams) {
 }
 
 CommandResult listStories(const CommandArguments &arguments, const Streams &streams) {
-    const auto status = statusArgument(arguments, statusOption);
-    if (const auto *error = std::get_if<UsageError>(&status))
+    const auto parsed = storyOptions(arguments);
+    if (const auto *error = std::get_if<UsageError>(&parsed))
         return *error;
-    const auto beat = beatArgument(arguments);
-    if (const auto *error = std::get_if<UsageError>(&beat))
-        return *error;
+    const StoryOptions &options = std::get<StoryOptions>(parsed);
     if (const auto failure = refreshStories(streams))
         return *failure;
 
     LedeboardModel &model = LedeboardModel::shared();
     model.setQuery(arguments.value(queryOption).value_or(QString()));
-    model.setBeatFilter(std::get<std::optional<QString>>(beat));
-    const std::optional<Status> selected = std::get<std::optional<Status>>(status);
+    model.setBeatFilter(options.beat);
     const QList<StoryNote> stories =
-        selected ? model.filteredNotes(*selected) : model.searchResults();
+        options.status ? model.filteredNotes(*options.status) : model.searchResults();
     write(streams.out,
           arguments.hasFlag(jsonFlag) ? storiesAsJson(stories) : storiesAsText(stories));
     return ExitCode::done;
@@ -179,16 +179,13 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
 }
 
 CommandResult newStory(const CommandArguments &arguments, const Streams &streams) {
-    const auto status = statusArgument(arguments, statusOption);
-    if (const auto *error = std::get_if<UsageError>(&status))
+    const auto parsed = storyOptions(arguments);
+    if (const auto *error = std::get_if<UsageError>(&parsed))
         return *error;
-    const auto beat = beatArgument(arguments);
-    if (const auto *error = std::get_if<UsageError>(&beat))
-        return *error;
+    const StoryOptions &options = std::get<StoryOptions>(parsed);
     const QString slug = arguments.positionals.value(0);
-    const Status chosen = std::get<std::optional<Status>>(status).value_or(Status::inProgress);
-    const std::optional<QString> chosenBeat = std::get<std::optional<QString>>(beat);
-    return deliver(requestsMadeBy([&] { BearService::createStory(slug, chosen, chosenBeat); }),
+    const Status status = options.status.value_or(Status::inProgress);
+    return deliver(requestsMadeBy([&] { BearService::createStory(slug, status, options.beat); }),
                    arguments, streams);
 }
 

@@ -30,13 +30,6 @@ QString dateText(const QDateTime &moment) {
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
-QStringView headingMarks(QStringView probe) {
-    qsizetype count = 0;
-    while (startsWith(probe.sliced(count), u"#"))
-        ++count;
-    return probe.first(count);
-}
-
 } // namespace
 
 QString buildStoryText(const QString &templateText, const QString &slug, Status status,
@@ -54,7 +47,7 @@ QString buildStoryText(const QString &templateText, const QString &slug, Status 
         const QStringView probe = trimmedSpaces(line);
         if (!headingDone && startsWith(probe, u"#") && !startsWith(probe, u"#stories") &&
             !startsWith(probe, u"#beats")) {
-            lines.append(headingMarks(probe).toString() + QLatin1Char(' ') + name);
+            lines.append(leadingHeadingMarks(probe).toString() + QLatin1Char(' ') + name);
             headingDone = true;
         } else if (startsWith(probe, u"**Date:**")) {
             lines.append(QStringLiteral("**Date:** ") + date);

@@ -17,14 +17,6 @@ bool isTagLine(QStringView line) {
     });
 }
 
-// Drops the run of "#" characters at the start (Markdown heading marks).
-QStringView withoutHeadingMarks(QStringView line) {
-    qsizetype at = 0;
-    while (startsWith(line.sliced(at), u"#"))
-        ++at;
-    return line.sliced(at);
-}
-
 } // namespace
 
 std::optional<Status> detectStatus(const QString &text) {
@@ -69,7 +61,7 @@ QString deriveTitle(const QString &bearTitle, const QString &text) {
         const QStringView line = trimmedSpaces(rawLine);
         if (line.isEmpty() || startsWith(line, u"**") || isTagLine(line))
             continue;
-        const QStringView rest = trimmedSpaces(withoutHeadingMarks(line));
+        const QStringView rest = trimmedSpaces(line.sliced(leadingHeadingMarks(line).size()));
         if (!rest.isEmpty() && !startsWith(rest, u"#"))
             return rest.toString();
     }

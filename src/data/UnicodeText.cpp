@@ -396,4 +396,11 @@ QString toUpper(const QString &text) {
     return isAscii(text) ? text.toUpper() : mapCase(text, u_strToUpper);
 }
 
+QStringView leadingHeadingMarks(QStringView line) {
+    qsizetype count = 0;
+    while (startsWith(line.sliced(count), u"#"))
+        ++count;
+    return line.first(count);
+}
+
 } // namespace unicodetext

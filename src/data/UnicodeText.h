@@ -47,6 +47,9 @@ inline bool contains(QStringView haystack, QStringView needle) {
 // Whether `text` begins with the characters of `prefix`.
 bool startsWith(QStringView text, QStringView prefix);
 
+// The run of "#" characters (Markdown heading marks) at the start of `line`.
+QStringView leadingHeadingMarks(QStringView line);
+
 // Where `needle` (lower-cased and composed) first occurs at or after `from` as a whole run of
 // characters in the lower-cased, canonically composed form of `text`, or -1: the answer of
 // `indexOf(normalized(toLower(text)), needle, from)` without making that copy. It is decided
