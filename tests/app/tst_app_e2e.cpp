@@ -15,6 +15,8 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
+
 namespace {
 
 constexpr int waitMs = 30000;
@@ -115,6 +117,21 @@ bool systemTrayOwned() {
     return owned;
 }
 
+// The process owning a window of ours, from the _NET_WM_PID the toolkit sets.
+qint64 processOf(const QString &window) {
+    return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
+}
+
+// True while the process exists and has not ended (an ended one that nobody has reaped yet
+// shows the state Z).
+bool processAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 } // namespace
 
 class AppEndToEndTest : public QObject {
@@ -127,6 +144,7 @@ private slots:
     void cleanup();
 
     void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
+    void captureStartsLedeboardWhenNoneRunsAndShowsThePanel();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
@@ -134,12 +152,14 @@ private slots:
     void openInWindowTwiceGivesOneWindow();
     void settingsFromPopoverAndDashboardGiveOneWindow();
     void aSecondStartHandsOverToTheFirst();
+    void captureShowsThePanelOfTheRunningInstance();
     void theQuitButtonEndsTheProcess();
 
 private:
     void startWindowManager(bool withTray);
     void stopWindowManager();
     void startApp(QProcess &app);
+    int runCapture();
     QProcessEnvironment appEnvironment() const;
     QString trayIconWindow() const;
     QRect openPopover();
@@ -185,9 +205,10 @@ void AppEndToEndTest::init() {
 void AppEndToEndTest::cleanup() {
     // From the tray icon on, the tests are steps of one session: after a failure, the rest
     // would only fail in its wake.
+    const QByteArray test = QTest::currentTestFunction();
     if (QTest::currentTestFailed() &&
-        qstrcmp(QTest::currentTestFunction(),
-                "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits") != 0)
+        test != "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits" &&
+        test != "captureStartsLedeboardWhenNoneRunsAndShowsThePanel")
         m_stepFailed = true;
 }
 
@@ -226,6 +247,17 @@ void AppEndToEndTest::startApp(QProcess &app) {
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(binary(), {QStringLiteral("--demo")});
     QVERIFY(app.waitForStarted());
+}
+
+// `ledeboard --demo capture`, as a desktop's keyboard shortcut runs it; its exit code.
+int AppEndToEndTest::runCapture() {
+    QProcess capture;
+    capture.setProcessEnvironment(appEnvironment());
+    capture.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    capture.start(binary(), {QStringLiteral("--demo"), QStringLiteral("capture")});
+    if (!capture.waitForFinished(waitMs) || capture.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return capture.exitCode();
 }
 
 QString AppEndToEndTest::trayIconWindow() const {
@@ -285,6 +317,35 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
     QVERIFY(app.waitForFinished(waitMs));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
+}
+
+void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
+    startWindowManager(false);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+
+    QCOMPARE(runCapture(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    const qint64 started = processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst());
+    QVERIFY(started > 0);
+    const auto stopStarted = qScopeGuard([started] {
+        if (processAlive(started))
+            ::kill(static_cast<pid_t>(started), SIGKILL);
+    });
+
+    // Asked again, the Ledeboard it started shows the same panel: no second process.
+    QCOMPARE(runCapture(), 0);
+    QTest::qWait(settleMs);
+    QCOMPARE(windowsNamed(QStringLiteral("^New Story$")).size(), 1);
+    QCOMPARE(processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst()), started);
+
+    // Without a tray it is in window mode: closing its dashboard ends it.
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    QCOMPARE(processOf(dashboard), started);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(started), waitMs);
 }
 
 void AppEndToEndTest::theTrayIconIsShown() {
@@ -357,6 +418,22 @@ void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
     QVERIFY(second.waitForFinished(waitMs));
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QCOMPARE(m_app.state(), QProcess::Running);
+}
+
+void AppEndToEndTest::captureShowsThePanelOfTheRunningInstance() {
+    QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+
+    QCOMPARE(runCapture(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    const QString panel = windowsNamed(QStringLiteral("^New Story$")).constFirst();
+    QCOMPARE(processOf(panel), m_app.processId());
+
+    // Escape cancels the panel; the running instance goes on.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), panel});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).isEmpty(), waitMs);
+    QTest::qWait(settleMs);
     QCOMPARE(m_app.state(), QProcess::Running);
 }
 
