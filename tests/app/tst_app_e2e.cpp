@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int waitMs = 30000;
+// A Ledeboard that `capture` starts loads its views before it answers: more on a loaded machine.
+constexpr int startupWaitMs = 3 * waitMs;
 constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
 // Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
@@ -120,6 +123,18 @@ bool systemTrayOwned() {
 // The process owning a window of ours, from the _NET_WM_PID the toolkit sets.
 qint64 processOf(const QString &window) {
     return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
+}
+
+// The processes behind our windows, shown or not (the toolkit's leader window exists from the
+// connection to the X server on).
+QSet<qint64> processesOfOurWindows() {
+    QSet<qint64> processes;
+    for (const QString &window : xdotool({QStringLiteral("search"), QStringLiteral("--classname"),
+                                          QStringLiteral("ledeboard")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        processes.insert(processOf(window));
+    processes.remove(0);
+    return processes;
 }
 
 // True while the process exists and has not ended (an ended one that nobody has reaped yet
@@ -255,7 +270,7 @@ int AppEndToEndTest::runCapture() {
     capture.setProcessEnvironment(appEnvironment());
     capture.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     capture.start(binary(), {QStringLiteral("--demo"), QStringLiteral("capture")});
-    if (!capture.waitForFinished(waitMs) || capture.exitStatus() != QProcess::NormalExit)
+    if (!capture.waitForFinished(startupWaitMs) || capture.exitStatus() != QProcess::NormalExit)
         return -1;
     return capture.exitCode();
 }
@@ -323,15 +338,19 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
     startWindowManager(false);
     const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
     QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+    QVERIFY(processesOfOurWindows().isEmpty());
+    // The Ledeboard that capture starts is no child of this test: whatever happens, it must not
+    // outlive this step, or the later steps' application would hand over to it.
+    const auto stopStarted = qScopeGuard([] {
+        for (const qint64 process : processesOfOurWindows())
+            ::kill(static_cast<pid_t>(process), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(processesOfOurWindows().isEmpty(), waitMs);
+    });
 
     QCOMPARE(runCapture(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
     const qint64 started = processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst());
     QVERIFY(started > 0);
-    const auto stopStarted = qScopeGuard([started] {
-        if (processAlive(started))
-            ::kill(static_cast<pid_t>(started), SIGKILL);
-    });
 
     // Asked again, the Ledeboard it started shows the same panel: no second process.
     QCOMPARE(runCapture(), 0);
