@@ -13,7 +13,7 @@ if(NOT changelogHead MATCHES "^ledeboard \\(${PROJECT_VERSION}\\) ")
 endif()
 
 # The manual page is made from the program's own --help and --version, so the two never
-# disagree. Debian wants manual pages and changelogs compressed to the maximum, without a
+# disagree; ledeboard.h2m adds the sections only a manual page has. Debian wants manual pages and changelogs compressed to the maximum, without a
 # time stamp in the gzip header.
 find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
@@ -24,9 +24,10 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             ${HELP2MAN} --no-info --section=1 --source=Ledeboard
             "--name=Bear stories by status, from the system tray or the command line"
+            --include=${packaging}/ledeboard.h2m
             --output=${generated}/ledeboard.1 $<TARGET_FILE:ledeboard>
     COMMAND ${GZIP} -9nf ${generated}/ledeboard.1
-    DEPENDS ledeboard
+    DEPENDS ledeboard ${packaging}/ledeboard.h2m
     COMMENT "Writing the manual page ledeboard(1)"
     VERBATIM)
 add_custom_command(
