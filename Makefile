@@ -7,7 +7,8 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	qml6-module-qt-labs-platform qml6-module-qtquick-dialogs \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
 	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
-	fonts-quicksand fonts-materialdesignicons-webfont locales
+	fonts-quicksand fonts-materialdesignicons-webfont locales \
+	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 BUILD := build

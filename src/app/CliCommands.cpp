@@ -1,6 +1,7 @@
 #include "app/CliCommands.h"
 
 #include "app/CliOutput.h"
+#include "app/CommandLine.h"
 #include "bear/BearService.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
@@ -189,7 +190,23 @@ CommandResult newStory(const CommandArguments &arguments, const Streams &streams
                    arguments, streams);
 }
 
+CaptureRequest &captureRequest() {
+    static CaptureRequest request;
+    return request;
+}
+
+CommandResult showCapturePanel(const CommandArguments &, const Streams &streams) {
+    if (captureRequest() && captureRequest()())
+        return ExitCode::done;
+    writeLine(streams.err, QStringLiteral("ledeboard: the running Ledeboard could not be reached"));
+    return ExitCode::nothingSent;
+}
+
 } // namespace
+
+void setCaptureRequest(CaptureRequest request) {
+    captureRequest() = std::move(request);
+}
 
 const QList<Command> &commands() {
     static const QList<Command> all{
@@ -199,6 +216,7 @@ const QList<Command> &commands() {
         {{QStringLiteral("open"), {}, {printUrlFlag}, 1, 1}, openStory},
         {{QStringLiteral("move"), {}, {printUrlFlag}, 2, 2}, moveStory},
         {{QStringLiteral("new"), {statusOption, beatOption}, {printUrlFlag}, 0, 1}, newStory},
+        {{QStringLiteral("capture"), {}, {}, 0, 0}, showCapturePanel},
     };
     return all;
 }

@@ -31,7 +31,7 @@ struct Command {
     CommandFunction run;
 };
 
-// list, beats, open, move and new, in the order the usage text shows them.
+// list, beats, open, move, new and capture, in the order the usage text shows them.
 const QList<Command> &commands();
 
 void write(std::FILE *stream, const QByteArray &bytes);

@@ -34,6 +34,10 @@ Commands:
   new [SLUG] [--status S] [--beat B] [--print-url]
         Create a story from the template note "Story Slug" (or the built-in template);
         the status is inProgress unless S says otherwise.
+  capture
+        Show the "New Story" panel of the running Ledeboard, starting Ledeboard first when
+        it is not running. Bind it to a key in the desktop's keyboard settings where the
+        global hot key cannot be used.
 
 S and STATUS are one of notStarted, inProgress, completed; B is a beat name as "ledeboard
 beats" lists it. --json prints JSON instead of text. --print-url prints the request for Bear

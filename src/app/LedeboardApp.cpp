@@ -1,6 +1,7 @@
 #include "app/LedeboardApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/CapturePanel.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/demo/SampleBear.h"
@@ -9,9 +10,12 @@
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPalette>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <optional>
@@ -22,6 +26,13 @@ namespace LedeboardApp {
 namespace {
 
 const QString demoFlag = QStringLiteral("--demo");
+// How long `capture` waits for a Ledeboard it started to answer.
+constexpr int startupTimeoutMs = 30000;
+constexpr int startupPollMs = 100;
+
+QString instanceName(bool demoMode) {
+    return demoMode ? QStringLiteral("ledeboard-demo") : QStringLiteral("ledeboard");
+}
 
 void describeApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Ledeboard"));
@@ -50,6 +61,34 @@ QPalette lightPalette() {
     return palette;
 }
 
+// Starts the tray application detached from this process, on the same library.
+bool startTrayApplication(bool demoMode) {
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(demoMode ? QStringList{demoFlag} : QStringList{});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+// The `capture` command: hands the request to the running instance, or starts one and hands
+// it over as soon as it listens.
+bool requestCapturePanel(bool demoMode) {
+    SingleInstance instance(instanceName(demoMode));
+    const auto request = SingleInstance::Request::showCapturePanel;
+    if (instance.handOverToRunningInstance(request))
+        return true;
+    if (!startTrayApplication(demoMode))
+        return false;
+    const QDeadlineTimer deadline(startupTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (instance.handOverToRunningInstance(request))
+            return true;
+        QThread::msleep(startupPollMs);
+    }
+    return false;
+}
+
 int runCommandLine(int argc, char *argv[], bool demoMode) {
     QCoreApplication app(argc, argv);
     describeApplication();
@@ -65,14 +104,14 @@ int runCommandLine(int argc, char *argv[], bool demoMode) {
         sampleBear.emplace(*library);
         platform::setUrlHandler([&sampleBear](const QUrl &url) { sampleBear->handle(url); });
     }
+    cli::setCaptureRequest([demoMode] { return requestCapturePanel(demoMode); });
     return cli::run(arguments);
 }
 
 int runTrayApplication(int argc, char *argv[], bool demoMode) {
     QApplication app(argc, argv);
     describeApplication();
-    SingleInstance instance(demoMode ? QStringLiteral("ledeboard-demo")
-                                     : QStringLiteral("ledeboard"));
+    SingleInstance instance(instanceName(demoMode));
     if (instance.handOverToRunningInstance())
         return 0;
     instance.listen();
@@ -97,6 +136,8 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
                      &AppDelegate::openDashboardWindow);
+    QObject::connect(&instance, &SingleInstance::capturePanelRequested, &delegate,
+                     [] { CapturePanel::shared().show(); });
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

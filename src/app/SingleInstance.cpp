@@ -8,6 +8,7 @@ namespace {
 
 constexpr int handOverTimeoutMs = 1000;
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
+const QByteArray captureMessage = QByteArrayLiteral("capture\n");
 
 } // namespace
 
@@ -20,20 +21,23 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
         while (QLocalSocket *socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith(activateMessage.trimmed()))
+                const QByteArray message = socket->readAll();
+                if (message.startsWith(activateMessage.trimmed()))
                     emit activationRequested();
+                else if (message.startsWith(captureMessage.trimmed()))
+                    emit capturePanelRequested();
                 socket->disconnectFromServer();
             });
         }
     });
 }
 
-bool SingleInstance::handOverToRunningInstance() {
+bool SingleInstance::handOverToRunningInstance(Request request) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
-    socket.write(activateMessage);
+    socket.write(request == Request::showCapturePanel ? captureMessage : activateMessage);
     socket.waitForBytesWritten(handOverTimeoutMs);
     socket.waitForDisconnected(handOverTimeoutMs);
     return true;

@@ -10,15 +10,19 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    // What a later start asks of the running instance.
+    enum class Request { activate, showCapturePanel };
+
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
 
-    // True when another instance is running and has been asked to show itself.
-    bool handOverToRunningInstance();
+    // True when another instance is running and has been handed the request.
+    bool handOverToRunningInstance(Request request = Request::activate);
     // Starts answering later starts; false when the socket cannot be created.
     bool listen();
 
 signals:
     void activationRequested();
+    void capturePanelRequested();
 
 private:
     QString socketPath_;

@@ -89,6 +89,7 @@ QString XdgAutostartLoginItem::entryText() const {
     text += QStringLiteral("Name=Ledeboard\n");
     text += QStringLiteral("Comment=Your Bear stories by status, from the system tray\n");
     text += QStringLiteral("Exec=") + execValue({programPath_}) + u'\n';
+    text += QStringLiteral("Icon=ledeboard\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     text += markerKey + QStringLiteral("=true\n");

@@ -10,14 +10,19 @@
 #include <QProcess>
 #include <QRect>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
+
 namespace {
 
 constexpr int waitMs = 30000;
+// A Ledeboard that `capture` starts loads its views before it answers: more on a loaded machine.
+constexpr int startupWaitMs = 3 * waitMs;
 constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
 // Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
@@ -115,6 +120,33 @@ bool systemTrayOwned() {
     return owned;
 }
 
+// The process owning a window of ours, from the _NET_WM_PID the toolkit sets.
+qint64 processOf(const QString &window) {
+    return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
+}
+
+// The processes behind our windows, shown or not (the toolkit's leader window exists from the
+// connection to the X server on).
+QSet<qint64> processesOfOurWindows() {
+    QSet<qint64> processes;
+    for (const QString &window : xdotool({QStringLiteral("search"), QStringLiteral("--classname"),
+                                          QStringLiteral("ledeboard")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        processes.insert(processOf(window));
+    processes.remove(0);
+    return processes;
+}
+
+// True while the process exists and has not ended (an ended one that nobody has reaped yet
+// shows the state Z).
+bool processAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 } // namespace
 
 class AppEndToEndTest : public QObject {
@@ -127,6 +159,7 @@ private slots:
     void cleanup();
 
     void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
+    void captureStartsLedeboardWhenNoneRunsAndShowsThePanel();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
@@ -134,12 +167,14 @@ private slots:
     void openInWindowTwiceGivesOneWindow();
     void settingsFromPopoverAndDashboardGiveOneWindow();
     void aSecondStartHandsOverToTheFirst();
+    void captureShowsThePanelOfTheRunningInstance();
     void theQuitButtonEndsTheProcess();
 
 private:
     void startWindowManager(bool withTray);
     void stopWindowManager();
     void startApp(QProcess &app);
+    int runCapture();
     QProcessEnvironment appEnvironment() const;
     QString trayIconWindow() const;
     QRect openPopover();
@@ -185,9 +220,10 @@ void AppEndToEndTest::init() {
 void AppEndToEndTest::cleanup() {
     // From the tray icon on, the tests are steps of one session: after a failure, the rest
     // would only fail in its wake.
+    const QByteArray test = QTest::currentTestFunction();
     if (QTest::currentTestFailed() &&
-        qstrcmp(QTest::currentTestFunction(),
-                "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits") != 0)
+        test != "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits" &&
+        test != "captureStartsLedeboardWhenNoneRunsAndShowsThePanel")
         m_stepFailed = true;
 }
 
@@ -226,6 +262,17 @@ void AppEndToEndTest::startApp(QProcess &app) {
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(binary(), {QStringLiteral("--demo")});
     QVERIFY(app.waitForStarted());
+}
+
+// `ledeboard --demo capture`, as a desktop's keyboard shortcut runs it; its exit code.
+int AppEndToEndTest::runCapture() {
+    QProcess capture;
+    capture.setProcessEnvironment(appEnvironment());
+    capture.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    capture.start(binary(), {QStringLiteral("--demo"), QStringLiteral("capture")});
+    if (!capture.waitForFinished(startupWaitMs) || capture.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return capture.exitCode();
 }
 
 QString AppEndToEndTest::trayIconWindow() const {
@@ -285,6 +332,39 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
     QVERIFY(app.waitForFinished(waitMs));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
+}
+
+void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
+    startWindowManager(false);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+    QVERIFY(processesOfOurWindows().isEmpty());
+    // The Ledeboard that capture starts is no child of this test: whatever happens, it must not
+    // outlive this step, or the later steps' application would hand over to it.
+    const auto stopStarted = qScopeGuard([] {
+        for (const qint64 process : processesOfOurWindows())
+            ::kill(static_cast<pid_t>(process), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(processesOfOurWindows().isEmpty(), waitMs);
+    });
+
+    QCOMPARE(runCapture(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
+    const qint64 started = processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst());
+    QVERIFY(started > 0);
+
+    // Asked again, the Ledeboard it started shows the same panel: no second process.
+    QCOMPARE(runCapture(), 0);
+    QTest::qWait(settleMs);
+    QCOMPARE(windowsNamed(QStringLiteral("^New Story$")).size(), 1);
+    QCOMPARE(processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst()), started);
+
+    // Without a tray it is in window mode: closing its dashboard ends it.
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    QCOMPARE(processOf(dashboard), started);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(started), waitMs);
 }
 
 void AppEndToEndTest::theTrayIconIsShown() {
@@ -357,6 +437,22 @@ void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
     QVERIFY(second.waitForFinished(waitMs));
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QCOMPARE(m_app.state(), QProcess::Running);
+}
+
+void AppEndToEndTest::captureShowsThePanelOfTheRunningInstance() {
+    QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
+
+    QCOMPARE(runCapture(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    const QString panel = windowsNamed(QStringLiteral("^New Story$")).constFirst();
+    QCOMPARE(processOf(panel), m_app.processId());
+
+    // Escape cancels the panel; the running instance goes on.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), panel});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).isEmpty(), waitMs);
+    QTest::qWait(settleMs);
     QCOMPARE(m_app.state(), QProcess::Running);
 }
 

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -108,6 +109,8 @@ private slots:
     void nothingSent();
     void databaseNotReadable_data();
     void databaseNotReadable();
+    void captureAsksTheApplication_data();
+    void captureAsksTheApplication();
 
 private:
     BearLibrary &newsroom() {
@@ -119,6 +122,43 @@ private:
 
     std::unique_ptr<BearLibrary> m_library;
 };
+
+void TestCli::captureAsksTheApplication_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("the application was reached") << true << true << 0;
+    QTest::newRow("the application could not be reached") << true << false << 1;
+    QTest::newRow("no way to reach the application") << false << false << 1;
+}
+
+// The request goes to the application only, whatever Bear's database holds: here there is none.
+void TestCli::captureAsksTheApplication() {
+    QFETCH(bool, installed);
+    QFETCH(bool, reached);
+    QFETCH(int, code);
+    DeliveredUrls delivered;
+    int requests = 0;
+    if (installed)
+        cli::setCaptureRequest([&requests, reached] {
+            ++requests;
+            return reached;
+        });
+    const auto uninstall = qScopeGuard([] { cli::setCaptureRequest({}); });
+
+    const CliRun run = runCli({QStringLiteral("capture")});
+
+    QCOMPARE(run.code, code);
+    QCOMPARE(requests, installed ? 1 : 0);
+    QVERIFY(run.out.isEmpty());
+    if (reached)
+        QVERIFY(run.err.isEmpty());
+    else
+        QVERIFY2(run.err.startsWith("ledeboard: the running Ledeboard could not be reached\n"),
+                 run.err.constData());
+    QVERIFY(delivered.urls.isEmpty());
+}
 
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -146,6 +186,8 @@ void TestCli::usageErrors_data() {
     QTest::newRow("move to an unknown status")
         << QStringList{"move", "A-1", "done", "--print-url"} << "'done'";
     QTest::newRow("new with two slugs") << QStringList{"new", "one", "two"} << "two";
+    QTest::newRow("capture takes no arguments") << QStringList{"capture", "now"} << "now";
+    QTest::newRow("capture takes no options") << QStringList{"capture", "--json"} << "--json";
     QTest::newRow("new with an unknown status")
         << QStringList{"new", "--status", "in-progress"} << "'in-progress'";
 }
@@ -178,6 +220,7 @@ void TestCli::helpAndVersion_data() {
         << QStringList{"move", "--help"} << usageHeading;
     QTest::newRow("help after other options")
         << QStringList{"list", "--json", "-h"} << usageHeading;
+    QTest::newRow("help of capture") << QStringList{"capture", "--help"} << usageHeading;
     QTest::newRow("--version") << QStringList{"--version"}
                                << QStringLiteral("ledeboard " LEDEBOARD_VERSION "\n");
 }
@@ -192,7 +235,8 @@ void TestCli::helpAndVersion() {
     QVERIFY(run.err.isEmpty());
     if (expected == usageHeading) {
         QVERIFY(run.out.startsWith(usageHeading.toUtf8()));
-        for (const char *command : {"list", "beats", "open ID", "move ID STATUS", "new [SLUG]"})
+        for (const char *command :
+             {"list", "beats", "open ID", "move ID STATUS", "new [SLUG]", "capture"})
             QVERIFY2(run.out.contains(command), command);
     } else {
         QCOMPARE(QString::fromUtf8(run.out), expected);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +64,7 @@ private slots:
         QVERIFY(entry.contains("\nType=Application\n"));
         QVERIFY(entry.contains("\nName=Ledeboard\n"));
         QVERIFY(entry.contains("\nExec=/opt/Ledeboard/bin/ledeboard\n"));
+        QVERIFY(entry.contains("\nIcon=ledeboard\n"));
         QVERIFY(!entry.contains("Hidden"));
         // No temporary file of the atomic write is left beside the entry.
         QCOMPARE(QDir(configHome() + u"/autostart"_qs).entryList(QDir::Files),
@@ -155,6 +158,22 @@ private slots:
         QCOMPARE(item.status(), Status::enabled);
         QCOMPARE(XdgAutostartLoginItem(configHome(), path + u"2"_qs).status(),
                  Status::notRegistered);
+    }
+
+    // desktop-file-validate has nothing to say about the written entry, awkward paths included.
+    void theEntryIsAValidDesktopEntry_data() { programPathRoundTrips_data(); }
+    void theEntryIsAValidDesktopEntry() {
+        QFETCH(QString, path);
+        const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_qs);
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed");
+        QCOMPARE(XdgAutostartLoginItem(configHome(), path).registerApp(), std::nullopt);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(validator, {entryPath()});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(process.readAll()), QString());
+        QCOMPARE(process.exitCode(), 0);
     }
 
     // A regular file where the autostart folder belongs: the folder cannot be made, whoever runs.
