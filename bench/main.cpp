@@ -225,10 +225,7 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     for (int round = 0; round < rounds; ++round) {
         refreshes.append(cost([&] { model.refresh(); }));
         references.append(referenceCost(databasePath, scratch).value_or(Cost{}));
-        copies.append(cost([] {
-            if (const auto copy = BearDatabase::makeTemporaryCopy())
-                BearDatabase::removeTemporaryCopy(*copy);
-        }));
+        copies.append(cost([] { BearDatabase::makeTemporaryCopy(); }));
     }
     const qsizetype listed = model.notes().size();
     print(QStringLiteral("stories_%1").arg(label), listed);
