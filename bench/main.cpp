@@ -1,6 +1,7 @@
 // ledeboard-bench: how long a refresh takes on large Bear libraries compared with copying the
 // same files and running the stories query in the sqlite3 shell, how long one dashboard redraw
-// takes while a query is typed, and the memory held after loading a large library.
+// takes while a query is typed, the memory held after loading a large library, and how long
+// each way of copying the library takes on tmpfs and on the disk.
 //
 //   ledeboard-bench                      run every measurement, printing name=value lines
 //   ledeboard-bench generate N PATH      write a Bear-shaped library of N notes at PATH
@@ -8,16 +9,22 @@
 #include "LibraryGenerator.h"
 
 #include "data/BearDatabase.h"
+#include "data/FileCopy.h"
 #include "data/LedeboardModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -192,6 +199,73 @@ void measureTyping(LedeboardModel &model) {
           *std::max_element(keystrokesCpu.begin() + 1, keystrokesCpu.end()));
 }
 
+// Sets the modification time of the database file `secondsAgo` seconds back.
+void setModificationTime(const QString &databasePath, int secondsAgo) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {now, {now.tv_sec - secondsAgo, now.tv_nsec}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(databasePath).constData(), times, 0);
+}
+
+// The time of one copy of `source` into `folder` by one way of copying, the target's removal
+// not timed; none when the file systems do not offer that way.
+std::optional<double> copyMs(const QString &source, const QString &folder,
+                             filecopy::Method method) {
+    const QString target = folder + QStringLiteral("/copy");
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(target).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    std::optional<double> spent;
+    if (from >= 0 && to >= 0) {
+        std::optional<filecopy::Method> used;
+        const Cost copied = cost([&] {
+            used = filecopy::copy(from, to, QFileInfo(source).size(), {unsigned(method)}).method;
+        });
+        if (used == method)
+            spent = copied.wallMs;
+    }
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        ::close(to);
+    QFile::remove(target);
+    return spent;
+}
+
+// Each way of copying the library's file, within one file system: the tmpfs of /dev/shm and
+// the disk of the temporary folder.
+void measureCopyMethods(const QString &databasePath, const QString &label, const QDir &work) {
+    const std::pair<const char *, filecopy::Method> methods[] = {
+        {"reflink", filecopy::Method::reflink},
+        {"copy_file_range", filecopy::Method::copyFileRange},
+        {"read_write", filecopy::Method::readWrite}};
+    QTemporaryDir shm(QStringLiteral("/dev/shm/ledebench-XXXXXX"));
+    const std::pair<QString, QString> places[] = {{QStringLiteral("tmpfs"), shm.path()},
+                                                  {QStringLiteral("disk"), work.path()}};
+    for (const auto &[place, folder] : places) {
+        if (folder.isEmpty())
+            continue;
+        const QString source = folder + QStringLiteral("/source.sqlite");
+        if (!QFile::exists(source) && !QFile::copy(databasePath, source)) {
+            note(QStringLiteral("cannot place the library on %1").arg(place));
+            continue;
+        }
+        for (const auto &[name, method] : methods) {
+            QList<double> times;
+            for (int round = 0; round < 5; ++round) {
+                if (const auto spent = copyMs(source, folder, method))
+                    times.append(*spent);
+            }
+            if (times.isEmpty())
+                note(QStringLiteral("%1 is not offered on %2").arg(QLatin1String(name), place));
+            else
+                print(QStringLiteral("copy_%1_ms_%2_%3").arg(QLatin1String(name), place, label),
+                      median(times));
+        }
+        QFile::remove(source);
+    }
+}
+
 bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
     const QString folder = work.filePath(label);
     QDir().mkpath(folder);
@@ -223,12 +297,11 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     QList<Cost> references;
     QList<Cost> copies;
     for (int round = 0; round < rounds; ++round) {
+        // Bear wrote: the refresh reads the library again.
+        setModificationTime(databasePath, 0);
         refreshes.append(cost([&] { model.refresh(); }));
         references.append(referenceCost(databasePath, scratch).value_or(Cost{}));
-        copies.append(cost([] {
-            if (const auto copy = BearDatabase::makeTemporaryCopy())
-                BearDatabase::removeTemporaryCopy(*copy);
-        }));
+        copies.append(cost([] { BearDatabase::makeTemporaryCopy(); }));
     }
     const qsizetype listed = model.notes().size();
     print(QStringLiteral("stories_%1").arg(label), listed);
@@ -249,7 +322,16 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     // The share of a refresh spent copying the files into the private folder and removing them.
     print(QStringLiteral("copy_ms_%1").arg(label), median(walls(copies)));
 
+    // A library that nobody wrote to since the last read.
+    setModificationTime(databasePath, 60);
+    model.refresh();
+    QList<Cost> unchanged;
+    for (int round = 0; round < rounds; ++round)
+        unchanged.append(cost([&] { model.refresh(); }));
+    print(QStringLiteral("refresh_unchanged_ms_%1").arg(label), median(walls(unchanged)));
+
     if (notes == 20000) {
+        measureCopyMethods(databasePath, label, work);
         print(QStringLiteral("peak_rss_mb"), peakResidentMb());
         measureTyping(model);
     }

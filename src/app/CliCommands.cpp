@@ -47,7 +47,7 @@ std::optional<ExitCode> refreshStories(const Streams &streams) {
     model.refresh();
     switch (model.access()) {
     case BearDatabase::Access::available:
-        return std::nullopt;
+        break;
     case BearDatabase::Access::notInstalled:
         writeLine(streams.err, QStringLiteral("Couldn't find Bear's database"));
         writeLine(streams.err,
@@ -61,6 +61,11 @@ std::optional<ExitCode> refreshStories(const Streams &streams) {
                                  "Disk Access, then return here and refresh."));
         writeLine(streams.err, QStringLiteral("Cannot read: %1").arg(BearDatabase::databasePath()));
         return ExitCode::accessDenied;
+    }
+    if (!model.readFailure().isEmpty()) {
+        writeLine(streams.err, QStringLiteral("ledeboard: Couldn't read Bear's database: %1")
+                                   .arg(model.readFailure()));
+        return ExitCode::readFailed;
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@ enum class ExitCode : int {
     usageError = 2,
     notInstalled = 3, // no Bear database where it is looked for
     accessDenied = 4, // the database exists but cannot be opened for reading
+    readFailed = 5,   // the database exists but cannot be copied or read whole
 };
 
 struct Streams {

@@ -45,7 +45,7 @@ on one line instead of sending it. "--" ends the options. --demo, before or afte
 command, works on a sample library (made when missing) with a stand-in for Bear.
 
 Exit status: 0 done; 1 nothing was sent to Bear; 2 usage error; 3 Bear's database was not
-found; 4 access to Bear's database is denied.
+found; 4 access to Bear's database is denied; 5 Bear's database could not be read.
 )";
 
 std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &arguments) {

@@ -7,6 +7,7 @@
 #include "app/demo/SampleBear.h"
 #include "app/demo/SampleLibrary.h"
 #include "data/BearDatabase.h"
+#include "data/InterruptCleanup.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -149,6 +150,10 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool demoMode = arguments.removeAll(demoFlag) > 0;
+    // A copy of Bear's notes never outlives a read: not when the process is told to stop
+    // mid-read, and not after one that was killed.
+    interruptcleanup::install();
+    BearDatabase::sweepLeftoverCopies();
     if (cli::isCommandLine(arguments))
         return runCommandLine(argc, argv, demoMode);
     return runTrayApplication(argc, argv, demoMode);

@@ -18,7 +18,8 @@ DashboardController::DashboardController(LedeboardModel &model, ShortcutsStore &
                                          QObject *parent)
     : QObject(parent), m_model(model), m_shortcuts(shortcuts) {
     for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::queryChanged,
-                        &LedeboardModel::beatFilterChanged, &LedeboardModel::accessChanged})
+                        &LedeboardModel::beatFilterChanged, &LedeboardModel::accessChanged,
+                        &LedeboardModel::readFailureChanged})
         connect(&m_model, signal, this, &DashboardController::update);
     connect(&m_shortcuts, &ShortcutsStore::hotkeysChanged, this,
             &DashboardController::shortcutsChanged);
@@ -82,6 +83,11 @@ QVariantList DashboardController::statuses() {
 QString DashboardController::access() const {
     return QString::fromLatin1(
         QMetaEnum::fromType<BearDatabase::Access>().valueToKey(static_cast<int>(m_model.access())));
+}
+
+QString DashboardController::readFailureLine() const {
+    const QString cause = m_model.readFailure();
+    return cause.isEmpty() ? QString() : QStringLiteral("Couldn't read Bear's database: ") + cause;
 }
 
 bool DashboardController::isSearching() const {

@@ -34,6 +34,8 @@ class DashboardController : public QObject {
     // Every status in order, for status menus: [{status, title}].
     Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
     Q_PROPERTY(QString access READ access NOTIFY derivedChanged)
+    // "Couldn't read Bear's database: <cause>" after a failed read; empty otherwise.
+    Q_PROPERTY(QString readFailureLine READ readFailureLine NOTIFY derivedChanged)
     Q_PROPERTY(bool searching READ isSearching NOTIFY derivedChanged)
     Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY derivedChanged)
     Q_PROPERTY(QVariantList segments READ segments NOTIFY derivedChanged)
@@ -72,6 +74,7 @@ public:
 
     static QVariantList statuses();
     QString access() const;
+    QString readFailureLine() const;
     bool isSearching() const;
     QString inProgressLine() const;
     QVariantList segments() const;

@@ -69,6 +69,16 @@ Item {
             onSettingsRequested: root.settingsRequested()
         }
 
+        ReadFailureLine {
+            objectName: "readFailureLine"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            visible: dashboard.readFailureLine !== ""
+            controller: dashboard
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -22,6 +22,7 @@ qt_target_qml_sources(ledeboard_ui QML_FILES
     dashboard/NoteCard.qml
     dashboard/AccessDeniedState.qml
     dashboard/NotInstalledState.qml
+    dashboard/ReadFailureLine.qml
     dashboard/EmptyListState.qml
     dashboard/StateButton.qml
     dashboard/CheckmarkMenuItem.qml

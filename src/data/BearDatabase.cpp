@@ -1,18 +1,20 @@
 #include "data/BearDatabase.h"
 
+#include "data/FileCopy.h"
+#include "data/LibraryState.h"
 #include "data/StoryRules.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,12 +30,32 @@ constexpr const char *textByIdSql =
     "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
 constexpr const char *templateSql = "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = "
                                     "?\nORDER BY ZMODIFICATIONDATE DESC LIMIT 1;";
+constexpr const char *notesTableSql =
+    "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 
-const QString copyFolderPrefix = QStringLiteral("ledeboard-");
+const QString copyName = QStringLiteral("database.sqlite");
 
 std::optional<QString> &overriddenPath() {
     static std::optional<QString> path;
     return path;
+}
+
+std::function<void()> &copyObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+ReadLimits &limits() {
+    static ReadLimits current;
+    return current;
+}
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString megabytes(std::uint64_t bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
 // A file descriptor closed when it goes out of scope.
@@ -56,60 +78,86 @@ int openRegularFileForReading(const QString &path) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        errno = EISDIR;
         return -1;
     }
     return fd;
 }
 
-bool copyContents(int from, int to) {
-    if (::ioctl(to, FICLONE, from) == 0)
-        return true;
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (copied == 0)
-            return true;
-        if (copied > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        break;
+// What copying one of the three files came to.
+struct FileCopyResult {
+    bool changed = false; // the file is not the one, or not as long, as when the copy began
+    std::optional<ReadFailure> failure;
+};
+
+FileCopyResult copyFile(const QString &source, const FileState &expected, int folderFd,
+                        const QString &name) {
+    if (expected.type != S_IFREG)
+        return {false, ReadFailure{QStringLiteral("%1 is not a regular file").arg(name)}};
+    const FileDescriptor from(openRegularFileForReading(source));
+    if (from.fd < 0) {
+        if (errno == ENOENT)
+            return {true, {}};
+        return {false,
+                ReadFailure{QStringLiteral("%1 cannot be read (%2)").arg(name, errorText(errno))}};
     }
-    // Filesystems without copy_file_range: plain reads and writes from where it stopped.
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
-            if (put < 0 && errno != EINTR)
-                return false;
-            if (put > 0)
-                done += put;
-        }
+    struct stat info {};
+    if (::fstat(from.fd, &info) != 0 || info.st_dev != expected.device ||
+        info.st_ino != expected.inode || info.st_size != expected.size)
+        return {true, {}};
+    const QByteArray target = QFile::encodeName(name);
+    const FileDescriptor to(::openat(folderFd, target.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (to.fd < 0 || ::fchmod(to.fd, 0600) != 0) {
+        return {false, ReadFailure{
+                           QStringLiteral("%1 cannot be copied (%2)").arg(name, errorText(errno))}};
     }
+    const filecopy::Outcome outcome = filecopy::copy(from.fd, to.fd, expected.size);
+    if (outcome.method)
+        return {};
+    if (outcome.error == 0)
+        return {true, {}};
+    return {false,
+            ReadFailure{
+                QStringLiteral("%1 cannot be copied (%2)").arg(name, errorText(outcome.error))}};
 }
 
-// Copies a regular file to a new file that only the user can read; fails if the target exists.
-bool copyPrivately(const QString &source, const QString &target) {
-    const FileDescriptor from(openRegularFileForReading(source));
-    if (from.fd < 0)
-        return false;
-    const QByteArray targetName = QFile::encodeName(target);
-    const FileDescriptor to(
-        ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (to.fd < 0)
-        return false;
-    if (!copyContents(from.fd, to.fd)) {
-        ::unlink(targetName.constData());
-        return false;
+// Space the copies take at most: the data of each file, its holes not counted.
+std::uint64_t spaceNeeded(const LibraryState &state, const QString &databasePath) {
+    std::uint64_t needed = 0;
+    for (size_t i = 0; i < state.files.size(); ++i) {
+        if (!state.files[i].exists)
+            continue;
+        struct stat info {};
+        const QString path = databasePath + QLatin1String(LibraryState::suffixes[i]);
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+            needed += std::min<std::uint64_t>(std::uint64_t(info.st_size),
+                                              std::uint64_t(info.st_blocks) * 512);
     }
-    return true;
+    return needed;
+}
+
+std::optional<ReadFailure> checkFreeSpace(const LibraryState &state, const QString &source,
+                                          const CopyFolder &folder) {
+    struct statvfs space {};
+    if (::fstatvfs(folder.fd(), &space) != 0)
+        return std::nullopt;
+    const std::uint64_t available = std::uint64_t(space.f_bavail) * space.f_frsize;
+    const std::uint64_t needed = spaceNeeded(state, source);
+    if (needed <= available)
+        return std::nullopt;
+    return ReadFailure{
+        QStringLiteral("not enough free space for a copy in %1 (%2 MB needed, %3 MB free)")
+            .arg(QFileInfo(folder.path()).absolutePath(), megabytes(needed), megabytes(available))};
+}
+
+void removeCopiedFiles(const CopyFolder &folder) {
+    for (const char *suffix : LibraryState::suffixes)
+        ::unlinkat(folder.fd(), QFile::encodeName(copyName + QLatin1String(suffix)).constData(), 0);
+}
+
+int stopWhenPastDeadline(void *deadline) {
+    return static_cast<QDeadlineTimer *>(deadline)->hasExpired() ? 1 : 0;
 }
 
 QString columnText(sqlite3_stmt *statement, int column) {
@@ -132,39 +180,96 @@ bool mayHoldStatusTag(sqlite3_stmt *statement, int column) {
 }
 
 // One read of a private copy: the copy, its connection and one statement, released in the
-// order statement, connection, copy whatever happens.
+// order statement, connection, copy whatever happens. The connection reads only a plain
+// ZSFNOTE table, within the read limits.
 class CopyReader {
 public:
-    CopyReader() {
-        m_copy = makeTemporaryCopy();
-        if (!m_copy)
+    CopyReader() : m_deadline(limits().readBudget) {
+        ReadResult<TemporaryCopy> copy = makeTemporaryCopy();
+        if (auto *failure = std::get_if<ReadFailure>(&copy)) {
+            m_failure = std::move(*failure);
             return;
-        if (sqlite3_open_v2(m_copy->toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
         }
+        m_copy.emplace(std::move(std::get<TemporaryCopy>(copy)));
+        if (sqlite3_open_v2(QFile::encodeName(m_copy->mainFile).constData(), &m_db,
+                            SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            m_failure = failureOf(sqlite3_errcode(m_db));
+            return;
+        }
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits().maxValueBytes);
+        sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
+        m_failure = checkNotesTable();
     }
     ~CopyReader() {
         sqlite3_finalize(m_statement);
         sqlite3_close(m_db);
-        if (m_copy)
-            removeTemporaryCopy(*m_copy);
+        m_copy.reset();
     }
     CopyReader(const CopyReader &) = delete;
     CopyReader &operator=(const CopyReader &) = delete;
 
     // The prepared statement, or null when the copy, the connection or the statement failed.
     sqlite3_stmt *prepare(const char *sql) {
-        if (m_db && sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        if (m_failure)
+            return nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
             m_statement = nullptr;
+            m_failure = failureOf(sqlite3_errcode(m_db));
+        }
         return m_statement;
     }
 
+    const std::optional<ReadFailure> &failure() const { return m_failure; }
+
+    // What a result code other than a row or the end of the rows means.
+    ReadFailure failureOf(int result) const {
+        switch (result) {
+        case SQLITE_INTERRUPT:
+            return {QStringLiteral("reading took longer than %1 seconds")
+                        .arg(double(limits().readBudget.count()) / 1000.0)};
+        case SQLITE_TOOBIG:
+            return {QStringLiteral("a note is larger than %1 MB")
+                        .arg(megabytes(std::uint64_t(limits().maxValueBytes)))};
+        case SQLITE_NOMEM:
+            return {QStringLiteral("out of memory")};
+        default:
+            return {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                         : QString::fromUtf8(sqlite3_errstr(result))};
+        }
+    }
+
 private:
-    std::optional<QString> m_copy;
+    // Bear's notes must be a plain table: a view, or a virtual table, could make any query run
+    // for ever.
+    std::optional<ReadFailure> checkNotesTable() {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, notesTableSql, -1, &statement, nullptr) != SQLITE_OK)
+            return failureOf(sqlite3_errcode(m_db));
+        sqlite3_bind_text(statement, 1, "ZSFNOTE", -1, SQLITE_STATIC);
+        std::optional<ReadFailure> failure;
+        int result = sqlite3_step(statement);
+        if (result != SQLITE_ROW) {
+            failure = result == SQLITE_DONE ? ReadFailure{QStringLiteral("it has no notes table")}
+                                            : failureOf(result);
+        } else {
+            const QString type = columnText(statement, 0);
+            const QString sql = columnText(statement, 1);
+            if (type != u"table" || sql.startsWith(u"CREATE VIRTUAL", Qt::CaseInsensitive))
+                failure = ReadFailure{QStringLiteral("its notes are not a plain table")};
+        }
+        sqlite3_finalize(statement);
+        return failure;
+    }
+
+    QDeadlineTimer m_deadline;
+    std::optional<TemporaryCopy> m_copy;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    std::optional<ReadFailure> m_failure;
 };
 
 std::optional<QString> fetchText(const char *sql, const QString &parameter) {
@@ -176,6 +281,10 @@ std::optional<QString> fetchText(const char *sql, const QString &parameter) {
     if (sqlite3_step(statement) != SQLITE_ROW || !sqlite3_column_text(statement, 0))
         return std::nullopt;
     return columnText(statement, 0);
+}
+
+QString temporaryDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 }
 
 } // namespace
@@ -191,6 +300,14 @@ void setDatabasePath(const QString &path) {
     overriddenPath() = path;
 }
 
+ReadLimits readLimits() {
+    return limits();
+}
+
+void setReadLimits(const ReadLimits &readLimits) {
+    limits() = readLimits;
+}
+
 Access checkAccess() {
     const QString path = databasePath();
     if (!QFileInfo::exists(path))
@@ -199,43 +316,62 @@ Access checkAccess() {
     return file.fd < 0 ? Access::accessDenied : Access::available;
 }
 
-std::optional<QString> makeTemporaryCopy() {
+ReadResult<TemporaryCopy> makeTemporaryCopy() {
     const QString source = databasePath();
-    if (!QFileInfo::exists(source))
-        return std::nullopt;
-    const QString tempDir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString folder = tempDir + QLatin1Char('/') + copyFolderPrefix +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    // The parents get default attributes; the folder itself is private from its creation on.
-    if (!QDir().mkpath(tempDir) || ::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-        return std::nullopt;
-    const QString mainFile = folder + QStringLiteral("/database.sqlite");
-    for (const char *suffix : {"", "-wal", "-shm"}) {
-        const QString from = source + QLatin1String(suffix);
-        if (QFileInfo::exists(from))
-            copyPrivately(from, mainFile + QLatin1String(suffix));
+    if (!fileState(source).exists)
+        return ReadFailure{QStringLiteral("there is no database at %1").arg(source)};
+    ReadResult<CopyFolder> created = CopyFolder::create(temporaryDirectory());
+    if (auto *failure = std::get_if<ReadFailure>(&created))
+        return std::move(*failure);
+    TemporaryCopy copy{std::move(std::get<CopyFolder>(created)), QString()};
+    copy.mainFile = copy.folder.path() + QLatin1Char('/') + copyName;
+
+    for (int attempt = 0; attempt < limits().copyAttempts; ++attempt) {
+        const LibraryState before = libraryState(source);
+        if (!before.files[0].exists)
+            return ReadFailure{QStringLiteral("there is no database at %1").arg(source)};
+        if (auto failure = checkFreeSpace(before, source, copy.folder))
+            return std::move(*failure);
+        bool changed = false;
+        std::optional<ReadFailure> failure;
+        for (size_t i = 0; i < before.files.size() && !changed && !failure; ++i) {
+            if (!before.files[i].exists)
+                continue;
+            const QString suffix = QLatin1String(LibraryState::suffixes[i]);
+            FileCopyResult result =
+                copyFile(source + suffix, before.files[i], copy.folder.fd(), copyName + suffix);
+            changed = result.changed;
+            failure = std::move(result.failure);
+        }
+        if (copyObserver())
+            copyObserver()();
+        // The copy is one snapshot only when none of the three files changed meanwhile.
+        if (libraryState(source) == before && !changed) {
+            if (failure)
+                return std::move(*failure);
+            return copy;
+        }
+        removeCopiedFiles(copy.folder);
     }
-    if (!QFileInfo::exists(mainFile)) {
-        QDir(folder).removeRecursively();
-        return std::nullopt;
-    }
-    return mainFile;
+    return ReadFailure{QStringLiteral("Bear kept changing its database while it was copied")};
 }
 
-void removeTemporaryCopy(const QString &copiedMainFile) {
-    QDir folder = QFileInfo(copiedMainFile).absoluteDir();
-    // Only ever a folder this reader made.
-    if (folder.dirName().startsWith(copyFolderPrefix))
-        folder.removeRecursively();
+void setCopyObserver(std::function<void()> observer) {
+    copyObserver() = std::move(observer);
 }
 
-QList<StoryNote> loadNotes() {
+int sweepLeftoverCopies() {
+    return ::sweepLeftoverCopies(temporaryDirectory());
+}
+
+ReadResult<QList<StoryNote>> loadNotes() {
     QList<StoryNote> notes;
     CopyReader reader;
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
-        return notes;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+        return *reader.failure();
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         if (!mayHoldStatusTag(statement, 2))
             continue;
         const QString text = columnText(statement, 2);
@@ -251,6 +387,9 @@ QList<StoryNote> loadNotes() {
         note.beat = parseBeat(text);
         notes.append(std::move(note));
     }
+    // Stories up to a failing row are not all the stories.
+    if (result != SQLITE_DONE)
+        return reader.failureOf(result);
     return notes;
 }
 

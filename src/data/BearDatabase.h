@@ -1,12 +1,16 @@
 #pragma once
 
+#include "data/CopyFolder.h"
+#include "data/ReadFailure.h"
 #include "data/StoryNote.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The only place where Bear's data is read: every read works on a fresh private copy of Bear's
@@ -23,12 +27,40 @@ QString databasePath();
 // Points every later read at another library (the sample library, test fixtures).
 void setDatabasePath(const QString &path);
 
+// How far one read may go, whatever the library holds.
+struct ReadLimits {
+    // The time from the start of a read, its copy included, after which its query is stopped.
+    std::chrono::milliseconds readBudget{10'000};
+    // The longest text or blob value read.
+    int maxValueBytes = 64 << 20;
+    // How often the files are copied again when Bear wrote to them during the copy.
+    int copyAttempts = 5;
+};
+ReadLimits readLimits();
+void setReadLimits(const ReadLimits &limits);
+
 Access checkAccess();
-QList<StoryNote> loadNotes();
+// The stories, in row order; a failure when the database cannot be copied or read whole.
+ReadResult<QList<StoryNote>> loadNotes();
+// None when there is no such note or its text cannot be read from a consistent copy.
 std::optional<QString> fetchNoteText(const QString &noteId);
 std::optional<QString> fetchTemplateText();
 
-std::optional<QString> makeTemporaryCopy();
-void removeTemporaryCopy(const QString &copiedMainFile);
+// One read's private copy: the held folder and the copied main file in it. Moving the value
+// keeps the copy; the folder goes with the last owner.
+struct TemporaryCopy {
+    CopyFolder folder;
+    QString mainFile;
+};
+// Copies the database with its "-wal" and "-shm" files as they were at one moment: a file that
+// exists but cannot be copied whole fails the copy, and the files are copied again when Bear
+// wrote to any of them meanwhile.
+ReadResult<TemporaryCopy> makeTemporaryCopy();
+// Called after each copying of the files, before they are compared with Bear's files again:
+// tests stand in for Bear writing mid-copy with it, and count copies. None by default.
+void setCopyObserver(std::function<void()> observer);
+
+// Removes the copies in the temporary folder that killed processes left behind.
+int sweepLeftoverCopies();
 
 } // namespace BearDatabase

@@ -29,6 +29,7 @@ const QList<StoryNote> &LedeboardModel::notes() const {
 
 void LedeboardModel::setNotes(QList<StoryNote> notes) {
     m_notes = std::move(notes);
+    m_readState.reset();
     m_searched.clear();
     m_normalizedBeats.reset();
     m_matchesValid = false;
@@ -62,17 +63,42 @@ BearDatabase::Access LedeboardModel::access() const {
     return m_access;
 }
 
+QString LedeboardModel::readFailure() const {
+    return m_readFailure;
+}
+
+void LedeboardModel::setReadFailure(const QString &cause) {
+    m_readFailure = cause;
+    emit readFailureChanged();
+}
+
 void LedeboardModel::refresh() {
     m_access = BearDatabase::checkAccess();
     emit accessChanged();
-    QList<StoryNote> notes;
-    if (m_access == BearDatabase::Access::available) {
-        notes = BearDatabase::loadNotes();
-        std::stable_sort(notes.begin(), notes.end(), [](const StoryNote &a, const StoryNote &b) {
-            return a.modified > b.modified;
-        });
+    if (m_access != BearDatabase::Access::available) {
+        setReadFailure(QString());
+        setNotes({});
+        return;
     }
+    // Files unchanged since the last whole read hold the same stories: nothing to copy.
+    const LibraryState state = libraryState(BearDatabase::databasePath());
+    if (m_readState == state)
+        return;
+    ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
+    if (const auto *failure = std::get_if<ReadFailure>(&read)) {
+        // The last good list stays; the failure says why it is not newer.
+        m_readState.reset();
+        setReadFailure(failure->cause);
+        return;
+    }
+    QList<StoryNote> notes = std::move(std::get<QList<StoryNote>>(read));
+    std::stable_sort(notes.begin(), notes.end(), [](const StoryNote &a, const StoryNote &b) {
+        return a.modified > b.modified;
+    });
+    setReadFailure(QString());
     setNotes(std::move(notes));
+    if (!state.isRecent())
+        m_readState = state;
 }
 
 void LedeboardModel::scheduleRefresh() {
@@ -244,6 +270,8 @@ void LedeboardModel::moveNote(const QString &id, Status status) {
     if (!story || story->status == status)
         return;
     BearService::changeStatus(*story, status);
+    // The list now differs from Bear's files, whatever they say: the next refresh reads them.
+    m_readState.reset();
     // Only a status changes: what searches match stays valid, the lists do not. They go first,
     // so that the change below need not copy the stories they share.
     forgetLists();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BearDatabase.h"
+#include "data/LibraryState.h"
 #include "data/StoryNote.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class LedeboardModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(BearDatabase::Access access READ access NOTIFY accessChanged)
+    // Why the last read of an available database failed; empty after a good read.
+    Q_PROPERTY(QString readFailure READ readFailure NOTIFY readFailureChanged)
 
 public:
     explicit LedeboardModel(QObject *parent = nullptr);
@@ -33,6 +36,7 @@ public:
     std::optional<QString> beatFilter() const;
     void setBeatFilter(std::optional<QString> beat);
     BearDatabase::Access access() const;
+    QString readFailure() const;
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void scheduleRefresh();
@@ -48,6 +52,7 @@ signals:
     void queryChanged();
     void beatFilterChanged();
     void accessChanged();
+    void readFailureChanged();
 
 private:
     // What a search keeps of one title or text: where the last query, or one it extends, first
@@ -74,11 +79,16 @@ private:
     // The stories at the indices `wanted` accepts, in order.
     QList<StoryNote> copied(const std::function<bool(qsizetype)> &wanted) const;
     void forgetLists() const;
+    void setReadFailure(const QString &cause);
 
     QList<StoryNote> m_notes;
     QString m_query;
     std::optional<QString> m_beatFilter;
     BearDatabase::Access m_access = BearDatabase::Access::available;
+    QString m_readFailure;
+    // Bear's files as they were when the list was last read whole; none after a failed read, a
+    // list set from outside and a move, which all call for a read.
+    std::optional<LibraryState> m_readState;
 
     // Derived from the fields above. What searches keep and the beats follow `notes` and are
     // made on first need; the matches follow the effective query and beat filter; the lists follow

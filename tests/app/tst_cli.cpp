@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -539,6 +541,8 @@ void TestCli::databaseNotReadable_data() {
             << "missing" << arguments << 3;
         QTest::addRow("a folder in its place: %s", qPrintable(arguments.join(u' ')))
             << "folder" << arguments << 4;
+        QTest::addRow("not a database: %s", qPrintable(arguments.join(u' ')))
+            << "corrupt" << arguments << 5;
     }
 }
 
@@ -551,6 +555,12 @@ void TestCli::databaseNotReadable() {
     const QString path = libraryPath(kind);
     if (kind == u"folder")
         QVERIFY(QDir().mkpath(path));
+    if (kind == u"corrupt") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
+    }
     BearDatabase::setDatabasePath(path);
     DeliveredUrls delivered;
 
@@ -560,6 +570,13 @@ void TestCli::databaseNotReadable() {
     QVERIFY(run.out.isEmpty());
     QVERIFY(delivered.urls.isEmpty());
     const QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    if (code == 5) {
+        QCOMPARE(lines, (QStringList{"ledeboard: Couldn't read Bear's database: file is not a "
+                                     "database",
+                                     ""}));
+        QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
+        return;
+    }
     if (code == 3) {
         QCOMPARE(lines.value(0), QStringLiteral("Couldn't find Bear's database"));
         QCOMPARE(lines.value(1), QStringLiteral("Make sure Bear is installed and has been opened "

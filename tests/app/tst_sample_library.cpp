@@ -7,12 +7,15 @@
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
+#include "support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::storiesOf;
 
 class SampleLibraryTest : public QObject {
     Q_OBJECT
@@ -44,7 +47,7 @@ void SampleLibraryTest::init() {
 }
 
 void SampleLibraryTest::theLibraryHoldsStoriesOfEveryStatusAndManyBeats() {
-    const QList<StoryNote> stories = BearDatabase::loadNotes();
+    const QList<StoryNote> stories = storiesOf(BearDatabase::loadNotes());
     QVERIFY2(stories.size() >= 25 && stories.size() <= 35,
              qPrintable(QString::number(stories.size())));
     QSet<Status> statuses;
@@ -68,7 +71,7 @@ void SampleLibraryTest::theLibraryHoldsStoriesOfEveryStatusAndManyBeats() {
 }
 
 void SampleLibraryTest::anExistingLibraryIsKeptAsItIs() {
-    const QString story = BearDatabase::loadNotes().constFirst().id;
+    const QString story = storiesOf(BearDatabase::loadNotes()).constFirst().id;
     demo::SampleBear bear(m_path);
     QVERIFY(bear.handle(
         QUrl(QStringLiteral("bear://x-callback-url/add-text?id=") + story +
@@ -87,7 +90,7 @@ void SampleLibraryTest::aFolderThatCannotBeCreatedGivesNoLibrary() {
 }
 
 void SampleLibraryTest::addTextReplacesTheNoteAndItsModificationDate() {
-    const StoryNote before = BearDatabase::loadNotes().constLast();
+    const StoryNote before = storiesOf(BearDatabase::loadNotes()).constLast();
     demo::SampleBear bear(m_path);
     const QString text = QStringLiteral("# Café & bar = 100%\n#stories/completed +1");
     QUrl url(QStringLiteral("bear://x-callback-url/add-text"));
@@ -95,7 +98,7 @@ void SampleLibraryTest::addTextReplacesTheNoteAndItsModificationDate() {
                      .arg(before.id, QString::fromLatin1(QUrl::toPercentEncoding(text))));
     QVERIFY(bear.handle(url));
 
-    const QList<StoryNote> after = BearDatabase::loadNotes();
+    const QList<StoryNote> after = storiesOf(BearDatabase::loadNotes());
     const auto moved = std::find_if(after.begin(), after.end(),
                                     [&](const StoryNote &story) { return story.id == before.id; });
     QVERIFY(moved != after.end());
@@ -104,16 +107,16 @@ void SampleLibraryTest::addTextReplacesTheNoteAndItsModificationDate() {
     QCOMPARE(moved->title, QStringLiteral("Café & bar = 100%"));
     QVERIFY(moved->modified > before.modified);
     // The newest story comes first again after the rewrite.
-    QCOMPARE(after.size(), BearDatabase::loadNotes().size());
+    QCOMPARE(after.size(), storiesOf(BearDatabase::loadNotes()).size());
 }
 
 void SampleLibraryTest::createAddsANoteTitledByItsHeading() {
-    const qsizetype before = BearDatabase::loadNotes().size();
+    const qsizetype before = storiesOf(BearDatabase::loadNotes()).size();
     demo::SampleBear bear(m_path);
     QVERIFY(bear.handle(QUrl::fromEncoded(
         "bear://x-callback-url/create?text=%23%20Harbour%20strike%0A%0A%2A%2AStatus%3A%2A%2A%20"
         "%23stories%2Fnot-started&open_note=yes&show_window=yes")));
-    const QList<StoryNote> after = BearDatabase::loadNotes();
+    const QList<StoryNote> after = storiesOf(BearDatabase::loadNotes());
     QCOMPARE(after.size(), before + 1);
     QVERIFY(std::any_of(after.begin(), after.end(), [](const StoryNote &story) {
         return story.title == QLatin1String("Harbour strike") && story.status == Status::notStarted;
@@ -141,10 +144,10 @@ void SampleLibraryTest::requestsItDoesNotUnderstandAreRefused_data() {
 
 void SampleLibraryTest::requestsItDoesNotUnderstandAreRefused() {
     QFETCH(QString, url);
-    const QList<StoryNote> before = BearDatabase::loadNotes();
+    const QList<StoryNote> before = storiesOf(BearDatabase::loadNotes());
     demo::SampleBear bear(m_path);
     QVERIFY(!bear.handle(QUrl(url)));
-    QCOMPARE(BearDatabase::loadNotes(), before);
+    QCOMPARE(storiesOf(BearDatabase::loadNotes()), before);
 }
 
 void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {

@@ -192,6 +192,38 @@ private slots:
         QTRY_VERIFY(shown(host->find("searchRow"))); // the row comes back with access
     }
 
+    // A read that fails keeps the stories on screen under one line saying why; "Try again"
+    // reads once more.
+    void readFailureLineWithTryAgain() {
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QVERIFY(!shown(host->find("readFailureLine")));
+
+        QFile file(BearLibrary::defaultPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
+        file.close();
+        QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(shown(host->find("readFailureLine")));
+        QCOMPARE(text(host->find("readFailureText")),
+                 "Couldn't read Bear's database: file is not a database");
+        QVERIFY(shown(host->find("readFailureTryAgain")));
+        QVERIFY(shown(host->find("storyList")));
+        QCOMPARE(host->findAll("cardTitle").size(), 2);
+
+        library = std::make_unique<BearLibrary>();
+        fillLibrary(*library);
+        library->addNote(
+            note("P3", "Flood defences", "# Flood defences\n#stories/in-progress", 700));
+        library->close();
+        host->click(host->find("readFailureTryAgain"));
+        QTRY_VERIFY(!shown(host->find("readFailureLine")));
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 3);
+        QStringList titles;
+        for (QQuickItem *title : host->findAll("cardTitle"))
+            titles << text(title);
+        QVERIFY(titles.contains("Flood defences"));
+    }
+
     void clickingACardOpensItsNote() {
         FakeBear bear;
         QTRY_COMPARE(host->findAll("openButton").size(), 2);
@@ -242,7 +274,7 @@ private slots:
     }
 
     void refreshKeyRereadsBear() {
-        QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::notesChanged);
+        QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(spy.count(), 1);
     }

@@ -27,6 +27,8 @@ const char *const storiesSql =
     "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
     "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
 const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
+const char *const notesTableSql =
+    "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 const char *const templateSql =
     "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = ?\nORDER BY ZMODIFICATIONDATE "
     "DESC LIMIT 1;";
@@ -74,7 +76,7 @@ int recordConnection(sqlite3 *db, const char **, const struct sqlite3_api_routin
 int probe(const char *path) {
     BearDatabase::setDatabasePath(QString::fromLocal8Bit(path));
     const Access access = BearDatabase::checkAccess();
-    const auto notes = BearDatabase::loadNotes();
+    const auto notes = storiesOf(BearDatabase::loadNotes());
     const bool text = BearDatabase::fetchNoteText(QStringLiteral("A")).has_value();
     std::printf("access=%d notes=%d text=%d copies=%d\n", int(access), int(notes.size()), text,
                 int(temporaryCopyFolders().size()));
@@ -117,10 +119,11 @@ private slots:
 
     void missingLibrary() {
         QCOMPARE(BearDatabase::checkAccess(), Access::notInstalled);
-        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(failureOf(BearDatabase::loadNotes()),
+                 OptText("there is no database at " + m_path));
         QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
-        QCOMPARE(BearDatabase::makeTemporaryCopy(), OptText());
+        QVERIFY(std::holds_alternative<ReadFailure>(BearDatabase::makeTemporaryCopy()));
         QVERIFY(connections.isEmpty());
     }
 
@@ -139,7 +142,8 @@ private slots:
         else
             QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0644), 0);
         QCOMPARE(BearDatabase::checkAccess(), Access::accessDenied);
-        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(failureOf(BearDatabase::loadNotes()),
+                 OptText("database.sqlite is not a regular file"));
         QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
         QVERIFY(connections.isEmpty());
@@ -209,7 +213,7 @@ private slots:
 
         const QByteArray before = fileFingerprint(m_path);
         QCOMPARE(BearDatabase::checkAccess(), Access::available);
-        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        const QList<StoryNote> notes = storiesOf(BearDatabase::loadNotes());
         QCOMPARE(fileFingerprint(m_path), before);
 
         const QList<StoryNote> expected{
@@ -227,7 +231,8 @@ private slots:
                  QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
 
         QCOMPARE(connections.size(), 1);
-        QCOMPARE(connections[0].statements, QStringList{QString::fromUtf8(storiesSql)});
+        QCOMPARE(connections[0].statements,
+                 (QStringList{QString::fromUtf8(notesTableSql), QString::fromUtf8(storiesSql)}));
     }
 
     void invalidUtf8BecomesReplacementCharacters() {
@@ -236,7 +241,7 @@ private slots:
                              "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('U', CAST(X'4162FF' AS TEXT), "
                              "'#stories/completed', 0, 0, 1)"));
         bear.close();
-        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        const QList<StoryNote> notes = storiesOf(BearDatabase::loadNotes());
         QCOMPARE(notes.size(), 1);
         QCOMPARE(notes[0].title, QStringLiteral("Ab\ufffd"));
     }
@@ -273,7 +278,7 @@ private slots:
                                         "'t', CAST(X'%1' AS TEXT), 0, 0, 1)")
                              .arg(QString::fromLatin1(bytes.toHex()))));
         bear.close();
-        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        const QList<StoryNote> notes = storiesOf(BearDatabase::loadNotes());
         QCOMPARE(notes.size(), status ? 1 : 0);
         if (status) {
             QCOMPARE(notes[0].status, *status);
@@ -304,9 +309,10 @@ private slots:
             QVERIFY(connection.folderPresentAtClose);
             statements += connection.statements;
         }
-        QCOMPARE(statements,
-                 (QStringList{QString::fromUtf8(storiesSql), QString::fromUtf8(textByIdSql),
-                              QString::fromUtf8(templateSql)}));
+        const QString check = QString::fromUtf8(notesTableSql);
+        QCOMPARE(statements, (QStringList{check, QString::fromUtf8(storiesSql), check,
+                                          QString::fromUtf8(textByIdSql), check,
+                                          QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
     }
 
@@ -326,9 +332,11 @@ private slots:
             bear.close();
         QVERIFY(QFile::setPermissions(m_path, QFileDevice::Permissions(0x6644)));
         const mode_t previousMask = ::umask(0);
-        const OptText copy = BearDatabase::makeTemporaryCopy();
+        ReadResult<BearDatabase::TemporaryCopy> made = BearDatabase::makeTemporaryCopy();
         ::umask(previousMask);
-        QVERIFY(copy);
+        auto *temporary = std::get_if<BearDatabase::TemporaryCopy>(&made);
+        QVERIFY(temporary);
+        const OptText copy = temporary->mainFile;
         QCOMPARE(folderEntries(*copy), files);
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(QFileInfo(*copy).absolutePath()).constData(), &info), 0);
@@ -339,7 +347,7 @@ private slots:
                 0);
             QCOMPARE(info.st_mode & 077, mode_t(0));
         }
-        BearDatabase::removeTemporaryCopy(*copy);
+        temporary->folder.remove();
         QVERIFY(!QFileInfo::exists(QFileInfo(*copy).absolutePath()));
     }
 
@@ -356,7 +364,7 @@ private slots:
         for (const QString &file : live)
             before.append(fileFingerprint(file));
 
-        const QList<StoryNote> notes = BearDatabase::loadNotes();
+        const QList<StoryNote> notes = storiesOf(BearDatabase::loadNotes());
         QCOMPARE(notes.size(), 2);
         QCOMPARE(notes[1].id, QStringLiteral("B"));
         QCOMPARE(BearDatabase::fetchNoteText("B"), OptText("#stories/in-progress"));
@@ -367,7 +375,8 @@ private slots:
         QCOMPARE(after, before);
     }
 
-    // A page that cannot be read partway through the table: the stories before it still count.
+    // A page that cannot be read partway through the table: the stories before it are not all
+    // the stories, so the read fails; a note on a good page can still be fetched.
     void stepFailsMidway() {
         BearLibrary bear;
         const QString filler(1500, 'x');
@@ -375,22 +384,20 @@ private slots:
             bear.addNote(note(QString("N%1").arg(i, 2, 10, QChar('0')), "Story",
                               "#stories/completed\n" + filler, i));
         QVERIFY(bear.corruptLastPage());
-        const QList<StoryNote> notes = BearDatabase::loadNotes();
-        QVERIFY(!notes.isEmpty());
-        QVERIFY(notes.size() < 40);
-        for (qsizetype i = 0; i < notes.size(); ++i)
-            QCOMPARE(notes[i].id, QString("N%1").arg(i, 2, 10, QChar('0')));
+        QCOMPARE(failureOf(BearDatabase::loadNotes()), OptText("database disk image is malformed"));
         QCOMPARE(BearDatabase::fetchNoteText("N00"), OptText("#stories/completed\n" + filler));
         QCOMPARE(BearDatabase::fetchNoteText("N39"), OptText());
     }
 
     void unreadableSchema_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("no ZSFNOTE table") << QByteArray();
-        QTest::newRow("not a database") << QByteArray(8192, 'z');
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no ZSFNOTE table") << QByteArray() << "it has no notes table";
+        QTest::newRow("not a database") << QByteArray(8192, 'z') << "file is not a database";
     }
     void unreadableSchema() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, cause);
         QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         if (content.isEmpty()) {
             BearLibrary other(m_path);
@@ -401,7 +408,7 @@ private slots:
             file.write(content);
         }
         QCOMPARE(BearDatabase::checkAccess(), Access::available);
-        QVERIFY(BearDatabase::loadNotes().isEmpty());
+        QCOMPARE(failureOf(BearDatabase::loadNotes()), OptText(cause));
         QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
     }
@@ -463,20 +470,11 @@ private slots:
         BearDatabase::setDatabasePath(path);
         QCOMPARE(BearDatabase::databasePath(), path);
         QCOMPARE(BearDatabase::checkAccess(), Access::available);
-        QCOMPARE(BearDatabase::loadNotes().size(), 1);
-        const OptText copy = BearDatabase::makeTemporaryCopy();
-        QVERIFY(copy);
-        QCOMPARE(QFileInfo(*copy).fileName(), QStringLiteral("database.sqlite"));
-        BearDatabase::removeTemporaryCopy(*copy);
-    }
-
-    // Removing a copy never touches a folder the reader did not make.
-    void removeOnlyRemovesCopies() {
-        QTemporaryDir other;
-        const QString file = other.filePath("database.sqlite");
-        QFile(file).open(QIODevice::WriteOnly);
-        BearDatabase::removeTemporaryCopy(file);
-        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(storiesOf(BearDatabase::loadNotes()).size(), 1);
+        const ReadResult<BearDatabase::TemporaryCopy> copy = BearDatabase::makeTemporaryCopy();
+        QVERIFY(std::holds_alternative<BearDatabase::TemporaryCopy>(copy));
+        QCOMPARE(QFileInfo(std::get<BearDatabase::TemporaryCopy>(copy).mainFile).fileName(),
+                 QStringLiteral("database.sqlite"));
     }
 };
 

@@ -96,6 +96,98 @@ private slots:
         QVERIFY(model.notes().isEmpty());
     }
 
+    // A library whose files are as they were at the last whole read is not copied again; a
+    // change, a move and a recently written library are.
+    void unchangedLibraryIsNotReadAgain() {
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+        bear.close();
+        const QString path = BearLibrary::defaultPath();
+        QVERIFY(setLibraryAge(path, 60));
+        int copies = 0;
+        BearDatabase::setCopyObserver([&] { ++copies; });
+        LedeboardModel model;
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        model.refresh();
+        QCOMPARE(copies, 1);
+        model.refresh();
+        model.refresh();
+        QCOMPARE(copies, 1);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(access.size(), 3);
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+
+        QVERIFY(setLibraryAge(path, 30)); // written again
+        model.refresh();
+        QCOMPARE(copies, 2);
+        model.refresh();
+        QCOMPARE(copies, 2);
+
+        FakeBear fakeBear; // takes the request, changes nothing
+        model.moveNote("A", Status::completed);
+        QCOMPARE(fakeBear.requests().size(), 1);
+        QCOMPARE(copies, 3); // the note's current text
+        model.refresh();
+        QCOMPARE(copies, 4);
+        QCOMPARE(model.notes()[0].status, Status::inProgress);
+        model.refresh();
+        QCOMPARE(copies, 4);
+
+        QVERIFY(setLibraryAge(path, 0)); // this very moment
+        model.refresh();
+        model.refresh();
+        QCOMPARE(copies, 6);
+        BearDatabase::setCopyObserver({});
+    }
+
+    // A read that fails keeps the last good list and says why; the next good read clears it.
+    void failedReadKeepsTheListAndSaysWhy() {
+        const QString path = BearLibrary::defaultPath();
+        {
+            BearLibrary bear;
+            bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+        }
+        LedeboardModel model;
+        model.refresh();
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+        QCOMPARE(model.readFailure(), QString());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
+        file.close();
+        QVERIFY(setLibraryAge(path, 60));
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy failure(&model, &LedeboardModel::readFailureChanged);
+        int copies = 0;
+        BearDatabase::setCopyObserver([&] { ++copies; });
+        model.refresh();
+        QCOMPARE(model.access(), Access::available);
+        QCOMPARE(model.readFailure(), QString("file is not a database"));
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+        QCOMPARE(notes.size(), 0);
+        QCOMPARE(failure.size(), 1);
+        model.refresh(); // unchanged, but a failed read is always tried again
+        QCOMPARE(copies, 2);
+        BearDatabase::setCopyObserver({});
+
+        {
+            BearLibrary bear;
+            bear.addNote(note("B", "Budget", "#stories/completed", 2));
+        }
+        model.refresh();
+        QCOMPARE(model.readFailure(), QString());
+        QCOMPARE(ids(model.notes()), QStringList{"B"});
+        QCOMPARE(failure.size(), 3);
+
+        QVERIFY(QFile::remove(path));
+        model.refresh();
+        QCOMPARE(model.access(), Access::notInstalled);
+        QCOMPARE(model.readFailure(), QString());
+        QVERIFY(model.notes().isEmpty());
+    }
+
     void sortsNewestFirstKeepingRowOrderOnTies() {
         BearLibrary bear;
         for (const auto &[id, modified] : QList<std::pair<QString, double>>{
@@ -415,6 +507,25 @@ private slots:
         QCOMPARE(fakeBear.requests().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
         QCOMPARE(model.notes()[0].status, Status::inProgress);
+    }
+
+    // Bear writes during every copy of the note's text: no copy can be trusted, so nothing is
+    // sent, rather than a text older than Bear's.
+    void moveNoteSendsNothingFromAnUntrustedCopy() {
+        BearLibrary bear(BearLibrary::defaultPath(), BearLibrary::Journal::wal);
+        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        FakeBear fakeBear(&bear);
+        LedeboardModel model;
+        model.refresh();
+        double clock = 40;
+        BearDatabase::setCopyObserver([&] {
+            bear.replaceText("A", "# Vote\nnewer\n#stories/in-progress", clock);
+            clock += 1;
+        });
+        model.moveNote("A", Status::completed);
+        BearDatabase::setCopyObserver({});
+        QVERIFY(fakeBear.requests().isEmpty());
+        QCOMPARE(bear.textOf("A"), std::optional<QString>("# Vote\nnewer\n#stories/in-progress"));
     }
 
     void moveNoteThatDoesNothing_data() {

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace testsupport {
 
 QString sandboxHome() {
@@ -32,6 +36,29 @@ QByteArray fileFingerprint(const QString &path) {
     const qint64 mtime =
         QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
     return hash.result().toHex() + ':' + QByteArray::number(mtime);
+}
+
+bool setLibraryAge(const QString &databasePath, int secondsAgo) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {now, {now.tv_sec - secondsAgo, now.tv_nsec}};
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QString path = databasePath + QLatin1String(suffix);
+        if (QFileInfo::exists(path) &&
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+QList<StoryNote> storiesOf(const ReadResult<QList<StoryNote>> &read) {
+    const auto *stories = std::get_if<QList<StoryNote>>(&read);
+    return stories ? *stories : QList<StoryNote>();
+}
+
+std::optional<QString> failureOf(const ReadResult<QList<StoryNote>> &read) {
+    const auto *failure = std::get_if<ReadFailure>(&read);
+    return failure ? std::optional(failure->cause) : std::nullopt;
 }
 
 } // namespace testsupport

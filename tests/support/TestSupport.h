@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BearDatabase.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,5 +20,15 @@ QStringList temporaryCopyFolders();
 // A fingerprint of a file for "was it touched?" checks: its SHA-256 and modification time in
 // milliseconds, or an empty value when there is no such file.
 QByteArray fileFingerprint(const QString &path);
+
+// Sets the modification time of the database file at `databasePath` and of its -wal and -shm,
+// where they exist, `secondsAgo` seconds back: a library last written a while ago.
+bool setLibraryAge(const QString &databasePath, int secondsAgo);
+
+// The stories a read gave, or an empty list when it failed.
+QList<StoryNote> storiesOf(const ReadResult<QList<StoryNote>> &read);
+
+// The cause of a failed read, or none when it gave stories.
+std::optional<QString> failureOf(const ReadResult<QList<StoryNote>> &read);
 
 } // namespace testsupport

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Layouts
+import Ledeboard
+
+// Above the list after a failed read: why the stories shown may be out of date, and a way to
+// read again.
+Item {
+    id: line
+
+    required property DashboardController controller
+
+    implicitHeight: row.implicitHeight
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 8
+
+        Text {
+            objectName: "readFailureText"
+            Layout.fillWidth: true
+            text: line.controller.readFailureLine
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            color: SystemColors.secondary
+        }
+        StateButton {
+            objectName: "readFailureTryAgain"
+            text: "Try again"
+            onClicked: line.controller.refresh()
+        }
+    }
+}
