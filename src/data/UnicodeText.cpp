@@ -396,6 +396,18 @@ QString toUpper(const QString &text) {
     return isAscii(text) ? text.toUpper() : mapCase(text, u_strToUpper);
 }
 
+QList<Line> lines(QStringView text) {
+    QList<Line> result;
+    qsizetype start = 0;
+    for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n', start)) {
+        const qsizetype end = feed > start && text[feed - 1] == u'\r' ? feed - 1 : feed;
+        result.append({text.sliced(start, end - start), text.sliced(end, feed + 1 - end)});
+        start = feed + 1;
+    }
+    result.append({text.sliced(start), {}});
+    return result;
+}
+
 QStringView leadingHeadingMarks(QStringView line) {
     qsizetype count = 0;
     while (startsWith(line.sliced(count), u"#"))

@@ -47,6 +47,16 @@ inline bool contains(QStringView haystack, QStringView needle) {
 // Whether `text` begins with the characters of `prefix`.
 bool startsWith(QStringView text, QStringView prefix);
 
+// One line of a text and the line ending after it: a carriage return and line feed, a line feed,
+// or nothing for the last line.
+struct Line {
+    QStringView content;
+    QStringView ending;
+};
+// The lines of `text`, split at every line feed; a carriage return just before a line feed is
+// part of the line ending. An empty text is one empty line.
+QList<Line> lines(QStringView text);
+
 // The run of "#" characters (Markdown heading marks) at the start of `line`.
 QStringView leadingHeadingMarks(QStringView line);
 

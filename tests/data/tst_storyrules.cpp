@@ -141,6 +141,19 @@ private slots:
         QTest::newRow("non-ASCII title kept")
             << "" << QStringLiteral("# Caf\u00e9 \u00fcber \U0001F4F0")
             << QStringLiteral("Caf\u00e9 \u00fcber \U0001F4F0");
+        QTest::newRow("CR LF lines") << ""
+                                     << "#stories/completed\r\n\r\n# Real title\r\n"
+                                     << "Real title";
+        QTest::newRow("CR LF after the heading") << ""
+                                                 << "# CRLF title\r\nbody"
+                                                 << "CRLF title";
+        QTest::newRow("CR LF after a bold line") << ""
+                                                 << "**Date:** today\r\nVote count\r\n"
+                                                 << "Vote count";
+        QTest::newRow("CR LF after a tag line and blank line")
+            << "#stories/in-progress"
+            << "#stories/in-progress #beats/uk\r\n  \t\r\n## Budget vote \r\n"
+            << "Budget vote";
         // "#" with a combining mark is a character of its own, not a heading mark.
         QTest::newRow("hash with combining mark is no heading mark")
             << "" << QStringLiteral("#\u0301 x") << QStringLiteral("#\u0301 x");
