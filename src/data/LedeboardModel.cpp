@@ -81,8 +81,7 @@ void LedeboardModel::scheduleRefresh() {
 }
 
 QString LedeboardModel::effectiveQuery() const {
-    return unicodetext::normalized(
-        unicodetext::toLower(unicodetext::trimmedWhiteSpace(m_query).toString()));
+    return unicodetext::searchForm(unicodetext::trimmedWhiteSpace(m_query).toString());
 }
 
 bool LedeboardModel::isSearching() const {
@@ -97,7 +96,7 @@ bool LedeboardModel::lowerCaseContains(const QString &original, SearchedText &se
             searched.from = *at < 0 ? original.size() : *at;
             return *at >= 0;
         }
-        searched.lowered = normalized(toLower(original));
+        searched.lowered = searchForm(original);
     }
     return contains(*searched.lowered, query);
 }

@@ -373,6 +373,12 @@ std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, 
     return -1;
 }
 
+QString searchForm(const QString &text) {
+    QString form = normalized(toLower(text));
+    form.replace(QChar(0x03C2), QChar(0x03C3));
+    return form;
+}
+
 QString normalized(const QString &text) {
     // Nothing below U+0300 decomposes or combines with what precedes it.
     return isBelow(text, firstJoining) ? text : text.normalized(QString::NormalizationForm_C);

@@ -71,6 +71,11 @@ QStringView leadingHeadingMarks(QStringView line);
 // any position this function gave.
 std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, qsizetype from = 0);
 
+// What searches compare: the full lower case, canonically composed, with every final sigma as a
+// sigma. Lower-casing makes a capital sigma final at the end of a word, so a query typed in
+// capitals ("ΜΕΣ", lower-cased "μες") would otherwise miss the longer word ("μεσα").
+QString searchForm(const QString &text);
+
 // Canonical composition (NFC).
 QString normalized(const QString &text);
 // Equality up to canonical equivalence.

@@ -112,11 +112,11 @@ private slots:
         QTest::addColumn<bool>("searching");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << "" << false
-                               << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain",    "latin"};
+                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
+                                              "decomposed", "plain", "latin",    "mesa"};
         QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false
-                               << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain",    "latin"};
+                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
+                                              "decomposed", "plain", "latin",    "mesa"};
         QTest::newRow("trimmed and lower-cased") << "  Budget \n"
                                                  << true << QStringList{"budget", "text"};
         QTest::newRow("dotted capital I lower-cases to i and a dot")
@@ -126,8 +126,16 @@ private slots:
         QTest::newRow("plain i is another character") << "istanbul" << true << QStringList{};
         QTest::newRow("final sigma")
             << QStringLiteral("\u03bf\u03b4\u03bf\u03c2") << true << QStringList{"greek"};
-        QTest::newRow("medial sigma at the end does not match")
-            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{};
+        QTest::newRow("medial sigma at the end matches a final one")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{"greek"};
+        QTest::newRow("capital sigma typed last finds a medial one")
+            << QStringLiteral("\u039c\u0395\u03a3") << true << QStringList{"mesa"};
+        QTest::newRow("whole word in capitals")
+            << QStringLiteral("\u039c\u0395\u03a3\u0391") << true << QStringList{"mesa"};
+        QTest::newRow("final sigma typed inside a word")
+            << QStringLiteral("\u03bc\u03b5\u03c2\u03b1") << true << QStringList{"mesa"};
+        QTest::newRow("sigma is no other letter")
+            << QStringLiteral("\u039c\u0395\u03a1") << true << QStringList{};
         QTest::newRow("precomposed query matches both forms")
             << QStringLiteral("caf\u00e9") << true << QStringList{"cafe", "decomposed"};
         QTest::newRow("decomposed query matches both forms")
@@ -155,6 +163,7 @@ private slots:
             story("decomposed", "x", QStringLiteral("#stories/completed Cafe\u0301")),
             story("plain", "Shopping", "#stories/in-progress milk"),
             story("latin", QStringLiteral("\u00c0\u00d7\u00de\u00df"), "#stories/completed"),
+            story("mesa", "x", QStringLiteral("#stories/in-progress \u039c\u0395\u03a3\u0391")),
         });
         model.setQuery(query);
         QCOMPARE(model.isSearching(), searching);
