@@ -25,6 +25,8 @@ void setDatabasePath(const QString &path);
 
 Access checkAccess();
 QList<StoryNote> loadNotes();
+// The note's text, or none when the note is missing, the read fails or the stored bytes are not
+// well-formed UTF-8 (a text decoded from them would not write the same bytes back).
 std::optional<QString> fetchNoteText(const QString &noteId);
 std::optional<QString> fetchTemplateText();
 
