@@ -22,6 +22,8 @@ qsizetype characterCount(const QString &text) {
     return count;
 }
 
+const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
 QString padded(const QString &text, qsizetype width) {
     return text + QString(std::max<qsizetype>(0, width - characterCount(text)), u' ');
 }
@@ -59,8 +61,9 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
     QString text;
     for (qsizetype i = 0; i < stories.size(); ++i) {
         const StoryNote &story = stories.at(i);
-        const QString date =
-            story.modifiedDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QDateTime modified = story.modifiedDateTime();
+        const QString date = modified.isValid() ? modified.toLocalTime().toString(dateFormat)
+                                                : padded(QStringLiteral("-"), dateFormat.size());
         text += padded(label(story.status), statusWidth) + QStringLiteral("  ") + date +
                 QStringLiteral("  ") + padded(beats.at(i), beatWidth) + QStringLiteral("  ") +
                 oneLine(story.title) + u'\n';
@@ -76,7 +79,8 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
         object["title"] = utf8(story.title);
         object["status"] = utf8(rawValue(story.status));
         object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
-        object["modified"] = story.modified;
+        object["modified"] =
+            story.modifiedDateTime().isValid() ? OrderedJson(story.modified) : OrderedJson(nullptr);
         array.push_back(std::move(object));
     }
     return dumped(array);

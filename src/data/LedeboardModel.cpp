@@ -68,9 +68,7 @@ void LedeboardModel::refresh() {
     QList<StoryNote> notes;
     if (m_access == BearDatabase::Access::available) {
         notes = BearDatabase::loadNotes();
-        std::stable_sort(notes.begin(), notes.end(), [](const StoryNote &a, const StoryNote &b) {
-            return a.modified > b.modified;
-        });
+        std::stable_sort(notes.begin(), notes.end(), modifiedLater);
     }
     setNotes(std::move(notes));
 }

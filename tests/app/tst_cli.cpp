@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 using testsupport::BearLibrary;
 using testsupport::note;
 
@@ -96,6 +98,7 @@ private slots:
     void helpAndVersion();
     void listText();
     void listJsonMembersAndDates();
+    void listDatesOutsideTheCalendar();
     void listFilters_data();
     void listFilters();
     void beats();
@@ -250,6 +253,34 @@ void TestCli::listJsonMembersAndDates() {
     QVERIFY(parliament.at("beat").is_null());
     QCOMPARE(parliament.at("title").get<std::string>(), std::string("Parliament budgetary row"));
     QCOMPARE(parliament.at("modified").get<double>(), 699999999.25);
+}
+
+// Dates no calendar shows: listed by their value, without a date in the text and as null in
+// JSON.
+void TestCli::listDatesOutsideTheCalendar() {
+    m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("far")));
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto &[id, modified] : QList<std::pair<QString, double>>{
+             {"minusInf", -inf}, {"dated", 700000000.0}, {"huge", 1e300}, {"inf", inf}})
+        m_library->addNote(note(id, id, QStringLiteral("#stories/completed"), modified));
+    BearDatabase::setDatabasePath(m_library->path());
+
+    const CliRun text = runCli({QStringLiteral("list")});
+    QCOMPARE(text.code, 0);
+    QCOMPARE(QString::fromUtf8(text.out),
+             QStringLiteral("Completed  -                 -  inf\n"
+                            "Completed  -                 -  huge\n"
+                            "Completed  2023-03-08 20:26  -  dated\n"
+                            "Completed  -                 -  minusInf\n"));
+
+    const CliRun json = runCli({QStringLiteral("list"), QStringLiteral("--json")});
+    QCOMPARE(json.code, 0);
+    const auto stories = nlohmann::ordered_json::parse(json.out.toStdString());
+    QCOMPARE(idsIn(json.out), (QStringList{"inf", "huge", "dated", "minusInf"}));
+    QVERIFY(stories.at(0).at("modified").is_null());
+    QVERIFY(stories.at(1).at("modified").is_null());
+    QCOMPARE(stories.at(2).at("modified").get<double>(), 700000000.0);
+    QVERIFY(stories.at(3).at("modified").is_null());
 }
 
 void TestCli::listFilters_data() {

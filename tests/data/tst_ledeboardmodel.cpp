@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace testsupport;
 using BearDatabase::Access;
 
@@ -105,6 +107,29 @@ private slots:
         LedeboardModel model;
         model.refresh();
         QCOMPARE(ids(model.notes()), (QStringList{"B", "D", "F", "G", "C", "A", "E"}));
+    }
+
+    // Dates no calendar shows still sort by their value: infinities beyond every date, a NaN
+    // (which SQLite stores as NULL, read as 0) among the rest.
+    void sortsDatesOutsideTheCalendar() {
+        const double inf = std::numeric_limits<double>::infinity();
+        BearLibrary bear;
+        for (const auto &[id, modified] :
+             QList<std::pair<QString, double>>{{"ten", 10},
+                                               {"minusInf", -inf},
+                                               {"huge", 1e300},
+                                               {"nan", std::numeric_limits<double>::quiet_NaN()},
+                                               {"inf", inf},
+                                               {"minusHuge", -1e300},
+                                               {"alsoTen", 10}})
+            bear.addNote(note(id, id, "#stories/in-progress", modified));
+        bear.close();
+        LedeboardModel model;
+        model.refresh();
+        QCOMPARE(ids(model.notes()),
+                 (QStringList{"inf", "huge", "ten", "alsoTen", "nan", "minusHuge", "minusInf"}));
+        QVERIFY(!model.notes()[0].modifiedDateTime().isValid());
+        QCOMPARE(model.notes()[4].modified, 0.0);
     }
 
     void query_data() {
