@@ -1,8 +1,7 @@
 #include "app/CliOutput.h"
 
 #include "data/StoryRules.h"
-
-#include <QTextBoundaryFinder>
+#include "data/UnicodeText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +14,8 @@ using OrderedJson = nlohmann::ordered_json;
 
 // The number of user-perceived characters, so that columns line up for accented beat names.
 qsizetype characterCount(const QString &text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
+    for (qsizetype at = 0; at < text.size(); at = unicodetext::nextCharacterEnd(text, at))
         ++count;
     return count;
 }

@@ -1,13 +1,15 @@
 #include "data/UnicodeText.h"
 
 #include <QChar>
-#include <QTextBoundaryFinder>
 
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -227,6 +229,28 @@ template <typename Visit> bool allCodePoints(QStringView text, Visit belongs) {
     return true;
 }
 
+// ICU's grapheme cluster iterator over `text`, which it reads in place, or null when ICU has no
+// rules for it. ICU answers about a position from a safe point before it that it finds by its
+// own rules, not from a fixed distance, so the answer is the one a segmentation of the whole text
+// gives, whatever run of flags, modifiers or joiners stands before. One iterator per thread is
+// made on first use and pointed at each text in turn.
+icu::BreakIterator *characterBreaks(QStringView text) {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+        return U_SUCCESS(error) ? std::move(made) : nullptr;
+    }();
+    if (!iterator)
+        return nullptr;
+    UErrorCode error = U_ZERO_ERROR;
+    UText wrapped = UTEXT_INITIALIZER;
+    utext_openUChars(&wrapped, reinterpret_cast<const UChar *>(text.utf16()), text.size(), &error);
+    iterator->setText(&wrapped, error);
+    utext_close(&wrapped);
+    return U_SUCCESS(error) ? iterator.get() : nullptr;
+}
+
 using CaseMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *,
                                 UErrorCode *);
 
@@ -269,26 +293,20 @@ bool isCharacterBoundary(QStringView text, qsizetype pos) {
         return pos == 0 || pos == text.size();
     if (isPlainPair(text, pos))
         return true;
-    // Grapheme rules look only a little way around a position; a window keeps this cheap on
-    // long texts.
-    constexpr qsizetype reach = 64;
-    qsizetype start = std::max<qsizetype>(0, pos - reach);
-    if (start > 0 && text[start].isLowSurrogate())
-        --start;
-    qsizetype end = std::min(text.size(), pos + reach);
-    if (end < text.size() && text[end].isLowSurrogate())
-        ++end;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data() + start,
-                               qsizetype(end - start));
-    finder.setPosition(pos - start);
-    return finder.isAtBoundary();
+    if (icu::BreakIterator *characters = characterBreaks(text))
+        return characters->isBoundary(int32_t(pos));
+    return !(text[pos - 1].isHighSurrogate() && text[pos].isLowSurrogate());
 }
 
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos) {
-    qsizetype end = pos + 1;
-    while (end < text.size() && !isCharacterBoundary(text, end))
-        ++end;
-    return std::min(end, text.size());
+    const qsizetype next = pos + 1;
+    if (next >= text.size())
+        return std::min(next, text.size());
+    if (isPlainPair(text, next))
+        return next;
+    if (icu::BreakIterator *characters = characterBreaks(text))
+        return characters->following(int32_t(pos));
+    return text[pos].isHighSurrogate() && text[next].isLowSurrogate() ? next + 1 : next;
 }
 
 bool consistsOf(QStringView text, bool (*belongs)(char32_t)) {

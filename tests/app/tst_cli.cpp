@@ -99,6 +99,7 @@ private slots:
     void listText();
     void listJsonMembersAndDates();
     void listDatesOutsideTheCalendar();
+    void listColumnsCountCharacters();
     void listFilters_data();
     void listFilters();
     void beats();
@@ -281,6 +282,24 @@ void TestCli::listDatesOutsideTheCalendar() {
     QVERIFY(stories.at(1).at("modified").is_null());
     QCOMPARE(stories.at(2).at("modified").get<double>(), 700000000.0);
     QVERIFY(stories.at(3).at("modified").is_null());
+}
+
+// Columns line up by characters as a segmentation of the whole text has them: an emoji, a flag
+// and a lone regional indicator are three.
+void TestCli::listColumnsCountCharacters() {
+    m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("flags")));
+    const QString emojiAndFlags = QStringLiteral("\U0001F44D\U0001F1EC\U0001F1EC\U0001F1E7");
+    m_library->addNote(note(QStringLiteral("A"), QStringLiteral("Flags"),
+                            QStringLiteral("#stories/completed #beats/") + emojiAndFlags, 20));
+    m_library->addNote(
+        note(QStringLiteral("B"), QStringLiteral("Plain"), "#stories/completed #beats/abc", 10));
+    BearDatabase::setDatabasePath(m_library->path());
+
+    const CliRun run = runCli({QStringLiteral("list")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("Completed  2001-01-01 00:00  ") + emojiAndFlags +
+                 QStringLiteral("  Flags\nCompleted  2001-01-01 00:00  Abc  Plain\n"));
 }
 
 void TestCli::listFilters_data() {
