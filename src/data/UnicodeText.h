@@ -17,7 +17,9 @@ bool isLineBreak(char32_t c);
 // The spaces and the line breaks.
 bool isWhiteSpace(char32_t c);
 
-// Whether `pos` falls between two characters (grapheme clusters) of `text`.
+// Whether `pos` falls between two characters (extended grapheme clusters, by ICU's rules) of
+// `text`: the answer a segmentation of the whole text gives, however far back the code points
+// that decide it reach (a run of flags, an emoji sequence).
 bool isCharacterBoundary(QStringView text, qsizetype pos);
 // The end of the character that starts at `pos`.
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos);

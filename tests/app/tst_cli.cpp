@@ -284,11 +284,12 @@ void TestCli::listDatesOutsideTheCalendar() {
     QVERIFY(stories.at(3).at("modified").is_null());
 }
 
-// Columns line up by characters as a segmentation of the whole text has them: an emoji, a flag
-// and a lone regional indicator are three.
+// Columns line up by characters as a segmentation of the whole text has them: an emoji and two
+// flags are three.
 void TestCli::listColumnsCountCharacters() {
     m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("flags")));
-    const QString emojiAndFlags = QStringLiteral("\U0001F44D\U0001F1EC\U0001F1EC\U0001F1E7");
+    const QString emojiAndFlags =
+        QStringLiteral("\U0001F44D\U0001F1EC\U0001F1EC\U0001F1E7\U0001F1EC");
     m_library->addNote(note(QStringLiteral("A"), QStringLiteral("Flags"),
                             QStringLiteral("#stories/completed #beats/") + emojiAndFlags, 20));
     m_library->addNote(
