@@ -1,8 +1,7 @@
 #include "app/CliOutput.h"
 
 #include "data/StoryRules.h"
-
-#include <QTextBoundaryFinder>
+#include "data/UnicodeText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +14,13 @@ using OrderedJson = nlohmann::ordered_json;
 
 // The number of user-perceived characters, so that columns line up for accented beat names.
 qsizetype characterCount(const QString &text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
+    for (qsizetype at = 0; at < text.size(); at = unicodetext::nextCharacterEnd(text, at))
         ++count;
     return count;
 }
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 QString padded(const QString &text, qsizetype width) {
     return text + QString(std::max<qsizetype>(0, width - characterCount(text)), u' ');
@@ -59,8 +59,9 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
     QString text;
     for (qsizetype i = 0; i < stories.size(); ++i) {
         const StoryNote &story = stories.at(i);
-        const QString date =
-            story.modifiedDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QDateTime modified = story.modifiedDateTime();
+        const QString date = modified.isValid() ? modified.toLocalTime().toString(dateFormat)
+                                                : padded(QStringLiteral("-"), dateFormat.size());
         text += padded(label(story.status), statusWidth) + QStringLiteral("  ") + date +
                 QStringLiteral("  ") + padded(beats.at(i), beatWidth) + QStringLiteral("  ") +
                 oneLine(story.title) + u'\n';
@@ -76,7 +77,8 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
         object["title"] = utf8(story.title);
         object["status"] = utf8(rawValue(story.status));
         object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
-        object["modified"] = story.modified;
+        object["modified"] =
+            story.modifiedDateTime().isValid() ? OrderedJson(story.modified) : OrderedJson(nullptr);
         array.push_back(std::move(object));
     }
     return dumped(array);

@@ -40,27 +40,34 @@ QString buildStoryText(const QString &templateText, const QString &slug, Status 
     const QString date = dateText(now);
     const QString beatTag = QStringLiteral("#beats/") + beat.value_or(QString());
 
-    QStringList lines;
+    const QList<Line> templateLines = lines(templateText);
+    QString text;
     bool headingDone = false;
-    // Every line feed ends a line, also one that follows a carriage return.
-    for (QStringView line : QStringView(templateText).tokenize(u'\n')) {
+    // A rebuilt line keeps the line ending it had, so the note keeps the template's line endings.
+    for (const auto &[line, ending] : templateLines) {
         const QStringView probe = trimmedSpaces(line);
         if (!headingDone && startsWith(probe, u"#") && !startsWith(probe, u"#stories") &&
             !startsWith(probe, u"#beats")) {
-            lines.append(leadingHeadingMarks(probe).toString() + QLatin1Char(' ') + name);
+            text += leadingHeadingMarks(probe).toString() + QLatin1Char(' ') + name;
             headingDone = true;
         } else if (startsWith(probe, u"**Date:**")) {
-            lines.append(QStringLiteral("**Date:** ") + date);
+            text += QStringLiteral("**Date:** ") + date;
         } else if (startsWith(probe, u"**Status:**")) {
-            lines.append(QStringLiteral("**Status:** ") + tag(status));
+            text += QStringLiteral("**Status:** ") + tag(status);
         } else if (startsWith(probe, u"**Beat:**")) {
-            lines.append(QStringLiteral("**Beat:** ") + beatTag);
+            text += QStringLiteral("**Beat:** ") + beatTag;
         } else {
-            lines.append(line.toString());
+            text += line;
         }
+        text += ending;
     }
-    const QString text = lines.join(QLatin1Char('\n'));
-    return headingDone ? text : QStringLiteral("# ") + name + QStringLiteral("\n\n") + text;
+    if (headingDone)
+        return text;
+    // The added heading ends its lines as the template's first line does.
+    const QString ending = templateLines.first().ending.isEmpty()
+                               ? QStringLiteral("\n")
+                               : templateLines.first().ending.toString();
+    return QStringLiteral("# ") + name + ending + ending + text;
 }
 
 } // namespace BearService

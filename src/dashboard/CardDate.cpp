@@ -24,6 +24,8 @@ QString cardDateText(const QDateTime &moment) {
 }
 
 QString cardDateText(const QDateTime &moment, const QString &localeName) {
+    if (!moment.isValid())
+        return {};
     const icu::Locale locale(localeName.toUtf8().constData());
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::DateTimePatternGenerator> generator(

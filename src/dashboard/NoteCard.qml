@@ -142,6 +142,7 @@ Item {
                     }
                     Text {
                         objectName: "cardDate"
+                        visible: card.noteDate !== ""
                         text: card.noteDate
                         ScaledFont.size: 11
                         color: SystemColors.secondary

@@ -272,7 +272,20 @@ private:
     std::optional<ReadFailure> m_failure;
 };
 
-std::optional<QString> fetchText(const char *sql, const QString &parameter) {
+// The column's text only when its bytes are well-formed UTF-8: decoding anything else replaces
+// bytes, and a text written back from it would lose them.
+std::optional<QString> exactColumnText(sqlite3_stmt *statement, int column) {
+    const QString text = columnText(statement, column);
+    const QByteArray stored = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+        sqlite3_column_bytes(statement, column));
+    if (text.toUtf8() != stored)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> fetchText(const char *sql, const QString &parameter,
+                                 std::optional<QString> (*decode)(sqlite3_stmt *, int)) {
     CopyReader reader;
     sqlite3_stmt *statement = reader.prepare(sql);
     if (!statement)
@@ -280,7 +293,7 @@ std::optional<QString> fetchText(const char *sql, const QString &parameter) {
     sqlite3_bind_text(statement, 1, parameter.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(statement) != SQLITE_ROW || !sqlite3_column_text(statement, 0))
         return std::nullopt;
-    return columnText(statement, 0);
+    return decode(statement, 0);
 }
 
 QString temporaryDirectory() {
@@ -394,11 +407,14 @@ ReadResult<QList<StoryNote>> loadNotes() {
 }
 
 std::optional<QString> fetchNoteText(const QString &noteId) {
-    return fetchText(textByIdSql, noteId);
+    return fetchText(textByIdSql, noteId, exactColumnText);
 }
 
 std::optional<QString> fetchTemplateText() {
-    return fetchText(templateSql, QStringLiteral("Story Slug"));
+    return fetchText(templateSql, QStringLiteral("Story Slug"),
+                     [](sqlite3_stmt *statement, int column) -> std::optional<QString> {
+                         return columnText(statement, column);
+                     });
 }
 
 } // namespace BearDatabase

@@ -42,7 +42,9 @@ void setReadLimits(const ReadLimits &limits);
 Access checkAccess();
 // The stories, in row order; a failure when the database cannot be copied or read whole.
 ReadResult<QList<StoryNote>> loadNotes();
-// None when there is no such note or its text cannot be read from a consistent copy.
+// The note's text, or none when the note is missing, its text cannot be read from a consistent
+// copy or the stored bytes are not well-formed UTF-8 (a text decoded from them would not write
+// the same bytes back).
 std::optional<QString> fetchNoteText(const QString &noteId);
 std::optional<QString> fetchTemplateText();
 

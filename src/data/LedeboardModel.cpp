@@ -92,9 +92,7 @@ void LedeboardModel::refresh() {
         return;
     }
     QList<StoryNote> notes = std::move(std::get<QList<StoryNote>>(read));
-    std::stable_sort(notes.begin(), notes.end(), [](const StoryNote &a, const StoryNote &b) {
-        return a.modified > b.modified;
-    });
+    std::stable_sort(notes.begin(), notes.end(), modifiedLater);
     setReadFailure(QString());
     setNotes(std::move(notes));
     if (!state.isRecent())
@@ -107,8 +105,7 @@ void LedeboardModel::scheduleRefresh() {
 }
 
 QString LedeboardModel::effectiveQuery() const {
-    return unicodetext::normalized(
-        unicodetext::toLower(unicodetext::trimmedWhiteSpace(m_query).toString()));
+    return unicodetext::searchForm(unicodetext::trimmedWhiteSpace(m_query).toString());
 }
 
 bool LedeboardModel::isSearching() const {
@@ -123,7 +120,7 @@ bool LedeboardModel::lowerCaseContains(const QString &original, SearchedText &se
             searched.from = *at < 0 ? original.size() : *at;
             return *at >= 0;
         }
-        searched.lowered = normalized(toLower(original));
+        searched.lowered = searchForm(original);
     }
     return contains(*searched.lowered, query);
 }

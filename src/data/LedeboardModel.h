@@ -56,8 +56,9 @@ signals:
 
 private:
     // What a search keeps of one title or text: where the last query, or one it extends, first
-    // occurred (the next, longer query cannot occur before), and the lower-cased, canonically
-    // composed copy, made only when the plain code points cannot answer a search alone.
+    // occurred (the next, longer query cannot occur before), and the copy in search form
+    // (unicodetext::searchForm), made only when the plain code points cannot answer a search
+    // alone.
     struct SearchedText {
         qsizetype from = 0;
         std::optional<QString> lowered;

@@ -19,8 +19,18 @@ QString tag(Status status) {
 }
 
 QDateTime StoryNote::modifiedDateTime() const {
+    // 10,000 Gregorian years of seconds; the test is false for NaN.
+    constexpr double shownRange = 10000 * 365.2425 * 86400;
+    if (!(std::fabs(modified) <= shownRange))
+        return {};
     const double msecs = (double(bearReferenceDateUnixSeconds) + modified) * 1000.0;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), QTimeZone::utc());
+}
+
+bool modifiedLater(const StoryNote &a, const StoryNote &b) {
+    if (std::isnan(b.modified))
+        return !std::isnan(a.modified);
+    return a.modified > b.modified;
 }
 
 bool operator==(const StoryNote &a, const StoryNote &b) {

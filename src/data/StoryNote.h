@@ -33,11 +33,18 @@ struct StoryNote {
     Status status = Status::notStarted;
     std::optional<QString> beat;
 
+    // The modification date, or an invalid QDateTime when `modified` is no date a calendar can
+    // show: infinite, NaN, or more than 10,000 years from Bear's reference date.
     QDateTime modifiedDateTime() const;
 
     // Texts compare up to canonical equivalence; `modified` exactly.
     friend bool operator==(const StoryNote &, const StoryNote &);
 };
+
+// Whether `a` was modified later than `b`. A NaN date is earlier than every other one, so that
+// sorting by this order is well defined whatever Bear stored; infinities are later or earlier
+// than every finite date.
+bool modifiedLater(const StoryNote &a, const StoryNote &b);
 
 // Over the six fields in declaration order; the status as its raw value, the beat as a presence
 // flag followed by its text when present.

@@ -56,9 +56,8 @@ QString deriveTitle(const QString &bearTitle, const QString &text) {
     const QStringView title = trimmedWhiteSpace(bearTitle);
     if (!title.isEmpty() && !isMetadataLine(title))
         return title.toString();
-    // Every line feed ends a line, also one that follows a carriage return.
-    for (QStringView rawLine : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-        const QStringView line = trimmedSpaces(rawLine);
+    for (const Line &textLine : lines(text)) {
+        const QStringView line = trimmedSpaces(textLine.content);
         if (line.isEmpty() || startsWith(line, u"**") || isTagLine(line))
             continue;
         const QStringView rest = trimmedSpaces(line.sliced(leadingHeadingMarks(line).size()));

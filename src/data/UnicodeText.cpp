@@ -1,13 +1,15 @@
 #include "data/UnicodeText.h"
 
 #include <QChar>
-#include <QTextBoundaryFinder>
 
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -227,6 +229,28 @@ template <typename Visit> bool allCodePoints(QStringView text, Visit belongs) {
     return true;
 }
 
+// ICU's grapheme cluster iterator over `text`, which it reads in place, or null when ICU has no
+// rules for it. ICU answers about a position from a safe point before it that it finds by its
+// own rules, not from a fixed distance, so the answer is the one a segmentation of the whole text
+// gives, whatever run of flags, modifiers or joiners stands before. One iterator per thread is
+// made on first use and pointed at each text in turn.
+icu::BreakIterator *characterBreaks(QStringView text) {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+        return U_SUCCESS(error) ? std::move(made) : nullptr;
+    }();
+    if (!iterator)
+        return nullptr;
+    UErrorCode error = U_ZERO_ERROR;
+    UText wrapped = UTEXT_INITIALIZER;
+    utext_openUChars(&wrapped, reinterpret_cast<const UChar *>(text.utf16()), text.size(), &error);
+    iterator->setText(&wrapped, error);
+    utext_close(&wrapped);
+    return U_SUCCESS(error) ? iterator.get() : nullptr;
+}
+
 using CaseMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *,
                                 UErrorCode *);
 
@@ -269,26 +293,20 @@ bool isCharacterBoundary(QStringView text, qsizetype pos) {
         return pos == 0 || pos == text.size();
     if (isPlainPair(text, pos))
         return true;
-    // Grapheme rules look only a little way around a position; a window keeps this cheap on
-    // long texts.
-    constexpr qsizetype reach = 64;
-    qsizetype start = std::max<qsizetype>(0, pos - reach);
-    if (start > 0 && text[start].isLowSurrogate())
-        --start;
-    qsizetype end = std::min(text.size(), pos + reach);
-    if (end < text.size() && text[end].isLowSurrogate())
-        ++end;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data() + start,
-                               qsizetype(end - start));
-    finder.setPosition(pos - start);
-    return finder.isAtBoundary();
+    if (icu::BreakIterator *characters = characterBreaks(text))
+        return characters->isBoundary(int32_t(pos));
+    return !(text[pos - 1].isHighSurrogate() && text[pos].isLowSurrogate());
 }
 
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos) {
-    qsizetype end = pos + 1;
-    while (end < text.size() && !isCharacterBoundary(text, end))
-        ++end;
-    return std::min(end, text.size());
+    const qsizetype next = pos + 1;
+    if (next >= text.size())
+        return std::min(next, text.size());
+    if (isPlainPair(text, next))
+        return next;
+    if (icu::BreakIterator *characters = characterBreaks(text))
+        return characters->following(int32_t(pos));
+    return text[pos].isHighSurrogate() && text[next].isLowSurrogate() ? next + 1 : next;
 }
 
 bool consistsOf(QStringView text, bool (*belongs)(char32_t)) {
@@ -373,6 +391,12 @@ std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, 
     return -1;
 }
 
+QString searchForm(const QString &text) {
+    QString form = normalized(toLower(text));
+    form.replace(QChar(0x03C2), QChar(0x03C3));
+    return form;
+}
+
 QString normalized(const QString &text) {
     // Nothing below U+0300 decomposes or combines with what precedes it.
     return isBelow(text, firstJoining) ? text : text.normalized(QString::NormalizationForm_C);
@@ -394,6 +418,18 @@ QString toLower(const QString &text) {
 
 QString toUpper(const QString &text) {
     return isAscii(text) ? text.toUpper() : mapCase(text, u_strToUpper);
+}
+
+QList<Line> lines(QStringView text) {
+    QList<Line> result;
+    qsizetype start = 0;
+    for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n', start)) {
+        const qsizetype end = feed > start && text[feed - 1] == u'\r' ? feed - 1 : feed;
+        result.append({text.sliced(start, end - start), text.sliced(end, feed + 1 - end)});
+        start = feed + 1;
+    }
+    result.append({text.sliced(start), {}});
+    return result;
 }
 
 QStringView leadingHeadingMarks(QStringView line) {

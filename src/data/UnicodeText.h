@@ -17,7 +17,9 @@ bool isLineBreak(char32_t c);
 // The spaces and the line breaks.
 bool isWhiteSpace(char32_t c);
 
-// Whether `pos` falls between two characters (grapheme clusters) of `text`.
+// Whether `pos` falls between two characters (extended grapheme clusters, by ICU's rules) of
+// `text`: the answer a segmentation of the whole text gives, however far back the code points
+// that decide it reach (a run of flags, an emoji sequence).
 bool isCharacterBoundary(QStringView text, qsizetype pos);
 // The end of the character that starts at `pos`.
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos);
@@ -47,6 +49,16 @@ inline bool contains(QStringView haystack, QStringView needle) {
 // Whether `text` begins with the characters of `prefix`.
 bool startsWith(QStringView text, QStringView prefix);
 
+// One line of a text and the line ending after it: a carriage return and line feed, a line feed,
+// or nothing for the last line.
+struct Line {
+    QStringView content;
+    QStringView ending;
+};
+// The lines of `text`, split at every line feed; a carriage return just before a line feed is
+// part of the line ending. An empty text is one empty line.
+QList<Line> lines(QStringView text);
+
 // The run of "#" characters (Markdown heading marks) at the start of `line`.
 QStringView leadingHeadingMarks(QStringView line);
 
@@ -60,6 +72,11 @@ QStringView leadingHeadingMarks(QStringView line);
 // lower-cased, composed copy. The code points before `from` must be plain, as they are before
 // any position this function gave.
 std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, qsizetype from = 0);
+
+// What searches compare: the full lower case, canonically composed, with every final sigma as a
+// sigma. Lower-casing makes a capital sigma final at the end of a word, so a query typed in
+// capitals ("ΜΕΣ", lower-cased "μες") would otherwise miss the longer word ("μεσα").
+QString searchForm(const QString &text);
 
 // Canonical composition (NFC).
 QString normalized(const QString &text);

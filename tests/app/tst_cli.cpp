@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 using testsupport::BearLibrary;
 using testsupport::note;
 
@@ -99,6 +101,8 @@ private slots:
     void helpAndVersion();
     void listText();
     void listJsonMembersAndDates();
+    void listDatesOutsideTheCalendar();
+    void listColumnsCountCharacters();
     void listFilters_data();
     void listFilters();
     void beats();
@@ -296,6 +300,53 @@ void TestCli::listJsonMembersAndDates() {
     QVERIFY(parliament.at("beat").is_null());
     QCOMPARE(parliament.at("title").get<std::string>(), std::string("Parliament budgetary row"));
     QCOMPARE(parliament.at("modified").get<double>(), 699999999.25);
+}
+
+// Dates no calendar shows: listed by their value, without a date in the text and as null in
+// JSON.
+void TestCli::listDatesOutsideTheCalendar() {
+    m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("far")));
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto &[id, modified] : QList<std::pair<QString, double>>{
+             {"minusInf", -inf}, {"dated", 700000000.0}, {"huge", 1e300}, {"inf", inf}})
+        m_library->addNote(note(id, id, QStringLiteral("#stories/completed"), modified));
+    BearDatabase::setDatabasePath(m_library->path());
+
+    const CliRun text = runCli({QStringLiteral("list")});
+    QCOMPARE(text.code, 0);
+    QCOMPARE(QString::fromUtf8(text.out),
+             QStringLiteral("Completed  -                 -  inf\n"
+                            "Completed  -                 -  huge\n"
+                            "Completed  2023-03-08 20:26  -  dated\n"
+                            "Completed  -                 -  minusInf\n"));
+
+    const CliRun json = runCli({QStringLiteral("list"), QStringLiteral("--json")});
+    QCOMPARE(json.code, 0);
+    const auto stories = nlohmann::ordered_json::parse(json.out.toStdString());
+    QCOMPARE(idsIn(json.out), (QStringList{"inf", "huge", "dated", "minusInf"}));
+    QVERIFY(stories.at(0).at("modified").is_null());
+    QVERIFY(stories.at(1).at("modified").is_null());
+    QCOMPARE(stories.at(2).at("modified").get<double>(), 700000000.0);
+    QVERIFY(stories.at(3).at("modified").is_null());
+}
+
+// Columns line up by characters as a segmentation of the whole text has them: an emoji and two
+// flags are three.
+void TestCli::listColumnsCountCharacters() {
+    m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("flags")));
+    const QString emojiAndFlags =
+        QStringLiteral("\U0001F44D\U0001F1EC\U0001F1EC\U0001F1E7\U0001F1EC");
+    m_library->addNote(note(QStringLiteral("A"), QStringLiteral("Flags"),
+                            QStringLiteral("#stories/completed #beats/") + emojiAndFlags, 20));
+    m_library->addNote(
+        note(QStringLiteral("B"), QStringLiteral("Plain"), "#stories/completed #beats/abc", 10));
+    BearDatabase::setDatabasePath(m_library->path());
+
+    const CliRun run = runCli({QStringLiteral("list")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("Completed  2001-01-01 00:00  ") + emojiAndFlags +
+                 QStringLiteral("  Flags\nCompleted  2001-01-01 00:00  Abc  Plain\n"));
 }
 
 void TestCli::listFilters_data() {

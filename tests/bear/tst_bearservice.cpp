@@ -140,6 +140,35 @@ private slots:
                  expected.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{expected});
     }
 
+    // A stored text that is not well-formed UTF-8 would reach Bear with replacement characters
+    // in place of the user's bytes: nothing is sent.
+    void changeStatusOfUndecodableText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("invalid byte after the tag")
+            << QByteArray("#stories/in-progress \xff") << false;
+        QTest::newRow("invalid byte before the tag")
+            << QByteArray("# Vote \xc3(\n#stories/in-progress") << false;
+        QTest::newRow("truncated sequence at the end")
+            << QByteArray("#stories/in-progress\n\xe2\x82") << false;
+        QTest::newRow("well-formed bytes")
+            << QByteArray("# Caf\xc3\xa9\n#stories/in-progress") << true;
+    }
+    void changeStatusOfUndecodableText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, sent);
+        BearLibrary library;
+        library.addNote(note("NOTE-1", "Vote", "", 1));
+        QVERIFY(library.setTextBytes("NOTE-1", bytes));
+        FakeBear bear;
+        BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
+                                  Status::completed);
+        QCOMPARE(bear.requests().size(), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(bear.requests()[0].item("text"),
+                     std::optional(QString::fromUtf8(bytes).replace("in-progress", "completed")));
+    }
+
     void changeStatusWithoutTheNote_data() {
         QTest::addColumn<bool>("libraryExists");
         QTest::newRow("note no longer in Bear") << true;

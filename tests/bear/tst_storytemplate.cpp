@@ -146,9 +146,24 @@ private slots:
         QTest::newRow("non-ASCII slug")
             << "# T" << QStringLiteral("Caf\u00e9 \U0001F4F0") << Status::inProgress << OptText()
             << QStringLiteral("# Caf\u00e9 \U0001F4F0");
-        QTest::newRow("carriage returns stay")
+        QTest::newRow("line endings kept, a final carriage return dropped with its line")
             << "# T\r\n**Date:**\r"
-            << "Vote" << Status::inProgress << OptText() << "# Vote\n**Date:** " + date;
+            << "Vote" << Status::inProgress << OptText() << "# Vote\r\n**Date:** " + date;
+        QString crLfTemplate = builtInTemplate;
+        crLfTemplate.replace("\n", "\r\n");
+        QTest::newRow("CR LF template keeps CR LF")
+            << crLfTemplate << "Budget vote" << Status::notStarted << OptText("uk-politics")
+            << "# Budget vote\r\n\r\n**Date:** " + date +
+                   "\r\n**Status:** #stories/not-started\r\n**Beat:** #beats/uk-politics" +
+                   crLfTemplate.sliced(crLfTemplate.indexOf("\r\n\r\n## Story Idea"));
+        QTest::newRow("CR LF template without a heading")
+            << "Notes\r\n**Status:** x\r\n"
+            << "Vote" << Status::completed << OptText()
+            << "# Vote\r\n\r\nNotes\r\n**Status:** #stories/completed\r\n";
+        QTest::newRow("each line keeps its own ending")
+            << "# T\r\n**Status:**\nBody\r\n\r\n**Beat:** old\n"
+            << "Vote" << Status::inProgress << OptText("arts")
+            << "# Vote\r\n**Status:** #stories/in-progress\nBody\r\n\r\n**Beat:** #beats/arts\n";
     }
     void fill() {
         QFETCH(QString, templateText);

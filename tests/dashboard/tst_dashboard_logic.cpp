@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 StoryNote story(const QString &id, const QString &title, Status status,
@@ -293,6 +295,27 @@ private slots:
         QFETCH(QString, locale);
         const QDateTime noonUtc(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC);
         QTEST(cardDateText(noonUtc, locale), "text");
+    }
+
+    // A date no calendar shows gives the card no date text.
+    void cardDateOfNoDate_data() {
+        QTest::addColumn<double>("modified");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a date") << 731521620.0 << true;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+        QTest::newRow("beyond 10,000 years") << 4e11 << false;
+        QTest::newRow("before 10,000 years ago") << -4e11 << false;
+    }
+    void cardDateOfNoDate() {
+        QFETCH(double, modified);
+        QFETCH(bool, shown);
+        StoryListModel list;
+        list.setStories({story("a", "A", Status::completed, std::nullopt, modified)});
+        const QString text = list.data(list.index(0), StoryListModel::DateTextRole).toString();
+        QCOMPARE(text, shown ? QStringLiteral("Mar 7") : QString());
+        QCOMPARE(cardDateText(QDateTime(), "en_US"), QString());
     }
 
 private:

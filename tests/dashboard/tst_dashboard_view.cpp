@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using testsupport::BearLibrary;
 using testsupport::FakeBear;
 using testsupport::note;
@@ -98,6 +100,24 @@ private slots:
         QCOMPARE(text(host->findAll("cardTitle").at(0)), "Budget vote");
         QVERIFY(shown(host->findText("UK-Politics"))); // the beat chip
         QVERIFY(!shown(host->find("statusFact")));     // no status outside search results
+    }
+
+    // A story whose date no calendar shows has a card without a date; the others keep theirs.
+    void cardWithoutADate() {
+        library = std::make_unique<BearLibrary>();
+        library->addNote(note("P1", "Budget vote", "#stories/in-progress",
+                              std::numeric_limits<double>::infinity()));
+        library->addNote(note("P2", "Royal tour", "#stories/in-progress", 500));
+        library->close();
+        LedeboardModel::shared().refresh();
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QStringList dates;
+        for (QQuickItem *date : host->findAll("cardDate")) {
+            if (shown(date))
+                dates << text(date);
+        }
+        QCOMPARE(dates, QStringList{"Jan 1"});
+        QCOMPARE(text(host->findAll("cardTitle").at(0)), "Budget vote");
     }
 
     void searchRowShowsAndHidesClearingTheQuery() {

@@ -442,6 +442,44 @@ private slots:
             QCOMPARE(text->isNull(), false);
     }
 
+    // A text is handed out only when decoding it loses no byte, so that nothing written back
+    // from it can replace the stored bytes with replacement characters.
+    void fetchNoteTextOfStoredBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<OptText>("expected");
+        QTest::newRow("well-formed")
+            << QByteArray("Caf\xc3\xa9 \xf0\x9f\x93\xb0 #stories/completed")
+            << OptText(QStringLiteral("Caf\u00e9 \U0001F4F0 #stories/completed"));
+        QTest::newRow("NUL byte") << QByteArray("a\0b", 3)
+                                  << OptText(QStringView(u"a\0b", 3).toString());
+        // Decoding drops a leading byte order mark, so the text would not write it back.
+        QTest::newRow("leading byte order mark") << QByteArray("\xef\xbb\xbfx") << OptText();
+        QTest::newRow("byte order mark inside")
+            << QByteArray("x\xef\xbb\xbf") << OptText(QStringLiteral("x\ufeff"));
+        QTest::newRow("invalid byte") << QByteArray("#stories/completed \xff") << OptText();
+        QTest::newRow("lone continuation byte")
+            << QByteArray("a\x80 #stories/completed") << OptText();
+        QTest::newRow("truncated sequence at the end")
+            << QByteArray("#stories/completed \xc3") << OptText();
+        QTest::newRow("overlong slash") << QByteArray("#stories\xc0\xaf"
+                                                      "completed")
+                                        << OptText();
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xa0\x80 #stories/completed") << OptText();
+        QTest::newRow("replacement character itself")
+            << QByteArray("\xef\xbf\xbd #stories/completed")
+            << OptText(QStringLiteral("\ufffd #stories/completed"));
+    }
+    void fetchNoteTextOfStoredBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(OptText, expected);
+        BearLibrary bear;
+        bear.addNote(note("A", "Vote", "", 1));
+        QVERIFY(bear.setTextBytes("A", bytes));
+        bear.close();
+        QCOMPARE(BearDatabase::fetchNoteText("A"), expected);
+    }
+
     void fetchTemplateText() {
         BearLibrary bear;
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());

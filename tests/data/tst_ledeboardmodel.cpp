@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace testsupport;
 using BearDatabase::Access;
 
@@ -199,16 +201,39 @@ private slots:
         QCOMPARE(ids(model.notes()), (QStringList{"B", "D", "F", "G", "C", "A", "E"}));
     }
 
+    // Dates no calendar shows still sort by their value: infinities beyond every date, a NaN
+    // (which SQLite stores as NULL, read as 0) among the rest.
+    void sortsDatesOutsideTheCalendar() {
+        const double inf = std::numeric_limits<double>::infinity();
+        BearLibrary bear;
+        for (const auto &[id, modified] :
+             QList<std::pair<QString, double>>{{"ten", 10},
+                                               {"minusInf", -inf},
+                                               {"huge", 1e300},
+                                               {"nan", std::numeric_limits<double>::quiet_NaN()},
+                                               {"inf", inf},
+                                               {"minusHuge", -1e300},
+                                               {"alsoTen", 10}})
+            bear.addNote(note(id, id, "#stories/in-progress", modified));
+        bear.close();
+        LedeboardModel model;
+        model.refresh();
+        QCOMPARE(ids(model.notes()),
+                 (QStringList{"inf", "huge", "ten", "alsoTen", "nan", "minusHuge", "minusInf"}));
+        QVERIFY(!model.notes()[0].modifiedDateTime().isValid());
+        QCOMPARE(model.notes()[4].modified, 0.0);
+    }
+
     void query_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("searching");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << "" << false
-                               << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain",    "latin"};
+                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
+                                              "decomposed", "plain", "latin",    "mesa"};
         QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false
-                               << QStringList{"budget", "text",       "istanbul", "greek",
-                                              "cafe",   "decomposed", "plain",    "latin"};
+                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
+                                              "decomposed", "plain", "latin",    "mesa"};
         QTest::newRow("trimmed and lower-cased") << "  Budget \n"
                                                  << true << QStringList{"budget", "text"};
         QTest::newRow("dotted capital I lower-cases to i and a dot")
@@ -218,8 +243,16 @@ private slots:
         QTest::newRow("plain i is another character") << "istanbul" << true << QStringList{};
         QTest::newRow("final sigma")
             << QStringLiteral("\u03bf\u03b4\u03bf\u03c2") << true << QStringList{"greek"};
-        QTest::newRow("medial sigma at the end does not match")
-            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{};
+        QTest::newRow("medial sigma at the end matches a final one")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{"greek"};
+        QTest::newRow("capital sigma typed last finds a medial one")
+            << QStringLiteral("\u039c\u0395\u03a3") << true << QStringList{"mesa"};
+        QTest::newRow("whole word in capitals")
+            << QStringLiteral("\u039c\u0395\u03a3\u0391") << true << QStringList{"mesa"};
+        QTest::newRow("final sigma typed inside a word")
+            << QStringLiteral("\u03bc\u03b5\u03c2\u03b1") << true << QStringList{"mesa"};
+        QTest::newRow("sigma is no other letter")
+            << QStringLiteral("\u039c\u0395\u03a1") << true << QStringList{};
         QTest::newRow("precomposed query matches both forms")
             << QStringLiteral("caf\u00e9") << true << QStringList{"cafe", "decomposed"};
         QTest::newRow("decomposed query matches both forms")
@@ -247,6 +280,7 @@ private slots:
             story("decomposed", "x", QStringLiteral("#stories/completed Cafe\u0301")),
             story("plain", "Shopping", "#stories/in-progress milk"),
             story("latin", QStringLiteral("\u00c0\u00d7\u00de\u00df"), "#stories/completed"),
+            story("mesa", "x", QStringLiteral("#stories/in-progress \u039c\u0395\u03a3\u0391")),
         });
         model.setQuery(query);
         QCOMPARE(model.isSearching(), searching);

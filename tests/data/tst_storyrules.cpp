@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using OptStatus = std::optional<Status>;
 using OptText = std::optional<QString>;
@@ -141,6 +143,19 @@ private slots:
         QTest::newRow("non-ASCII title kept")
             << "" << QStringLiteral("# Caf\u00e9 \u00fcber \U0001F4F0")
             << QStringLiteral("Caf\u00e9 \u00fcber \U0001F4F0");
+        QTest::newRow("CR LF lines") << ""
+                                     << "#stories/completed\r\n\r\n# Real title\r\n"
+                                     << "Real title";
+        QTest::newRow("CR LF after the heading") << ""
+                                                 << "# CRLF title\r\nbody"
+                                                 << "CRLF title";
+        QTest::newRow("CR LF after a bold line") << ""
+                                                 << "**Date:** today\r\nVote count\r\n"
+                                                 << "Vote count";
+        QTest::newRow("CR LF after a tag line and blank line")
+            << "#stories/in-progress"
+            << "#stories/in-progress #beats/uk\r\n  \t\r\n## Budget vote \r\n"
+            << "Budget vote";
         // "#" with a combining mark is a character of its own, not a heading mark.
         QTest::newRow("hash with combining mark is no heading mark")
             << "" << QStringLiteral("#\u0301 x") << QStringLiteral("#\u0301 x");
@@ -235,13 +250,56 @@ private slots:
         QCOMPARE(set.size(), 2);
     }
 
+    // Dates a calendar can show lie within 10,000 years of Bear's reference date; anything else
+    // is no date.
+    void modifiedDateTime_data() {
+        QTest::addColumn<double>("modified");
+        QTest::addColumn<QDateTime>("expected");
+        const double tenThousandYears = 10000 * 365.2425 * 86400;
+        const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("reference date") << 0.0 << reference;
+        QTest::newRow("milliseconds kept")
+            << 731521620.25 // 2024-03-07 16:27:00.250 UTC
+            << QDateTime(QDate(2024, 3, 7), QTime(16, 27, 0, 250), QTimeZone::utc());
+        QTest::newRow("10,000 years later")
+            << tenThousandYears << reference.addSecs(qint64(tenThousandYears));
+        QTest::newRow("10,000 years earlier")
+            << -tenThousandYears << reference.addSecs(-qint64(tenThousandYears));
+        QTest::newRow("just beyond") << std::nextafter(tenThousandYears, 1e300) << QDateTime();
+        QTest::newRow("just before") << -std::nextafter(tenThousandYears, 1e300) << QDateTime();
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << QDateTime();
+        QTest::newRow("lowest double") << std::numeric_limits<double>::lowest() << QDateTime();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QDateTime();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QDateTime();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QDateTime();
+    }
     void modifiedDateTime() {
+        QFETCH(double, modified);
+        QFETCH(QDateTime, expected);
         StoryNote note;
-        QCOMPARE(note.modifiedDateTime(),
-                 QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
-        note.modified = 731521620.25; // 2024-03-07 16:27:00.250 UTC
-        QCOMPARE(note.modifiedDateTime().toUTC(),
-                 QDateTime(QDate(2024, 3, 7), QTime(16, 27, 0, 250), QTimeZone::utc()));
+        note.modified = modified;
+        QCOMPARE(note.modifiedDateTime().isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(note.modifiedDateTime().toUTC(), expected);
+    }
+
+    // Newest first: infinities beyond every date, NaN after everything, ties in their order.
+    void modifiedLaterOrder() {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const QList<std::pair<QString, double>> stored{
+            {"nan1", nan}, {"ten", 10},        {"minusInf", -inf}, {"huge", 1e300},
+            {"nan2", nan}, {"inf", inf},       {"tenAgain", 10},   {"minusHuge", -1e300},
+            {"zero", 0.0}, {"minusZero", -0.0}};
+        QList<StoryNote> notes;
+        for (const auto &[id, modified] : stored)
+            notes.append(StoryNote{id, id, "", modified, Status::completed, {}});
+        std::stable_sort(notes.begin(), notes.end(), modifiedLater);
+        QStringList ids;
+        for (const StoryNote &note : notes)
+            ids.append(note.id);
+        QCOMPARE(ids, (QStringList{"inf", "huge", "ten", "tenAgain", "zero", "minusZero",
+                                   "minusHuge", "minusInf", "nan1", "nan2"}));
     }
 };
 

@@ -2,7 +2,12 @@
 
 #include <QTest>
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
 #include <optional>
+#include <random>
 
 using namespace unicodetext;
 using OptPosition = std::optional<qsizetype>;
@@ -26,6 +31,78 @@ bool agrees(const QString &text, const QString &needle, qsizetype from = 0) {
              static_cast<long long>(reference(text, needle, from)));
     return false;
 }
+
+// Every character boundary of `text`, from ICU's segmentation of the whole text front to back.
+QList<qsizetype> fullSegmentation(const QString &text) {
+    UErrorCode error = U_ZERO_ERROR;
+    const std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+    UText wrapped = UTEXT_INITIALIZER;
+    utext_openUChars(&wrapped, reinterpret_cast<const UChar *>(text.utf16()), text.size(), &error);
+    characters->setText(&wrapped, error);
+    utext_close(&wrapped);
+    QList<qsizetype> boundaries;
+    for (int32_t at = characters->first(); at != icu::BreakIterator::DONE; at = characters->next())
+        boundaries.append(at);
+    return boundaries;
+}
+
+const QString flagGB = QStringLiteral("\U0001F1EC\U0001F1E7");
+const QString flagBG = QStringLiteral("\U0001F1E7\U0001F1EC");
+const QString regionalG = QStringLiteral("\U0001F1EC");
+const QString thumbsUp = QStringLiteral("\U0001F44D");
+
+// Texts made of the pieces that join code points into one character, in long runs and short.
+class TextGenerator {
+public:
+    explicit TextGenerator(unsigned seed) : m_random(seed) {}
+
+    QString text() {
+        static const QList<QString> pieces{
+            "a",
+            "B",
+            " ",
+            "#",
+            "\r",
+            "\n",
+            "\r\n",
+            QStringLiteral("\u00e9"),
+            QStringLiteral("\u00a9"),     // a pictograph below U+0300
+            QStringLiteral("\u0301"),     // combining acute
+            QStringLiteral("\u200d"),     // zero width joiner
+            QStringLiteral("\ufe0f"),     // emoji presentation
+            QStringLiteral("\U0001F3FD"), // skin tone modifier
+            QStringLiteral("\U0001F468"),
+            QStringLiteral("\U0001F469"),
+            thumbsUp,
+            QStringLiteral("\u2640"), // female sign
+            regionalG,
+            QStringLiteral("\U0001F1E7"),
+            flagGB,
+            QStringLiteral("\u1100"),
+            QStringLiteral("\u1161"),
+            QStringLiteral("\u11a8"),
+            QStringLiteral("\uac00"), // Hangul jamo and a syllable
+            QStringLiteral("\u0600"), // prepended mark
+            QStringLiteral("\u0903"), // spacing mark
+            QString(QChar(0xd83d)),   // lone high surrogate
+            QString(QChar(0xdc4d)),   // lone low surrogate
+        };
+        QString text;
+        const int count = below(12);
+        for (int i = 0; i < count; ++i) {
+            const QString piece = pieces[below(int(pieces.size()))];
+            // Long runs: flags and lone regional indicators past any fixed look-around, marks
+            // and joined pictographs.
+            text += below(6) == 0 ? piece.repeated(1 + below(60)) : piece;
+        }
+        return text;
+    }
+
+private:
+    int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+    std::mt19937 m_random;
+};
 
 } // namespace
 
@@ -104,12 +181,79 @@ private slots:
             QCOMPARE(*expected, reference(text, needle, from));
     }
 
+    // Matches start and end between characters, as a segmentation of the whole text has them.
+    void indexOfWholeCharacters_data() {
+        QTest::addColumn<QString>("haystack");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<qsizetype>("expected");
+        QTest::newRow("a flag inside two others") << flagGB + flagGB << flagBG << qsizetype(-1);
+        QTest::newRow("a flag after an emoji") << thumbsUp + flagGB << flagGB << qsizetype(2);
+        QTest::newRow("across the pairs after an emoji")
+            << thumbsUp + regionalG + flagGB << flagGB << qsizetype(-1);
+        QTest::newRow("the pair after an emoji")
+            << thumbsUp + regionalG + flagGB + regionalG << regionalG + regionalG << qsizetype(2);
+        QTest::newRow("after 17 flags") << flagGB.repeated(17) + flagGB << flagGB << qsizetype(0);
+        QTest::newRow("across pairs after 17 flags")
+            << regionalG + flagGB.repeated(17) + QStringLiteral("\U0001F1E7") << flagGB
+            << qsizetype(-1);
+        QTest::newRow("a flag after 40 flags and a space")
+            << flagBG.repeated(40) + " " + regionalG + flagGB << flagGB << qsizetype(-1);
+        QTest::newRow("odd run of 41") << regionalG.repeated(41) << regionalG << qsizetype(80);
+        QTest::newRow("mark on a letter")
+            << QStringLiteral("cafe\u0301 cafe") << "cafe" << qsizetype(6);
+        QTest::newRow("joined pictographs after long marks")
+            << thumbsUp + QString(80, QChar(0x301)) + QStringLiteral("\u200d") + thumbsUp
+            << thumbsUp << qsizetype(-1);
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "\n"
+                               << qsizetype(-1);
+    }
+    void indexOfWholeCharacters() {
+        QFETCH(QString, haystack);
+        QFETCH(QString, needle);
+        QFETCH(qsizetype, expected);
+        QCOMPARE(unicodetext::indexOf(haystack, needle), expected);
+        // The first occurrence that is whole characters of a segmentation of the whole text.
+        const QList<qsizetype> boundaries = fullSegmentation(haystack);
+        qsizetype reference = -1;
+        for (qsizetype at = haystack.indexOf(needle); at >= 0 && reference < 0;
+             at = haystack.indexOf(needle, at + 1)) {
+            if (boundaries.contains(at) && boundaries.contains(at + needle.size()))
+                reference = at;
+        }
+        QCOMPARE(reference, expected);
+    }
+
+    // Every position of many texts: the boundary checks answer as a segmentation of the whole
+    // text does, and so does the end of the character at each position.
+    void boundariesOfAFullSegmentation() {
+        TextGenerator generator(20261217);
+        for (int round = 0; round < 3000; ++round) {
+            const QString text = generator.text();
+            const QList<qsizetype> boundaries = fullSegmentation(text);
+            qsizetype next = 0;
+            for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+                const bool expected = boundaries.contains(pos);
+                if (unicodetext::isCharacterBoundary(text, pos) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2 of %3")
+                                         .arg(expected ? "no boundary" : "a boundary")
+                                         .arg(pos)
+                                         .arg(QString::fromLatin1(text.toUtf8().toHex()))));
+                while (pos < text.size() && boundaries[next] <= pos)
+                    ++next;
+                if (pos < text.size())
+                    QCOMPARE(unicodetext::nextCharacterEnd(text, pos), boundaries[next]);
+            }
+        }
+    }
+
     // Every needle position and every other code point position around the blocks that are
     // searched together, on both sides of a match.
     void agreesAtEveryPlace() {
         const QList<QString> others{QStringLiteral("\u0301"), QStringLiteral("\u0130"),
                                     QStringLiteral("\u2019"), QStringLiteral("\r"),
-                                    QStringLiteral("\u00c9")};
+                                    QStringLiteral("\u00c9"), flagGB.repeated(20),
+                                    regionalG.repeated(37)};
         for (const QString &needle :
              {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("budget v")}) {
             for (qsizetype length = 0; length <= 80; ++length) {

@@ -14,7 +14,6 @@ namespace {
 constexpr const char *bearPathSuffix =
     "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/Application Data/database.sqlite";
 
-
 void bindOptionalText(sqlite3_stmt *stmt, int index, const std::optional<QString> &value) {
     if (value)
         sqlite3_bind_text(stmt, index, value->toUtf8().constData(), -1, SQLITE_TRANSIENT);
@@ -107,6 +106,20 @@ bool BearLibrary::replaceText(const QString &id, const QString &text, double mod
     sqlite3_bind_text(stmt, 1, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_double(stmt, 2, modified);
     sqlite3_bind_text(stmt, 3, id.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return done && sqlite3_changes(m_db) > 0;
+}
+
+bool BearLibrary::setTextBytes(const QString &id, const QByteArray &bytes) {
+    if (!m_db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "UPDATE ZSFNOTE SET ZTEXT = ?1 WHERE ZUNIQUEIDENTIFIER = ?2", -1,
+                           &stmt, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, id.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     const bool done = sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_finalize(stmt);
     return done && sqlite3_changes(m_db) > 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,9 @@ public:
     // Bear's own edit: replaces the note's text and bumps its modification date. False when no
     // note has that identifier.
     bool replaceText(const QString &id, const QString &text, double modified);
+    // Stores `bytes` as the note's text as they are, well-formed UTF-8 or not. False when no
+    // note has that identifier.
+    bool setTextBytes(const QString &id, const QByteArray &bytes);
     std::optional<QString> textOf(const QString &id) const;
     int rowCount() const;
     // Runs one statement of SQL on the writer connection.
