@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/CliCommands.h"
+#include "bear/BearService.h"
+#include "data/LedeboardModel.h"
 
 #include <optional>
 
@@ -110,6 +112,7 @@ bool isCommandLine(const QStringList &arguments) {
 }
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     const int code = runCommand(arguments, {out, err});
     std::fflush(out);
     std::fflush(err);

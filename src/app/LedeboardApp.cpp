@@ -5,7 +5,9 @@
 #include "app/SingleInstance.h"
 #include "app/demo/SampleBear.h"
 #include "app/demo/SampleLibrary.h"
+#include "bear/BearService.h"
 #include "data/BearDatabase.h"
+#include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -85,6 +87,7 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
     // The popover's quit button (Qt.quit()) ends the program.
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     AppDelegate delegate(engine);
 
     std::optional<demo::SampleBear> sampleBear;

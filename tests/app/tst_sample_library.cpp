@@ -3,6 +3,7 @@
 
 #include "app/demo/SampleBear.h"
 #include "app/demo/SampleLibrary.h"
+#include "bear/BearService.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
@@ -151,6 +152,7 @@ void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {
     demo::SampleBear bear(m_path);
     platform::setUrlHandler([&bear](const QUrl &url) { bear.handle(url); });
     LedeboardModel model;
+    model.setStatusChanger(&BearService::changeStatus);
     model.refresh();
     const QList<StoryNote> inProgress = model.filteredNotes(Status::inProgress);
     QVERIFY(!inProgress.isEmpty());

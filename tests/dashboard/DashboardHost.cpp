@@ -1,6 +1,8 @@
 #include "DashboardHost.h"
 
+#include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
+#include "data/LedeboardModel.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -41,6 +43,7 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }
 

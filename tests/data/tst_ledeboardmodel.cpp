@@ -1,3 +1,4 @@
+#include "bear/BearService.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "support/BearLibrary.h"
@@ -376,6 +377,7 @@ private slots:
         FakeBear fakeBear(&bear);
         fakeBear.setClock(10);
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
@@ -408,6 +410,7 @@ private slots:
         bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear; // receives requests, changes nothing
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
         model.moveNote("A", Status::notStarted);
@@ -430,6 +433,7 @@ private slots:
         bear.addNote(note("A", "Vote", "#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         const QList<StoryNote> before = model.notes();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
