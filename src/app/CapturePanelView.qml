@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
+import Ledeboard.app
 
 // The capture panel's form, 300 wide and as high as its rows need. Return anywhere in the form
 // creates the story; Escape is the window's (it cancels, keeping what was typed).

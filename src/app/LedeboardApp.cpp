@@ -1,24 +1,22 @@
 #include "app/LedeboardApp.h"
 
 #include "app/AppDelegate.h"
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/SingleInstance.h"
-#include "app/demo/SampleBear.h"
-#include "app/demo/SampleLibrary.h"
+#include "demo/SampleBear.h"
+#include "demo/SampleLibrary.h"
 #include "bear/BearService.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 namespace LedeboardApp {
 namespace {
@@ -111,6 +109,7 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool demoMode = arguments.removeAll(demoFlag) > 0;
+    platform::openUrlsWithDesktopServices();
     if (cli::isCommandLine(arguments))
         return runCommandLine(argc, argv, demoMode);
     return runTrayApplication(argc, argv, demoMode);

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
+import Ledeboard.app
 
 // What the tray popover shows, fixed at 420 × 640: the dashboard over a divider and a bottom
 // bar with "Open in Window" and the quit button. The host opens the windows on the two signals.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // A menu item whose image is the "checkmark" symbol when `checkmark` is set, and none otherwise.
 MenuItem {

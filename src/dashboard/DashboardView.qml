@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The main screen: the header card over the story list or an access state. The host sets
 // `settingsAvailable` when it can open the settings window and handles `settingsRequested`.

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // One story: title and facts (status, beat chip, date) that open the note when clicked, and the
 // "Change status" menu. The card only signals; the dashboard decides what opening and moving do.
@@ -112,7 +114,7 @@ Item {
                             width: 6
                             height: 6
                             radius: 3
-                            color: SystemColors.statusDot(card.noteStatus)
+                            color: StatusDot.color(card.noteStatus)
                         }
                         Text {
                             text: card.noteStatusLabel

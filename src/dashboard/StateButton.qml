@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // A push button of the access states in the platform's light look: the default bordered style,
 // or with `prominent` filled with the system accent colour. Fixed system font: the text size

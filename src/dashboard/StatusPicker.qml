@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The segmented control of the three statuses, each with its count; the selected segment is
 // tinted with the theme's accent. Choosing a segment selects it at once.

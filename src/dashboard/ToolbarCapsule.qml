@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings.
 Item {

@@ -1,6 +1,6 @@
 #include "settings/LoginItemManager.h"
 
-#include "platform/LoginItemService.h"
+#include "platform/desktop/LoginItemService.h"
 
 LoginItemManager::LoginItemManager(platform::LoginItemService &service, QObject *parent)
     : QObject(parent), service_(service),

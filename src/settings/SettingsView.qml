@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.shortcuts
+import Ledeboard.settings
 
 // The settings window's form, 440 × 440: opening at login, text size, theme and the six
 // shortcuts. Every control acts directly on the shared objects; the form keeps no state.

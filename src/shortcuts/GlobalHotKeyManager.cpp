@@ -1,6 +1,6 @@
 #include "shortcuts/GlobalHotKeyManager.h"
 
-#include "platform/AnsiKeyCodes.h"
+#include "platform/desktop/AnsiKeyCodes.h"
 
 #include <QHash>
 #include <QMetaObject>

@@ -1,5 +1,6 @@
 import QtQuick
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.shortcuts
 
 // The recorder control of a shortcut row: 86 × 22, the combination in the platform's words, or
 // "Press keys…" with the accent border and tint while it waits for a key press.

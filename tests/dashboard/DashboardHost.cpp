@@ -3,13 +3,11 @@
 #include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
 #include "data/LedeboardModel.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 namespace {
 
@@ -43,6 +41,7 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
+    platform::openUrlsWithDesktopServices();
     LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }
@@ -81,7 +80,8 @@ void DashboardHost::click(QQuickItem *item, QPointF at) {
 std::unique_ptr<QQuickView> loadSnippet(const QByteArray &qml, const QSize &size) {
     auto view = newView(size);
     QQmlComponent component(view->engine());
-    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard\n" + qml,
+    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard.ui\n"
+                      "import Ledeboard.settings\nimport Ledeboard.dashboard\n" + qml,
                       QUrl(QStringLiteral("snippet.qml")));
     view->setContent(QUrl(QStringLiteral("snippet.qml")), &component, component.create());
     return view;

@@ -4,11 +4,12 @@
 #include "DashboardHost.h"
 
 #include "settings/AppSettings.h"
-#include "settings/ScaledFont.h"
-#include "settings/SymbolIcons.h"
+#include "ui/ScaledFont.h"
+#include "ui/SymbolIcons.h"
 
 #include "support/QuickItems.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QTest>

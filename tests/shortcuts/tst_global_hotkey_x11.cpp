@@ -1,6 +1,6 @@
 // The system-wide hot key on a real X server (run under Xvfb), pressed with xdotool.
 
-#include "platform/X11HotKeyService.h"
+#include "platform/desktop/X11HotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 
 #include <QAbstractEventDispatcher>
