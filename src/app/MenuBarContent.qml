@@ -16,7 +16,7 @@ Rectangle {
 
     width: 420
     height: 640
-    color: "#f7f7f7"
+    color: SystemColors.popoverBackground
 
     ColumnLayout {
         anchors.fill: parent
@@ -32,7 +32,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Qt.rgba(0, 0, 0, 0.1)
+            color: SystemColors.separator
         }
 
         RowLayout {

@@ -26,10 +26,10 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "white" }
+            GradientStop { position: 0.0; color: SystemColors.surface }
             GradientStop {
                 position: 1.0
-                color: Qt.tint("white", SystemColors.withOpacity(AppSettings.accent, 0.06))
+                color: Qt.tint(SystemColors.surface, SystemColors.withOpacity(AppSettings.accent, 0.06))
             }
         }
     }

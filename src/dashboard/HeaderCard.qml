@@ -32,7 +32,7 @@ Item {
         id: surface
         anchors.fill: parent
         radius: 20
-        color: "white"
+        color: SystemColors.surface
         strokeWidth: 1.5
         strokeColor: AppSettings.accent
         strokeEndColor: AppSettings.accentSecondary

@@ -41,7 +41,7 @@ Item {
     DropShadow {
         anchors.fill: surface
         source: surface
-        color: Qt.rgba(0, 0, 0, 0.05)
+        color: SystemColors.cardShadow
         radius: 4
         samples: 9
         verticalOffset: 2
@@ -51,7 +51,7 @@ Item {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 12
-        color: "white"
+        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
     }

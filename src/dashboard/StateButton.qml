@@ -22,7 +22,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.prominent ? "white" : SystemColors.primary
+        color: button.prominent ? SystemColors.surface : SystemColors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
@@ -31,7 +31,7 @@ Button {
         radius: 6
         color: button.prominent
                ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15) : SystemColors.controlAccent)
-               : (button.pressed ? "#E5E5E5" : "white")
+               : (button.pressed ? SystemColors.stateButtonPressed : SystemColors.surface)
         strokeWidth: button.prominent ? 0 : 0.5
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.25)
     }

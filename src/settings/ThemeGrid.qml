@@ -60,7 +60,7 @@ Grid {
                         name: "checkmark"
                         size: 13
                         scaled: false
-                        color: "white"
+                        color: SystemColors.surface
                         font.bold: true
                     }
                 }

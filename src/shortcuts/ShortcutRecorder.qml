@@ -8,7 +8,7 @@ RecorderView {
     id: recorder
 
     readonly property color accentColor: SystemColors.controlAccent
-    readonly property color separatorColor: Qt.rgba(0, 0, 0, 0.1)
+    readonly property color separatorColor: SystemColors.separator
 
     width: 86
     height: 22
@@ -21,7 +21,7 @@ RecorderView {
         border.width: 1
         border.color: recorder.recording ? recorder.accentColor : recorder.separatorColor
         color: recorder.recording ? Qt.rgba(recorder.accentColor.r, recorder.accentColor.g,
-                                            recorder.accentColor.b, 0.12) : "transparent"
+                                            recorder.accentColor.b, 0.12) : SystemColors.clear
     }
 
     Text {

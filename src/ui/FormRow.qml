@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Ledeboard.ui
 
 // A row of a grouped form: at least 36 high, its items side by side and centred vertically, with
 // a thin line above every row but the first of its section.
@@ -16,7 +17,7 @@ Item {
         visible: !row.first
         width: row.width
         height: 1
-        color: Qt.rgba(0, 0, 0, 0.08)
+        color: SystemColors.hairline
     }
 
     RowLayout {

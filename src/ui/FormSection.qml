@@ -26,8 +26,8 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: group.implicitHeight + 4
         radius: 8
-        color: Qt.rgba(0, 0, 0, 0.03)
-        border.color: Qt.rgba(0, 0, 0, 0.08)
+        color: SystemColors.groupedFill
+        border.color: SystemColors.hairline
 
         ColumnLayout {
             id: group

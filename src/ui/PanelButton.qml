@@ -19,7 +19,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.isDefault ? "white" : SystemColors.primary
+        color: button.isDefault ? SystemColors.surface : SystemColors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
@@ -28,7 +28,7 @@ Button {
         radius: 5
         color: button.isDefault ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15)
                                                   : SystemColors.controlAccent)
-                                : (button.pressed ? "#e6e6e6" : "white")
-        border.color: button.isDefault ? "transparent" : "#c8c8cc"
+                                : (button.pressed ? SystemColors.controlPressed : SystemColors.surface)
+        border.color: button.isDefault ? SystemColors.clear : SystemColors.controlBorder
     }
 }

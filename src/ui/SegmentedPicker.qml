@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Ledeboard.ui
 
 // A row of mutually exclusive segments in the light segmented-control look: a grey track with
 // the chosen segment raised in white. `activated` reports a segment chosen by the user.
@@ -24,8 +25,8 @@ Control {
 
     background: Rectangle {
         radius: 6
-        color: "#e4e4e7"
-        border.color: "#d3d3d8"
+        color: SystemColors.segmentTrack
+        border.color: SystemColors.segmentTrackBorder
     }
 
     contentItem: Row {
@@ -55,8 +56,8 @@ Control {
 
                 background: Rectangle {
                     radius: 5
-                    color: segment.chosen ? "white" : (segment.pressed ? "#d8d8dc" : "transparent")
-                    border.color: segment.chosen ? "#c9c9ce" : "transparent"
+                    color: segment.chosen ? SystemColors.surface : (segment.pressed ? SystemColors.segmentPressed : SystemColors.clear)
+                    border.color: segment.chosen ? SystemColors.segmentChosenBorder : SystemColors.clear
                 }
                 contentItem: Text {
                     id: label
@@ -64,7 +65,7 @@ Control {
                     text: segment.text
                     font.pixelSize: 12
                     font.weight: segment.chosen ? Font.Medium : Font.Normal
-                    color: "#1d1d1f"
+                    color: SystemColors.label
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
