@@ -1,13 +1,13 @@
 #include "app/LedeboardApp.h"
 
 #include "app/AppDelegate.h"
-#include "cli/CommandLine.h"
 #include "app/SingleInstance.h"
-#include "demo/SampleBear.h"
-#include "demo/SampleLibrary.h"
 #include "bear/BearService.h"
+#include "cli/CommandLine.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
+#include "demo/SampleBear.h"
+#include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 

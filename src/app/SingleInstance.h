@@ -21,6 +21,6 @@ signals:
     void activationRequested();
 
 private:
-    QString socketPath_;
-    QLocalServer server_;
+    QString m_socketPath;
+    QLocalServer m_server;
 };

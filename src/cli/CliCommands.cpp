@@ -1,7 +1,7 @@
 #include "cli/CliCommands.h"
 
-#include "cli/CliOutput.h"
 #include "bear/BearService.h"
+#include "cli/CliOutput.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"

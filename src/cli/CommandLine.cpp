@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CliCommands.h"
 #include "bear/BearService.h"
+#include "cli/CliCommands.h"
 #include "data/LedeboardModel.h"
 
 #include <optional>

@@ -21,35 +21,35 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text) {
 BearNotesTable::BearNotesTable(const QString &path) {
     const bool isNew = !QFileInfo::exists(path);
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
         (isNew &&
-         sqlite3_exec(db_, BearSchema::createTables, nullptr, nullptr, nullptr) != SQLITE_OK)) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+         sqlite3_exec(m_db, BearSchema::createTables, nullptr, nullptr, nullptr) != SQLITE_OK)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
     }
 }
 
 BearNotesTable::~BearNotesTable() {
-    sqlite3_close(db_);
+    sqlite3_close(m_db);
 }
 
 bool BearNotesTable::begin() {
-    return db_ && sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_db && sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool BearNotesTable::commit() {
-    return db_ && sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_db && sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QString BearNotesTable::insertNote(const Note &note) {
-    if (!db_)
+    if (!m_db)
         return {};
     sqlite3_stmt *statement = nullptr;
     const char *sql = "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZENCRYPTED, ZPINNED, "
                       "ZTRASHED, ZCREATIONDATE, ZMODIFICATIONDATE, ZTEXT, ZTITLE, "
                       "ZUNIQUEIDENTIFIER) VALUES (5, 1, ?, 0, 0, ?, ?, ?, ?, ?, ?);";
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
         return {};
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const double seconds = bearSeconds(note.modified);
@@ -67,18 +67,18 @@ QString BearNotesTable::insertNote(const Note &note) {
 
 bool BearNotesTable::replaceText(const QString &id, const QString &text,
                                  const QDateTime &modified) {
-    if (!db_)
+    if (!m_db)
         return false;
     sqlite3_stmt *statement = nullptr;
     const char *sql = "UPDATE ZSFNOTE SET ZTEXT = ?, ZTITLE = ?, ZMODIFICATIONDATE = ?, "
                       "Z_OPT = Z_OPT + 1 WHERE ZUNIQUEIDENTIFIER = ? AND ZTRASHED = 0;";
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
         return false;
     bindText(statement, 1, text);
     bindText(statement, 2, titleFromText(text));
     sqlite3_bind_double(statement, 3, bearSeconds(modified));
     bindText(statement, 4, id);
-    const bool updated = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    const bool updated = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(m_db) > 0;
     sqlite3_finalize(statement);
     return updated;
 }

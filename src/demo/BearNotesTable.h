@@ -24,7 +24,7 @@ public:
     BearNotesTable(const BearNotesTable &) = delete;
     BearNotesTable &operator=(const BearNotesTable &) = delete;
 
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return m_db != nullptr; }
 
     // Groups the writes that follow into one transaction until commit().
     bool begin();
@@ -42,7 +42,7 @@ public:
     static double bearSeconds(const QDateTime &time);
 
 private:
-    sqlite3 *db_ = nullptr;
+    sqlite3 *m_db = nullptr;
 };
 
 } // namespace demo

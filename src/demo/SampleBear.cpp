@@ -7,7 +7,7 @@
 namespace demo {
 
 SampleBear::SampleBear(QString databasePath, std::function<void(const QString &)> onOpenNote)
-    : databasePath_(std::move(databasePath)), onOpenNote_(std::move(onOpenNote)) {}
+    : m_databasePath(std::move(databasePath)), m_onOpenNote(std::move(onOpenNote)) {}
 
 bool SampleBear::handle(const QUrl &url) const {
     if (url.scheme() != QLatin1String("bear") || url.host() != QLatin1String("x-callback-url"))
@@ -20,12 +20,12 @@ bool SampleBear::handle(const QUrl &url) const {
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     if (action == QLatin1String("/open-note")) {
-        if (onOpenNote_)
-            onOpenNote_(item("id"));
+        if (m_onOpenNote)
+            m_onOpenNote(item("id"));
         return true;
     }
     if (action == QLatin1String("/create")) {
-        BearNotesTable table(databasePath_);
+        BearNotesTable table(m_databasePath);
         const QString text = item("text");
         return !table
                     .insertNote({.title = BearNotesTable::titleFromText(text),
@@ -34,7 +34,7 @@ bool SampleBear::handle(const QUrl &url) const {
                     .isEmpty();
     }
     if (action == QLatin1String("/add-text") && item("mode") == QLatin1String("replace_all")) {
-        BearNotesTable table(databasePath_);
+        BearNotesTable table(m_databasePath);
         return table.replaceText(item("id"), item("text"), now);
     }
     return false;

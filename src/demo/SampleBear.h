@@ -19,8 +19,8 @@ public:
     bool handle(const QUrl &url) const;
 
 private:
-    QString databasePath_;
-    std::function<void(const QString &)> onOpenNote_;
+    QString m_databasePath;
+    std::function<void(const QString &)> m_onOpenNote;
 };
 
 } // namespace demo

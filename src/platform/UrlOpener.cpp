@@ -25,10 +25,16 @@ void openUrl(const QUrl &url) {
     }
 }
 
-void setUrlHandler(UrlHandler handler) { installedHandler() = std::move(handler); }
+void setUrlHandler(UrlHandler handler) {
+    installedHandler() = std::move(handler);
+}
 
-UrlHandler urlHandler() { return installedHandler(); }
+UrlHandler urlHandler() {
+    return installedHandler();
+}
 
-void setSystemUrlOpener(SystemUrlOpener opener) { systemOpener() = std::move(opener); }
+void setSystemUrlOpener(SystemUrlOpener opener) {
+    systemOpener() = std::move(opener);
+}
 
 } // namespace platform

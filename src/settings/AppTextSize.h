@@ -16,4 +16,3 @@ template <> struct EnumCases<AppTextSize> {
 
 // 0.9, 1.0, 1.2, 1.45
 double scale(AppTextSize size);
-

@@ -81,7 +81,8 @@ std::unique_ptr<QQuickView> loadSnippet(const QByteArray &qml, const QSize &size
     auto view = newView(size);
     QQmlComponent component(view->engine());
     component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard.ui\n"
-                      "import Ledeboard.settings\nimport Ledeboard.dashboard\n" + qml,
+                      "import Ledeboard.settings\nimport Ledeboard.dashboard\n" +
+                          qml,
                       QUrl(QStringLiteral("snippet.qml")));
     view->setContent(QUrl(QStringLiteral("snippet.qml")), &component, component.create());
     return view;

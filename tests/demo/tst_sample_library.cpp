@@ -1,12 +1,12 @@
 // The sample library and its stand-in for Bear, used by --demo: the library reads as a varied set
 // of stories, and requests change it the way Bear changes its own.
 
-#include "demo/SampleBear.h"
-#include "demo/SampleLibrary.h"
 #include "bear/BearService.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
+#include "demo/SampleBear.h"
+#include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
 
 #include <QFileInfo>

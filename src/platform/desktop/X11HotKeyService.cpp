@@ -30,16 +30,16 @@ struct FreeDeleter {
 } // namespace
 
 X11HotKeyService::X11HotKeyService(xcb_connection_t *connection, QObject *parent)
-    : QObject(parent), connection_(connection), symbols_(xcb_key_symbols_alloc(connection)) {
+    : QObject(parent), m_connection(connection), m_symbols(xcb_key_symbols_alloc(connection)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 X11HotKeyService::~X11HotKeyService() {
-    xcb_key_symbols_free(symbols_);
+    xcb_key_symbols_free(m_symbols);
 }
 
 void X11HotKeyService::installEventHandler(EventHandler handler) {
-    handlers_.push_back(std::move(handler));
+    m_handlers.push_back(std::move(handler));
 }
 
 std::uint16_t X11HotKeyService::xModifiers(std::uint32_t carbonModifiers) {
@@ -66,7 +66,7 @@ std::optional<std::uint32_t> X11HotKeyService::keysym(std::uint32_t virtualKeyCo
 
 std::vector<std::uint32_t> X11HotKeyService::rootWindows() const {
     std::vector<std::uint32_t> roots;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem;
          xcb_screen_next(&it))
         roots.push_back(it.data->root);
     return roots;
@@ -82,7 +82,7 @@ X11HotKeyService::registerEventHotKey(std::uint32_t keyCode, std::uint32_t modif
     grab.modifiers = xModifiers(modifiers);
     grab.id = id;
     const std::unique_ptr<xcb_keycode_t, FreeDeleter> keycodes(
-        xcb_key_symbols_get_keycode(symbols_, *sym));
+        xcb_key_symbols_get_keycode(m_symbols, *sym));
     for (const xcb_keycode_t *code = keycodes.get(); code && *code != XCB_NO_SYMBOL; ++code)
         grab.keycodes.push_back(*code);
     if (grab.keycodes.empty())
@@ -92,7 +92,7 @@ X11HotKeyService::registerEventHotKey(std::uint32_t keyCode, std::uint32_t modif
     for (const std::uint32_t root : rootWindows()) {
         for (const xcb_keycode_t code : grab.keycodes) {
             for (const std::uint16_t lock : lockVariants) {
-                cookies.push_back(xcb_grab_key_checked(connection_, 1, root, grab.modifiers | lock,
+                cookies.push_back(xcb_grab_key_checked(m_connection, 1, root, grab.modifiers | lock,
                                                        code, XCB_GRAB_MODE_ASYNC,
                                                        XCB_GRAB_MODE_ASYNC));
             }
@@ -100,7 +100,7 @@ X11HotKeyService::registerEventHotKey(std::uint32_t keyCode, std::uint32_t modif
     }
     bool refused = false;
     for (const xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t *error = xcb_request_check(connection_, cookie)) {
+        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
             refused = true;
             std::free(error);
         }
@@ -110,17 +110,17 @@ X11HotKeyService::registerEventHotKey(std::uint32_t keyCode, std::uint32_t modif
         return std::nullopt;
     }
 
-    const HotKeyRef ref = nextRef_++;
-    grabs_.emplace(ref, std::move(grab));
+    const HotKeyRef ref = m_nextRef++;
+    m_grabs.emplace(ref, std::move(grab));
     return ref;
 }
 
 void X11HotKeyService::unregisterEventHotKey(HotKeyRef ref) {
-    const auto found = grabs_.find(ref);
-    if (found == grabs_.end())
+    const auto found = m_grabs.find(ref);
+    if (found == m_grabs.end())
         return;
     ungrab(found->second);
-    grabs_.erase(found);
+    m_grabs.erase(found);
 }
 
 void X11HotKeyService::ungrab(const Grab &grab) {
@@ -128,10 +128,10 @@ void X11HotKeyService::ungrab(const Grab &grab) {
     for (const std::uint32_t root : rootWindows()) {
         for (const xcb_keycode_t code : grab.keycodes) {
             for (const std::uint16_t lock : lockVariants)
-                xcb_ungrab_key(connection_, code, root, grab.modifiers | lock);
+                xcb_ungrab_key(m_connection, code, root, grab.modifiers | lock);
         }
     }
-    xcb_flush(connection_);
+    xcb_flush(m_connection);
 }
 
 bool X11HotKeyService::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
@@ -142,7 +142,7 @@ bool X11HotKeyService::nativeEventFilter(const QByteArray &eventType, void *mess
         return false;
     const auto *press = static_cast<const xcb_key_press_event_t *>(message);
     const std::uint16_t held = press->state & relevantModifiers;
-    for (const auto &[ref, grab] : grabs_) {
+    for (const auto &[ref, grab] : m_grabs) {
         if (grab.modifiers != held)
             continue;
         if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) ==
@@ -150,7 +150,7 @@ bool X11HotKeyService::nativeEventFilter(const QByteArray &eventType, void *mess
             continue;
         // A handler may register or unregister keys; work on copies.
         const HotKeyId id = grab.id;
-        const auto handlers = handlers_;
+        const auto handlers = m_handlers;
         for (const auto &handler : handlers)
             handler(id);
         return true;

@@ -52,11 +52,11 @@ private:
     std::vector<std::uint32_t> rootWindows() const;
     void ungrab(const Grab &grab);
 
-    xcb_connection_t *connection_;
-    xcb_key_symbols_t *symbols_;
-    std::vector<EventHandler> handlers_;
-    std::map<HotKeyRef, Grab> grabs_;
-    HotKeyRef nextRef_ = 1;
+    xcb_connection_t *m_connection;
+    xcb_key_symbols_t *m_symbols;
+    std::vector<EventHandler> m_handlers;
+    std::map<HotKeyRef, Grab> m_grabs;
+    HotKeyRef m_nextRef = 1;
 };
 
 } // namespace platform

@@ -46,7 +46,7 @@ QHash<QString, QString> desktopEntryKeys(const QByteArray &content) {
 } // namespace
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(const QString &configHome, const QString &programPath)
-    : configHome_(configHome), programPath_(programPath) {}
+    : m_configHome(configHome), m_programPath(programPath) {}
 
 QString XdgAutostartLoginItem::userConfigHome() {
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -59,7 +59,7 @@ QString XdgAutostartLoginItem::userConfigHome() {
 }
 
 QString XdgAutostartLoginItem::entryPath() const {
-    return configHome_ + QStringLiteral("/autostart/ledeboard.desktop");
+    return m_configHome + QStringLiteral("/autostart/ledeboard.desktop");
 }
 
 XdgAutostartLoginItem::Entry XdgAutostartLoginItem::inspectEntry() const {
@@ -69,7 +69,7 @@ XdgAutostartLoginItem::Entry XdgAutostartLoginItem::inspectEntry() const {
     const auto keys = desktopEntryKeys(file.readAll());
     const auto arguments = execArguments(keys.value(QStringLiteral("Exec")));
     const bool ours = keys.value(markerKey) == QLatin1String("true") ||
-                      (arguments && !arguments->isEmpty() && arguments->first() == programPath_);
+                      (arguments && !arguments->isEmpty() && arguments->first() == m_programPath);
     if (!ours)
         return Entry::foreign;
     const bool switchedOff =
@@ -88,7 +88,7 @@ QString XdgAutostartLoginItem::entryText() const {
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=Ledeboard\n");
     text += QStringLiteral("Comment=Your Bear stories by status, from the system tray\n");
-    text += QStringLiteral("Exec=") + execValue({programPath_}) + u'\n';
+    text += QStringLiteral("Exec=") + execValue({m_programPath}) + u'\n';
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     text += markerKey + QStringLiteral("=true\n");

@@ -34,8 +34,8 @@ private:
     Entry inspectEntry() const;
     QString entryText() const;
 
-    QString configHome_;
-    QString programPath_;
+    QString m_configHome;
+    QString m_programPath;
 };
 
 } // namespace platform

@@ -43,8 +43,8 @@ class TestXdgAutostartLoginItem : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QString configHome() const { return dir_.filePath(QStringLiteral("config")); }
+    QTemporaryDir m_dir;
+    QString configHome() const { return m_dir.filePath(QStringLiteral("config")); }
     QString entryPath() const { return configHome() + u"/autostart/ledeboard.desktop"_qs; }
 
 private slots:
