@@ -48,18 +48,12 @@ void ScaledFontAttached::setWeight(int weight) {
     apply();
 }
 
-void ScaledFontAttached::setMonospacedDigit(bool on) {
-    m_monospacedDigit = on;
-    emit fontChanged();
-    apply();
-}
-
 double ScaledFontAttached::scale() const {
     return m_appearance ? m_appearance->fontScale() : 1.0;
 }
 
 QFont ScaledFontAttached::font() const {
-    return ScaledFont::font(m_size * scale(), m_weight, m_monospacedDigit);
+    return ScaledFont::font(m_size * scale(), m_weight);
 }
 
 void ScaledFontAttached::apply() {
@@ -71,13 +65,10 @@ ScaledFontAttached *ScaledFont::qmlAttachedProperties(QObject *object) {
     return new ScaledFontAttached(object);
 }
 
-QFont ScaledFont::font(double size, int weight, bool monospacedDigit) {
+QFont ScaledFont::font(double size, int weight) {
     QFont font(familyForWeight(weight));
     font.setPointSizeF(pointSizeForUnits(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
-    // Quicksand's figures are proportional and Qt 6.4 has no way to turn on the font's tabular
-    // figures, so equal-width digits are not drawn yet; no dashboard text asks for them.
-    Q_UNUSED(monospacedDigit);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

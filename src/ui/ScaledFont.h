@@ -21,8 +21,6 @@ class ScaledFontAttached : public QObject {
     QML_ANONYMOUS
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY fontChanged)
     Q_PROPERTY(int weight READ weight WRITE setWeight NOTIFY fontChanged)
-    Q_PROPERTY(
-        bool monospacedDigit READ monospacedDigit WRITE setMonospacedDigit NOTIFY fontChanged)
     Q_PROPERTY(double scale READ scale NOTIFY fontChanged)
     Q_PROPERTY(QFont font READ font NOTIFY fontChanged)
 
@@ -33,8 +31,6 @@ public:
     void setSize(double size);
     int weight() const { return m_weight; }
     void setWeight(int weight);
-    bool monospacedDigit() const { return m_monospacedDigit; }
-    void setMonospacedDigit(bool on);
     double scale() const;
     QFont font() const;
 
@@ -47,7 +43,6 @@ private:
     QPointer<AppearanceAttached> m_appearance;
     double m_size = 0.0;
     int m_weight = QFont::Normal;
-    bool m_monospacedDigit = false;
 };
 
 class ScaledFont : public QObject {
@@ -61,9 +56,9 @@ public:
 
     inline static const QString family = QStringLiteral("Quicksand");
 
-    // Quicksand in `size` view units at `weight`. `monospacedDigit` is accepted but has no effect
-    // yet (see the definition).
-    static QFont font(double size, int weight, bool monospacedDigit);
+    // Quicksand in `size` view units at `weight`. Its figures are proportional, and Qt 6.4 has no
+    // way to turn on the font's tabular ones.
+    static QFont font(double size, int weight);
     // The font point size that draws `units` view units on the current screen.
     static double pointSizeForUnits(double units);
 };
