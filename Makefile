@@ -3,8 +3,7 @@
 PACKAGES := cmake ninja-build g++ make pkg-config \
 	qt6-base-dev qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls \
 	qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates \
-	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest \
-	qml6-module-qt-labs-platform qml6-module-qtquick-dialogs \
+	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
 	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
 	fonts-quicksand fonts-materialdesignicons-webfont locales \

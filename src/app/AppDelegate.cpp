@@ -36,15 +36,15 @@ void bringToFront(QWindow &window) {
 } // namespace
 
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), engine_(engine), popover_(std::make_unique<QQuickView>(&engine, nullptr)) {
+    : QObject(parent), m_engine(engine), m_popover(std::make_unique<QQuickView>(&engine, nullptr)) {
     // A popup: no taskbar entry, and a click elsewhere closes it.
-    popover_->setFlags(Qt::Popup | Qt::FramelessWindowHint);
-    popover_->setResizeMode(QQuickView::SizeRootObjectToView);
-    popover_->setColor(Qt::white);
-    popover_->resize(popoverSize);
-    connect(popover_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    m_popover->setFlags(Qt::Popup | Qt::FramelessWindowHint);
+    m_popover->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_popover->setColor(Qt::white);
+    m_popover->resize(popoverSize);
+    connect(m_popover.get(), &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
-            popoverHidden_.start();
+            m_popoverHidden.start();
     });
 }
 
@@ -52,7 +52,7 @@ AppDelegate::~AppDelegate() = default;
 
 std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
                                                   const QVariantMap &initialProperties) {
-    auto view = std::make_unique<QQuickView>(&engine_, nullptr);
+    auto view = std::make_unique<QQuickView>(&m_engine, nullptr);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setColor(Qt::white);
     view->setInitialProperties(initialProperties);
@@ -71,35 +71,35 @@ void AppDelegate::setupStatusItem() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray there would be no way in: the dashboard window stands in for it, and
         // closing it ends the program. It opens once the event loop runs.
-        quitWhenDashboardCloses_ = true;
+        m_quitWhenDashboardCloses = true;
         QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
         return;
     }
-    popover_->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
-    if (QQuickItem *content = popover_->rootObject()) {
+    m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+    if (QQuickItem *content = m_popover->rootObject()) {
         connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
         connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
     }
-    statusItem_ = std::make_unique<QSystemTrayIcon>(trayIcon());
-    statusItem_->setToolTip(QStringLiteral("Ledeboard"));
-    connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
+    m_statusItem = std::make_unique<QSystemTrayIcon>(trayIcon());
+    m_statusItem->setToolTip(QStringLiteral("Ledeboard"));
+    connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
                     togglePopover();
             });
-    statusItem_->show();
+    m_statusItem->show();
 }
 
 void AppDelegate::togglePopover() {
-    if (!statusItem_)
+    if (!m_statusItem)
         return;
-    if (popover_->isVisible()) {
-        popover_->close();
+    if (m_popover->isVisible()) {
+        m_popover->close();
         return;
     }
     // A click on the icon while the popover is shown closes the popover as a click outside it,
     // and then reaches the icon too: that click must not open it again.
-    if (popoverHidden_.isValid() && popoverHidden_.elapsed() < closingClickMs)
+    if (m_popoverHidden.isValid() && m_popoverHidden.elapsed() < closingClickMs)
         return;
     LedeboardModel::shared().refresh();
     showPopover();
@@ -108,7 +108,7 @@ void AppDelegate::togglePopover() {
 void AppDelegate::showPopover() {
     // Under the tray icon, or at the top-right of the screen when the tray does not say where
     // its icon is.
-    const QRect icon = statusItem_->geometry();
+    const QRect icon = m_statusItem->geometry();
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -122,42 +122,42 @@ void AppDelegate::showPopover() {
         std::clamp(topLeft.x(), available.left(), available.right() - popoverSize.width()));
     topLeft.setY(
         std::clamp(topLeft.y(), available.top(), available.bottom() - popoverSize.height()));
-    popover_->setScreen(screen);
-    popover_->setPosition(topLeft);
-    bringToFront(*popover_);
+    m_popover->setScreen(screen);
+    m_popover->setPosition(topLeft);
+    bringToFront(*m_popover);
 }
 
 void AppDelegate::openDashboardWindow() {
-    popover_->close();
-    if (!dashboardWindow_) {
-        dashboardWindow_ = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
-                                    {{QStringLiteral("settingsAvailable"), true}});
-        if (QQuickItem *dashboard = dashboardWindow_->rootObject()) {
+    m_popover->close();
+    if (!m_dashboardWindow) {
+        m_dashboardWindow = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
+                                     {{QStringLiteral("settingsAvailable"), true}});
+        if (QQuickItem *dashboard = m_dashboardWindow->rootObject()) {
             connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
         }
-        dashboardWindow_->setTitle(QStringLiteral("Ledeboard"));
-        dashboardWindow_->setMinimumSize(dashboardMinimumSize);
-        dashboardWindow_->resize(dashboardSize);
-        centre(*dashboardWindow_);
-        if (quitWhenDashboardCloses_) {
-            connect(dashboardWindow_.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
+        m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
+        m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
+        m_dashboardWindow->resize(dashboardSize);
+        centre(*m_dashboardWindow);
+        if (m_quitWhenDashboardCloses) {
+            connect(m_dashboardWindow.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
                 if (!visible)
                     QCoreApplication::quit();
             });
         }
     }
-    bringToFront(*dashboardWindow_);
+    bringToFront(*m_dashboardWindow);
 }
 
 void AppDelegate::openSettingsWindow() {
-    popover_->close();
-    if (!settingsWindow_) {
-        settingsWindow_ = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
-        settingsWindow_->setTitle(QStringLiteral("Ledeboard Settings"));
-        settingsWindow_->setMinimumSize(settingsSize);
-        settingsWindow_->setMaximumSize(settingsSize);
-        settingsWindow_->resize(settingsSize);
-        centre(*settingsWindow_);
+    m_popover->close();
+    if (!m_settingsWindow) {
+        m_settingsWindow = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
+        m_settingsWindow->setTitle(QStringLiteral("Ledeboard Settings"));
+        m_settingsWindow->setMinimumSize(settingsSize);
+        m_settingsWindow->setMaximumSize(settingsSize);
+        m_settingsWindow->resize(settingsSize);
+        centre(*m_settingsWindow);
     }
-    bringToFront(*settingsWindow_);
+    bringToFront(*m_settingsWindow);
 }

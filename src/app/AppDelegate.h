@@ -23,10 +23,10 @@ public:
     // The launch sequence; Bear's data is not read here.
     void applicationDidFinishLaunching();
 
-    QSystemTrayIcon *statusItem() const { return statusItem_.get(); }
-    QQuickView *popover() const { return popover_.get(); }
-    QQuickView *dashboardWindow() const { return dashboardWindow_.get(); }
-    QQuickView *settingsWindow() const { return settingsWindow_.get(); }
+    QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
+    QQuickView *popover() const { return m_popover.get(); }
+    QQuickView *dashboardWindow() const { return m_dashboardWindow.get(); }
+    QQuickView *settingsWindow() const { return m_settingsWindow.get(); }
 
 public slots:
     void togglePopover();
@@ -39,11 +39,11 @@ private:
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
-    QQmlEngine &engine_;
-    std::unique_ptr<QSystemTrayIcon> statusItem_;
-    std::unique_ptr<QQuickView> popover_;
-    std::unique_ptr<QQuickView> dashboardWindow_;
-    std::unique_ptr<QQuickView> settingsWindow_;
-    QElapsedTimer popoverHidden_;
-    bool quitWhenDashboardCloses_ = false;
+    QQmlEngine &m_engine;
+    std::unique_ptr<QSystemTrayIcon> m_statusItem;
+    std::unique_ptr<QQuickView> m_popover;
+    std::unique_ptr<QQuickView> m_dashboardWindow;
+    std::unique_ptr<QQuickView> m_settingsWindow;
+    QElapsedTimer m_popoverHidden;
+    bool m_quitWhenDashboardCloses = false;
 };

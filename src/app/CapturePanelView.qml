@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
+import Ledeboard.app
 
 // The capture panel's form, 300 wide and as high as its rows need. Return anywhere in the form
 // creates the story; Escape is the window's (it cancels, keeping what was typed).
@@ -26,7 +29,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "#ececec"
+        color: SystemColors.windowBackground
     }
 
     ColumnLayout {
@@ -41,7 +44,7 @@ FocusScope {
             text: "New Story"
             font.pixelSize: 13
             font.bold: true
-            color: "#1d1d1f"
+            color: SystemColors.label
         }
 
         TextField {
@@ -59,9 +62,9 @@ FocusScope {
 
             background: Rectangle {
                 radius: 5
-                color: "white"
+                color: SystemColors.surface
                 border.width: slugField.activeFocus ? 2 : 1
-                border.color: slugField.activeFocus ? SystemColors.controlAccent : "#c8c8cc"
+                border.color: slugField.activeFocus ? SystemColors.controlAccent : SystemColors.controlBorder
             }
         }
 
@@ -80,7 +83,7 @@ FocusScope {
             Label {
                 text: "Beat"
                 font.pixelSize: 13
-                color: "#1d1d1f"
+                color: SystemColors.label
             }
             ComboBox {
                 id: beatPicker
@@ -94,9 +97,9 @@ FocusScope {
 
                 background: Rectangle {
                     radius: 5
-                    color: beatPicker.pressed ? "#f0f0f0" : "white"
+                    color: beatPicker.pressed ? SystemColors.menuPressed : SystemColors.surface
                     border.width: beatPicker.visualFocus ? 2 : 1
-                    border.color: beatPicker.visualFocus ? SystemColors.controlAccent : "#c8c8cc"
+                    border.color: beatPicker.visualFocus ? SystemColors.controlAccent : SystemColors.controlBorder
                 }
                 onActivated: index => view.form.beatIndex = index
                 // A closed picker would swallow Return; it belongs to the form's default action.

@@ -2,13 +2,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
-#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
-#include "app/demo/SampleBear.h"
-#include "app/demo/SampleLibrary.h"
+#include "bear/BearService.h"
+#include "cli/CommandLine.h"
 #include "data/BearDatabase.h"
 #include "data/InterruptCleanup.h"
+#include "data/LedeboardModel.h"
+#include "demo/SampleBear.h"
+#include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -17,11 +20,8 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QThread>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 namespace LedeboardApp {
 namespace {
@@ -125,6 +125,7 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
     // The popover's quit button (Qt.quit()) ends the program.
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     AppDelegate delegate(engine);
 
     std::optional<demo::SampleBear> sampleBear;
@@ -154,6 +155,7 @@ int main(int argc, char *argv[]) {
     // mid-read, and not after one that was killed.
     interruptcleanup::install();
     BearDatabase::sweepLeftoverCopies();
+    platform::openUrlsWithDesktopServices();
     if (cli::isCommandLine(arguments))
         return runCommandLine(argc, argv, demoMode);
     return runTrayApplication(argc, argv, demoMode);

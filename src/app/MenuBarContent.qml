@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
+import Ledeboard.app
 
 // What the tray popover shows, fixed at 420 × 640: the dashboard over a divider and a bottom
 // bar with "Open in Window" and the quit button. The host opens the windows on the two signals.
@@ -13,7 +16,7 @@ Rectangle {
 
     width: 420
     height: 640
-    color: "#f7f7f7"
+    color: SystemColors.popoverBackground
 
     ColumnLayout {
         anchors.fill: parent
@@ -29,7 +32,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: Qt.rgba(0, 0, 0, 0.1)
+            color: SystemColors.separator
         }
 
         RowLayout {

@@ -14,11 +14,11 @@ const QByteArray captureMessage = QByteArrayLiteral("capture\n");
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
     : QObject(parent),
-      socketPath_(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                  QLatin1Char('/') + name) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = server_.nextPendingConnection()) {
+      m_socketPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+                   QLatin1Char('/') + name) {
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 const QByteArray message = socket->readAll();
@@ -34,7 +34,7 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
 
 bool SingleInstance::handOverToRunningInstance(Request request) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
+    socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
     socket.write(request == Request::showCapturePanel ? captureMessage : activateMessage);
@@ -44,9 +44,9 @@ bool SingleInstance::handOverToRunningInstance(Request request) {
 }
 
 bool SingleInstance::listen() {
-    if (server_.listen(socketPath_))
+    if (m_server.listen(m_socketPath))
         return true;
     // A socket left behind by a process that ended without closing it.
-    QLocalServer::removeServer(socketPath_);
-    return server_.listen(socketPath_);
+    QLocalServer::removeServer(m_socketPath);
+    return m_server.listen(m_socketPath);
 }

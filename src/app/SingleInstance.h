@@ -25,6 +25,6 @@ signals:
     void capturePanelRequested();
 
 private:
-    QString socketPath_;
-    QLocalServer server_;
+    QString m_socketPath;
+    QLocalServer m_server;
 };

@@ -1,6 +1,6 @@
 #include "app/TrayIcon.h"
 
-#include "settings/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QPainter>
 #include <QPixmap>

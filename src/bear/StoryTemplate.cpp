@@ -1,5 +1,6 @@
 #include "bear/StoryTemplate.h"
 
+#include "data/IcuText.h"
 #include "data/UnicodeText.h"
 
 #include <unicode/locid.h>
@@ -27,7 +28,7 @@ QString dateText(const QDateTime &moment) {
         return {};
     icu::UnicodeString text;
     format.format(UDate(moment.toMSecsSinceEpoch()), text);
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+    return fromIcu(text);
 }
 
 } // namespace

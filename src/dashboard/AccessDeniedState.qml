@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // In place of the list when the system withholds access to Bear's database: what to grant and
 // where, with a way to the settings and a refresh.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The tag-icon menu of the toolbar: "All Beats", a divider, then every available beat; the
 // chosen one carries the check mark.

@@ -1,5 +1,7 @@
 #include "dashboard/CardDate.h"
 
+#include "data/IcuText.h"
+
 #include <QLocale>
 
 #include <unicode/datefmt.h>
@@ -10,14 +12,6 @@
 #include <unicode/unistr.h>
 
 #include <memory>
-
-namespace {
-
-QString fromIcu(const icu::UnicodeString &text) {
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-} // namespace
 
 QString cardDateText(const QDateTime &moment) {
     return cardDateText(moment, QLocale::system().name());

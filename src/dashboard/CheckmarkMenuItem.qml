@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // A menu item whose image is the "checkmark" symbol when `checkmark` is set, and none otherwise.
 MenuItem {
@@ -20,17 +22,17 @@ MenuItem {
             size: 12
             scaled: false
             opacity: item.checkmark ? 1.0 : 0.0
-            color: item.highlighted ? "white" : SystemColors.primary
+            color: item.highlighted ? SystemColors.surface : SystemColors.primary
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font.pixelSize: 13
-            color: item.highlighted ? "white" : SystemColors.primary
+            color: item.highlighted ? SystemColors.surface : SystemColors.primary
         }
     }
     background: Rectangle {
         radius: 4
-        color: item.highlighted ? SystemColors.controlAccent : "transparent"
+        color: item.highlighted ? SystemColors.controlAccent : SystemColors.clear
     }
 }

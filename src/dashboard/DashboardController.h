@@ -68,7 +68,6 @@ public:
 
     QString selectedStatus() const { return rawValue(m_selectedStatus); }
     void setSelectedStatus(const QString &statusRawValue);
-    Status selectedStatusValue() const { return m_selectedStatus; }
     bool searchVisible() const { return m_searchVisible; }
     StoryListModel *displayedNotes() { return &m_displayed; }
 

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The main screen: the header card over the story list or an access state. The host sets
 // `settingsAvailable` when it can open the settings window and handles `settingsRequested`.
@@ -24,10 +26,10 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "white" }
+            GradientStop { position: 0.0; color: SystemColors.surface }
             GradientStop {
                 position: 1.0
-                color: Qt.tint("white", SystemColors.withOpacity(AppSettings.accent, 0.06))
+                color: Qt.tint(SystemColors.surface, SystemColors.withOpacity(AppSettings.accent, 0.06))
             }
         }
     }

@@ -1,5 +1,7 @@
 import QtQuick
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // At the top of an empty list: the tray and which list is empty.
 Column {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The white card at the top: title block and toolbar, then (while Bear's data can be read) the
 // search row and the status picker or the search summary.
@@ -30,7 +32,7 @@ Item {
         id: surface
         anchors.fill: parent
         radius: 20
-        color: "white"
+        color: SystemColors.surface
         strokeWidth: 1.5
         strokeColor: AppSettings.accent
         strokeEndColor: AppSettings.accentSecondary

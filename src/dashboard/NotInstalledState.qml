@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // In place of the list when there is no Bear database: what to check, and a way to try again.
 Item {

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // One story: title and facts (status, beat chip, date) that open the note when clicked, and the
 // "Change status" menu. The card only signals; the dashboard decides what opening and moving do.
@@ -39,7 +41,7 @@ Item {
     DropShadow {
         anchors.fill: surface
         source: surface
-        color: Qt.rgba(0, 0, 0, 0.05)
+        color: SystemColors.cardShadow
         radius: 4
         samples: 9
         verticalOffset: 2
@@ -49,7 +51,7 @@ Item {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 12
-        color: "white"
+        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
     }
@@ -112,7 +114,7 @@ Item {
                             width: 6
                             height: 6
                             radius: 3
-                            color: SystemColors.statusDot(card.noteStatus)
+                            color: StatusDot.color(card.noteStatus)
                         }
                         Text {
                             text: card.noteStatusLabel

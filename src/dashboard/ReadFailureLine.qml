@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.dashboard
 
 // Above the list after a failed read: why the stories shown may be out of date, and a way to
 // read again.

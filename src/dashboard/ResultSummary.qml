@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // Shown instead of the status picker while searching: how many stories match, across statuses.
 RowLayout {

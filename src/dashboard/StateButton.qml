@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // A push button of the access states in the platform's light look: the default bordered style,
 // or with `prominent` filled with the system accent colour. Fixed system font: the text size
@@ -20,7 +22,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.prominent ? "white" : SystemColors.primary
+        color: button.prominent ? SystemColors.surface : SystemColors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
@@ -29,7 +31,7 @@ Button {
         radius: 6
         color: button.prominent
                ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15) : SystemColors.controlAccent)
-               : (button.pressed ? "#E5E5E5" : "white")
+               : (button.pressed ? SystemColors.stateButtonPressed : SystemColors.surface)
         strokeWidth: button.prominent ? 0 : 0.5
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.25)
     }

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The segmented control of the three statuses, each with its count; the selected segment is
 // tinted with the theme's accent. Choosing a segment selects it at once.
@@ -63,7 +65,7 @@ Item {
                     text: picker.controller.segments[segment.index].text
                     ScaledFont.size: 12
                     ScaledFont.weight: Font.Medium
-                    color: segment.selected ? "white" : SystemColors.primary
+                    color: segment.selected ? SystemColors.surface : SystemColors.primary
                 }
                 TapHandler {
                     onTapped: picker.controller.selectedStatus = segment.modelData.status

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
 // state when there are none.

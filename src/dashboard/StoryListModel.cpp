@@ -41,10 +41,6 @@ QHash<int, QByteArray> StoryListModel::roleNames() const {
             {DateTextRole, "dateText"}};
 }
 
-QString StoryListModel::idAt(int row) const {
-    return row >= 0 && row < count() ? m_stories.at(row).id : QString();
-}
-
 void StoryListModel::setStories(const QList<StoryNote> &stories) {
     const int before = count();
 

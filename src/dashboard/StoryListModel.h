@@ -34,7 +34,6 @@ public:
 
     int count() const { return static_cast<int>(m_stories.size()); }
     const QList<StoryNote> &stories() const { return m_stories; }
-    Q_INVOKABLE QString idAt(int row) const;
 
     void setStories(const QList<StoryNote> &stories);
 

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // An icon-only toolbar button: a symbol in the toolbar's scaled size, a tooltip naming its
 // action, the pressed style and no focus ring.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.settings
+import Ledeboard.dashboard
 
 // The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings.
 Item {
@@ -18,7 +20,7 @@ Item {
     DropShadow {
         anchors.fill: surface
         source: surface
-        color: Qt.rgba(0, 0, 0, 0.08)
+        color: SystemColors.hairline
         radius: 3
         samples: 7
         verticalOffset: 1
@@ -27,7 +29,7 @@ Item {
         id: surface
         anchors.fill: parent
         radius: height / 2
-        color: "white"
+        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.08)
     }

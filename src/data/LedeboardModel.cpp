@@ -1,6 +1,5 @@
 #include "data/LedeboardModel.h"
 
-#include "bear/BearService.h"
 #include "data/StoryRules.h"
 #include "data/UnicodeText.h"
 
@@ -30,12 +29,7 @@ const QList<StoryNote> &LedeboardModel::notes() const {
 void LedeboardModel::setNotes(QList<StoryNote> notes) {
     m_notes = std::move(notes);
     m_readState.reset();
-    m_searched.clear();
-    m_normalizedBeats.reset();
-    m_matchesValid = false;
-    forgetLists();
-    for (std::optional<QList<StoryNote>> &list : m_notesByStatus)
-        list.reset();
+    m_search.storiesReplaced();
     emit notesChanged();
 }
 
@@ -45,7 +39,7 @@ QString LedeboardModel::query() const {
 
 void LedeboardModel::setQuery(const QString &query) {
     m_query = query;
-    forgetLists();
+    m_search.setQuery(m_query);
     emit queryChanged();
 }
 
@@ -55,7 +49,7 @@ std::optional<QString> LedeboardModel::beatFilter() const {
 
 void LedeboardModel::setBeatFilter(std::optional<QString> beat) {
     m_beatFilter = std::move(beat);
-    forgetLists();
+    m_search.setBeat(m_beatFilter);
     emit beatFilterChanged();
 }
 
@@ -104,139 +98,16 @@ void LedeboardModel::scheduleRefresh() {
     QTimer::singleShot(refreshDelayMs, this, &LedeboardModel::refresh);
 }
 
-QString LedeboardModel::effectiveQuery() const {
-    return unicodetext::searchForm(unicodetext::trimmedWhiteSpace(m_query).toString());
-}
-
 bool LedeboardModel::isSearching() const {
-    return !effectiveQuery().isEmpty();
-}
-
-bool LedeboardModel::lowerCaseContains(const QString &original, SearchedText &searched,
-                                       const QString &query) {
-    using namespace unicodetext;
-    if (!searched.lowered) {
-        if (const std::optional<qsizetype> at = indexInLowerCase(original, query, searched.from)) {
-            searched.from = *at < 0 ? original.size() : *at;
-            return *at >= 0;
-        }
-        searched.lowered = searchForm(original);
-    }
-    return contains(*searched.lowered, query);
-}
-
-bool LedeboardModel::passesQuery(qsizetype index, const QString &query) const {
-    const StoryNote &note = m_notes[index];
-    SearchedStory &searched = m_searched[size_t(index)];
-    return lowerCaseContains(note.title, searched.title, query) ||
-           lowerCaseContains(note.text, searched.text, query);
-}
-
-bool LedeboardModel::hasBeat(qsizetype index, const QString &beat) const {
-    if (!m_normalizedBeats) {
-        m_normalizedBeats.emplace();
-        m_normalizedBeats->reserve(size_t(m_notes.size()));
-        for (const StoryNote &note : m_notes) {
-            m_normalizedBeats->push_back(
-                note.beat ? std::optional(unicodetext::normalized(*note.beat)) : std::nullopt);
-        }
-    }
-    const std::optional<QString> &noteBeat = (*m_normalizedBeats)[size_t(index)];
-    return noteBeat && *noteBeat == beat;
-}
-
-const std::vector<bool> &LedeboardModel::matches() const {
-    const QString query = effectiveQuery();
-    const std::optional<QString> beat =
-        m_beatFilter ? std::optional(unicodetext::normalized(*m_beatFilter)) : std::nullopt;
-    if (m_matchesValid && m_matchedQuery == query && m_matchedBeat == beat)
-        return m_matches;
-
-    // A query that extends the previous one by whole characters can only match stories that the
-    // previous one matched, so typing narrows the last result instead of searching again.
-    const bool narrowing = m_matchesValid && m_matchedBeat == beat &&
-                           query.startsWith(m_matchedQuery) &&
-                           unicodetext::isCharacterBoundary(query, m_matchedQuery.size());
-    if (!narrowing) {
-        m_matches.assign(size_t(m_notes.size()), true);
-        for (SearchedStory &searched : m_searched)
-            searched.title.from = searched.text.from = 0;
-    }
-    m_searched.resize(size_t(m_notes.size()));
-    m_matchCount = 0;
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (m_matches[size_t(i)])
-            m_matches[size_t(i)] =
-                (!beat || hasBeat(i, *beat)) && (query.isEmpty() || passesQuery(i, query));
-        m_matchCount += m_matches[size_t(i)] ? 1 : 0;
-    }
-    m_matchedQuery = query;
-    m_matchedBeat = beat;
-    m_matchesValid = true;
-    forgetLists();
-    return m_matches;
-}
-
-QList<StoryNote> LedeboardModel::passing(std::optional<Status> status) const {
-    const std::vector<bool> &passes = matches();
-    if (m_matchCount == m_notes.size()) {
-        if (!status)
-            return m_notes;
-        std::optional<QList<StoryNote>> &all = m_notesByStatus[size_t(*status)];
-        if (!all)
-            all = copied([&](qsizetype i) { return m_notes[i].status == *status; });
-        return *all;
-    }
-    return copied([&](qsizetype i) {
-        return passes[size_t(i)] && (!status || m_notes[i].status == *status);
-    });
-}
-
-QList<StoryNote> LedeboardModel::copied(const std::function<bool(qsizetype)> &wanted) const {
-    // Copying a story touches the shared header of each of its texts, which lie all over the
-    // heap; asking for them a few stories ahead overlaps those memory reads.
-    constexpr qsizetype ahead = 8;
-    const auto prefetch = [](const StoryNote &note) {
-        for (const QString *text : {&note.id, &note.title, &note.text})
-            __builtin_prefetch(const_cast<QString *>(text)->data_ptr().d_ptr(), 1);
-        if (note.beat)
-            __builtin_prefetch(const_cast<QString &>(*note.beat).data_ptr().d_ptr(), 1);
-    };
-    std::vector<qsizetype> indices;
-    indices.reserve(size_t(m_notes.size()));
-    for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        if (wanted(i))
-            indices.push_back(i);
-    }
-    QList<StoryNote> result;
-    result.reserve(qsizetype(indices.size()));
-    for (size_t i = 0; i < indices.size(); ++i) {
-        if (i + ahead < indices.size())
-            prefetch(m_notes[indices[i + ahead]]);
-        result.append(m_notes[indices[i]]);
-    }
-    return result;
-}
-
-void LedeboardModel::forgetLists() const {
-    m_searchResults.reset();
-    for (std::optional<QList<StoryNote>> &list : m_filteredNotes)
-        list.reset();
+    return m_search.isSearching();
 }
 
 QList<StoryNote> LedeboardModel::filteredNotes(Status status) const {
-    matches();
-    std::optional<QList<StoryNote>> &list = m_filteredNotes[size_t(status)];
-    if (!list)
-        list = passing(status);
-    return *list;
+    return m_search.filtered(status);
 }
 
 QList<StoryNote> LedeboardModel::searchResults() const {
-    matches();
-    if (!m_searchResults)
-        m_searchResults = passing(std::nullopt);
-    return *m_searchResults;
+    return m_search.results();
 }
 
 QStringList LedeboardModel::availableBeats() const {
@@ -262,18 +133,19 @@ std::optional<StoryNote> LedeboardModel::noteWithId(const QString &id) const {
     return *found;
 }
 
+void LedeboardModel::setStatusChanger(StatusChanger changeStatus) {
+    m_changeStatus = std::move(changeStatus);
+}
+
 void LedeboardModel::moveNote(const QString &id, Status status) {
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
         return;
-    BearService::changeStatus(*story, status);
+    if (m_changeStatus)
+        m_changeStatus(*story, status);
     // The list now differs from Bear's files, whatever they say: the next refresh reads them.
     m_readState.reset();
-    // Only a status changes: what searches match stays valid, the lists do not. They go first,
-    // so that the change below need not copy the stories they share.
-    forgetLists();
-    for (std::optional<QList<StoryNote>> &list : m_notesByStatus)
-        list.reset();
+    m_search.statusesChanging();
     for (StoryNote &note : m_notes) {
         if (unicodetext::equivalent(note.id, id)) {
             note.status = status;

@@ -3,16 +3,15 @@
 #include "data/BearDatabase.h"
 #include "data/LibraryState.h"
 #include "data/StoryNote.h"
+#include "data/StorySearch.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 // The one observable story model: the stories read from Bear, whether Bear's data can be read,
 // and the user's query and beat filter. Every property notifies on every assignment.
@@ -24,6 +23,9 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readFailureChanged)
 
 public:
+    // Asks the notes' owner to re-tag `story` with `newStatus`; the model does not wait for it.
+    using StatusChanger = std::function<void(const StoryNote &story, Status newStatus)>;
+
     explicit LedeboardModel(QObject *parent = nullptr);
 
     // Created on first use, never destroyed.
@@ -45,6 +47,8 @@ public:
     QList<StoryNote> searchResults() const;
     QStringList availableBeats() const;
     std::optional<StoryNote> noteWithId(const QString &id) const;
+    // Until one is given, a move changes the list only, and the scheduled refresh undoes it.
+    void setStatusChanger(StatusChanger changeStatus);
     void moveNote(const QString &id, Status status);
 
 signals:
@@ -55,31 +59,6 @@ signals:
     void readFailureChanged();
 
 private:
-    // What a search keeps of one title or text: where the last query, or one it extends, first
-    // occurred (the next, longer query cannot occur before), and the copy in search form
-    // (unicodetext::searchForm), made only when the plain code points cannot answer a search
-    // alone.
-    struct SearchedText {
-        qsizetype from = 0;
-        std::optional<QString> lowered;
-    };
-    struct SearchedStory {
-        SearchedText title;
-        SearchedText text;
-    };
-
-    // Whether the lower-cased, composed form of `original` contains `query`.
-    static bool lowerCaseContains(const QString &original, SearchedText &searched,
-                                  const QString &query);
-    QString effectiveQuery() const;
-    bool passesQuery(qsizetype index, const QString &query) const;
-    bool hasBeat(qsizetype index, const QString &beat) const;
-    // Which stories of `notes` pass the beat filter and the query.
-    const std::vector<bool> &matches() const;
-    QList<StoryNote> passing(std::optional<Status> status) const;
-    // The stories at the indices `wanted` accepts, in order.
-    QList<StoryNote> copied(const std::function<bool(qsizetype)> &wanted) const;
-    void forgetLists() const;
     void setReadFailure(const QString &cause);
 
     QList<StoryNote> m_notes;
@@ -90,21 +69,7 @@ private:
     // Bear's files as they were when the list was last read whole; none after a failed read, a
     // list set from outside and a move, which all call for a read.
     std::optional<LibraryState> m_readState;
-
-    // Derived from the fields above. What searches keep and the beats follow `notes` and are
-    // made on first need; the matches follow the effective query and beat filter; the lists follow
-    // the matches and the stories' statuses.
-    mutable std::vector<SearchedStory> m_searched;
-    mutable std::optional<std::vector<std::optional<QString>>> m_normalizedBeats;
-    mutable std::vector<bool> m_matches;
-    mutable qsizetype m_matchCount = 0;
-    mutable bool m_matchesValid = false;
-    mutable QString m_matchedQuery;
-    mutable std::optional<QString> m_matchedBeat;
-    mutable std::optional<QList<StoryNote>> m_searchResults;
-    mutable std::array<std::optional<QList<StoryNote>>, EnumCases<Status>::all.size()>
-        m_filteredNotes;
-    // The stories of each status, whatever the query: the lists while every story passes.
-    mutable std::array<std::optional<QList<StoryNote>>, EnumCases<Status>::all.size()>
-        m_notesByStatus;
+    StatusChanger m_changeStatus;
+    // Asked for the lists; keeps what it found until the stories, query or filter change.
+    mutable StorySearch m_search{m_notes};
 };

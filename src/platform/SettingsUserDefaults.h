@@ -23,7 +23,7 @@ public:
     QString fileName() const;
 
 private:
-    QSettings settings_;
+    QSettings m_settings;
 };
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/UrlOpener.h"
 
-#include <QDesktopServices>
-#include <QGuiApplication>
 #include <QProcess>
 
 namespace platform {
@@ -12,20 +10,31 @@ UrlHandler &installedHandler() {
     return handler;
 }
 
+SystemUrlOpener &systemOpener() {
+    static SystemUrlOpener opener;
+    return opener;
+}
+
 } // namespace
 
 void openUrl(const QUrl &url) {
     if (const auto &handler = installedHandler()) {
         handler(url);
-    } else if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QDesktopServices::openUrl(url);
-    } else {
+    } else if (const auto &opener = systemOpener(); !opener || !opener(url)) {
         QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromUtf8(url.toEncoded())});
     }
 }
 
-void setUrlHandler(UrlHandler handler) { installedHandler() = std::move(handler); }
+void setUrlHandler(UrlHandler handler) {
+    installedHandler() = std::move(handler);
+}
 
-UrlHandler urlHandler() { return installedHandler(); }
+UrlHandler urlHandler() {
+    return installedHandler();
+}
+
+void setSystemUrlOpener(SystemUrlOpener opener) {
+    systemOpener() = std::move(opener);
+}
 
 } // namespace platform

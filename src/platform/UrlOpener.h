@@ -7,8 +7,9 @@
 namespace platform {
 
 // Hands a URL to the system to open, fire and forget: the system's answer is not looked at.
-// With a GUI application running this is QDesktopServices::openUrl (which honours handlers
-// registered with QDesktopServices::setUrlHandler); without one, xdg-open is started detached.
+// The system's opener is the one the desktop layer installed (QDesktopServices::openUrl with a
+// GUI application running, see platform/desktop/DesktopUrlOpener.h); where it declines or none
+// is installed, xdg-open is started detached.
 void openUrl(const QUrl &url);
 
 // Replaces how URLs are opened for the rest of the process (the command line's --print-url, the
@@ -17,5 +18,9 @@ using UrlHandler = std::function<void(const QUrl &)>;
 void setUrlHandler(UrlHandler handler);
 // The handler installed by setUrlHandler; empty while the system's is used.
 UrlHandler urlHandler();
+
+// The system's way to open a URL; it returns false where it cannot open one.
+using SystemUrlOpener = std::function<bool(const QUrl &)>;
+void setSystemUrlOpener(SystemUrlOpener opener);
 
 } // namespace platform

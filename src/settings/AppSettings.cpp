@@ -15,9 +15,9 @@ std::optional<E> stored(const platform::UserDefaults &defaults, const QString &k
 AppSettings::AppSettings(QObject *parent) : AppSettings(platform::standardUserDefaults(), parent) {}
 
 AppSettings::AppSettings(platform::UserDefaults &defaults, QObject *parent)
-    : QObject(parent), defaults_(defaults),
-      textSize_(stored<AppTextSize>(defaults, key).value_or(AppTextSize::large)),
-      theme_(stored<AppTheme>(defaults, themeKey).value_or(AppTheme::aurora)) {}
+    : QObject(parent), m_defaults(defaults),
+      m_textSize(stored<AppTextSize>(defaults, key).value_or(AppTextSize::large)),
+      m_theme(stored<AppTheme>(defaults, themeKey).value_or(AppTheme::aurora)) {}
 
 AppSettings &AppSettings::shared() {
     static AppSettings settings;
@@ -25,27 +25,27 @@ AppSettings &AppSettings::shared() {
 }
 
 AppTextSize AppSettings::textSize() const {
-    return textSize_;
+    return m_textSize;
 }
 
 void AppSettings::setTextSize(AppTextSize size) {
-    textSize_ = size;
-    defaults_.setText(key, rawValue(size));
+    m_textSize = size;
+    m_defaults.setText(key, rawValue(size));
     emit textSizeChanged();
 }
 
 AppTheme AppSettings::theme() const {
-    return theme_;
+    return m_theme;
 }
 
 void AppSettings::setTheme(AppTheme theme) {
-    theme_ = theme;
-    defaults_.setText(themeKey, rawValue(theme));
+    m_theme = theme;
+    m_defaults.setText(themeKey, rawValue(theme));
     emit themeChanged();
 }
 
 QString AppSettings::textSizeName() const {
-    return rawValue(textSize_);
+    return rawValue(m_textSize);
 }
 
 void AppSettings::setTextSizeName(const QString &rawValue) {
@@ -54,11 +54,11 @@ void AppSettings::setTextSizeName(const QString &rawValue) {
 }
 
 double AppSettings::fontScale() const {
-    return scale(textSize_);
+    return scale(m_textSize);
 }
 
 QString AppSettings::themeName() const {
-    return rawValue(theme_);
+    return rawValue(m_theme);
 }
 
 void AppSettings::setThemeName(const QString &rawValue) {
@@ -67,9 +67,9 @@ void AppSettings::setThemeName(const QString &rawValue) {
 }
 
 QColor AppSettings::accentColor() const {
-    return accent(theme_);
+    return accent(m_theme);
 }
 
 QColor AppSettings::accentSecondaryColor() const {
-    return accentSecondary(theme_);
+    return accentSecondary(m_theme);
 }

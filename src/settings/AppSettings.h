@@ -49,7 +49,7 @@ signals:
     void themeChanged();
 
 private:
-    platform::UserDefaults &defaults_;
-    AppTextSize textSize_ = AppTextSize::large;
-    AppTheme theme_ = AppTheme::aurora;
+    platform::UserDefaults &m_defaults;
+    AppTextSize m_textSize = AppTextSize::large;
+    AppTheme m_theme = AppTheme::aurora;
 };

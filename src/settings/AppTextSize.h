@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EnumCases.h"
+#include "ui/FontScale.h"
 
 #include <cstdint>
 
@@ -15,6 +16,3 @@ template <> struct EnumCases<AppTextSize> {
 
 // 0.9, 1.0, 1.2, 1.45
 double scale(AppTextSize size);
-
-// The font scale that views outside the dashboard see.
-inline constexpr double defaultFontScale = 1.0;

@@ -1,10 +1,10 @@
 #include "settings/LoginItemManager.h"
 
-#include "platform/LoginItemService.h"
+#include "platform/desktop/LoginItemService.h"
 
 LoginItemManager::LoginItemManager(platform::LoginItemService &service, QObject *parent)
-    : QObject(parent), service_(service),
-      isEnabled_(service.status() == platform::LoginItemService::Status::enabled) {}
+    : QObject(parent), m_service(service),
+      m_isEnabled(service.status() == platform::LoginItemService::Status::enabled) {}
 
 LoginItemManager &LoginItemManager::shared() {
     static LoginItemManager manager(platform::systemLoginItemService());
@@ -12,32 +12,32 @@ LoginItemManager &LoginItemManager::shared() {
 }
 
 bool LoginItemManager::isEnabled() const {
-    return isEnabled_;
+    return m_isEnabled;
 }
 
 void LoginItemManager::setIsEnabled(bool enabled) {
-    isEnabled_ = enabled;
+    m_isEnabled = enabled;
     emit isEnabledChanged();
 }
 
 std::optional<QString> LoginItemManager::lastError() const {
-    return lastError_;
+    return m_lastError;
 }
 
 QString LoginItemManager::lastErrorText() const {
-    return lastError_.value_or(QString());
+    return m_lastError.value_or(QString());
 }
 
 void LoginItemManager::setLastError(std::optional<QString> error) {
-    lastError_ = std::move(error);
+    m_lastError = std::move(error);
     emit lastErrorChanged();
 }
 
 void LoginItemManager::setEnabled(bool on) {
-    setLastError(on ? service_.registerApp() : service_.unregisterApp());
+    setLastError(on ? m_service.registerApp() : m_service.unregisterApp());
     refreshStatus();
 }
 
 void LoginItemManager::refreshStatus() {
-    setIsEnabled(service_.status() == platform::LoginItemService::Status::enabled);
+    setIsEnabled(m_service.status() == platform::LoginItemService::Status::enabled);
 }

@@ -37,7 +37,7 @@ signals:
 private:
     void setLastError(std::optional<QString> error);
 
-    platform::LoginItemService &service_;
-    bool isEnabled_ = false;
-    std::optional<QString> lastError_;
+    platform::LoginItemService &m_service;
+    bool m_isEnabled = false;
+    std::optional<QString> m_lastError;
 };

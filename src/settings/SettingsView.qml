@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.shortcuts
+import Ledeboard.settings
 
 // The settings window's form, 440 × 440: opening at login, text size, theme and the six
 // shortcuts. Every control acts directly on the shared objects; the form keeps no state.
@@ -10,7 +12,7 @@ Rectangle {
 
     width: 440
     height: 440
-    color: "#ececec"
+    color: SystemColors.windowBackground
 
     function refreshLoginStatus() {
         LoginItemManager.refreshStatus()
@@ -75,8 +77,8 @@ Rectangle {
                             x: loginSwitch.leftPadding
                             y: (loginSwitch.height - height) / 2
                             radius: height / 2
-                            color: loginSwitch.checked ? SystemColors.controlAccent : "#d9d9dc"
-                            border.color: Qt.rgba(0, 0, 0, 0.08)
+                            color: loginSwitch.checked ? SystemColors.controlAccent : SystemColors.switchOff
+                            border.color: SystemColors.hairline
 
                             Rectangle {
                                 width: 20
@@ -84,8 +86,8 @@ Rectangle {
                                 radius: 10
                                 y: 1
                                 x: loginSwitch.checked ? parent.width - width - 1 : 1
-                                color: "white"
-                                border.color: Qt.rgba(0, 0, 0, 0.15)
+                                color: SystemColors.surface
+                                border.color: SystemColors.knobBorder
                             }
                         }
                     }

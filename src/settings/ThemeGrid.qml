@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.shortcuts
+import Ledeboard.settings
 
 // The theme swatches: as many columns of at least 42 as fit, 12 apart, cells centred. A swatch
 // shows the theme's gradient; the chosen one carries a white ring and a checkmark.
@@ -58,7 +60,7 @@ Grid {
                         name: "checkmark"
                         size: 13
                         scaled: false
-                        color: "white"
+                        color: SystemColors.surface
                         font.bold: true
                     }
                 }

@@ -1,6 +1,6 @@
 #include "shortcuts/GlobalHotKeyManager.h"
 
-#include "platform/AnsiKeyCodes.h"
+#include "platform/desktop/AnsiKeyCodes.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -8,7 +8,7 @@
 
 GlobalHotKeyManager::GlobalHotKeyManager() = default;
 
-GlobalHotKeyManager::GlobalHotKeyManager(platform::HotKeyService &service) : service_(&service) {}
+GlobalHotKeyManager::GlobalHotKeyManager(platform::HotKeyService &service) : m_service(&service) {}
 
 GlobalHotKeyManager &GlobalHotKeyManager::shared() {
     static GlobalHotKeyManager manager;
@@ -16,13 +16,13 @@ GlobalHotKeyManager &GlobalHotKeyManager::shared() {
 }
 
 platform::HotKeyService &GlobalHotKeyManager::service() const {
-    return service_ ? *service_ : platform::systemHotKeyService();
+    return m_service ? *m_service : platform::systemHotKeyService();
 }
 
 void GlobalHotKeyManager::registerHotkey(const Hotkey &hotkey) {
-    if (ref_) {
-        service().unregisterEventHotKey(*ref_);
-        ref_.reset();
+    if (m_ref) {
+        service().unregisterEventHotKey(*m_ref);
+        m_ref.reset();
     }
     const auto code = keyCode(hotkey.key);
     if (!code)
@@ -30,20 +30,20 @@ void GlobalHotKeyManager::registerHotkey(const Hotkey &hotkey) {
     const std::uint32_t mask = modifierMask(hotkey);
     if (mask == 0)
         return;
-    if (!handlerInstalled_) {
-        handlerInstalled_ = true;
-        QPointer<QObject> queue(&queue_);
+    if (!m_handlerInstalled) {
+        m_handlerInstalled = true;
+        QPointer<QObject> queue(&m_queue);
         service().installEventHandler([this, queue](platform::HotKeyId) {
             if (queue)
                 hotKeyEventHandler();
         });
     }
-    ref_ = service().registerEventHotKey(*code, mask, hotKeyId);
+    m_ref = service().registerEventHotKey(*code, mask, hotKeyId);
 }
 
 void GlobalHotKeyManager::hotKeyEventHandler() {
     QMetaObject::invokeMethod(
-        &queue_,
+        &m_queue,
         [this] {
             if (onFire)
                 onFire();
@@ -52,15 +52,15 @@ void GlobalHotKeyManager::hotKeyEventHandler() {
 }
 
 bool GlobalHotKeyManager::isRegistered() const {
-    return ref_.has_value();
+    return m_ref.has_value();
 }
 
 std::optional<platform::HotKeyRef> GlobalHotKeyManager::ref() const {
-    return ref_;
+    return m_ref;
 }
 
 bool GlobalHotKeyManager::handlerInstalled() const {
-    return handlerInstalled_;
+    return m_handlerInstalled;
 }
 
 std::optional<std::uint32_t> GlobalHotKeyManager::keyCode(const QString &key) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HotKeyService.h"
+#include "platform/desktop/HotKeyService.h"
 #include "shortcuts/Hotkey.h"
 
 #include <QObject>
@@ -47,10 +47,10 @@ private:
     // Called by the service inside its event handling: queues onFire and returns at once.
     void hotKeyEventHandler();
 
-    platform::HotKeyService *service_ = nullptr;
-    std::optional<platform::HotKeyRef> ref_;
-    bool handlerInstalled_ = false;
+    platform::HotKeyService *m_service = nullptr;
+    std::optional<platform::HotKeyRef> m_ref;
+    bool m_handlerInstalled = false;
     // The receiver of the queued presses: a press queued before the manager is destroyed is
     // dropped with it.
-    QObject queue_;
+    QObject m_queue;
 };

@@ -1,5 +1,6 @@
 import QtQuick
-import Ledeboard
+import Ledeboard.ui
+import Ledeboard.shortcuts
 
 // The recorder control of a shortcut row: 86 × 22, the combination in the platform's words, or
 // "Press keys…" with the accent border and tint while it waits for a key press.
@@ -7,7 +8,7 @@ RecorderView {
     id: recorder
 
     readonly property color accentColor: SystemColors.controlAccent
-    readonly property color separatorColor: Qt.rgba(0, 0, 0, 0.1)
+    readonly property color separatorColor: SystemColors.separator
 
     width: 86
     height: 22
@@ -20,7 +21,7 @@ RecorderView {
         border.width: 1
         border.color: recorder.recording ? recorder.accentColor : recorder.separatorColor
         color: recorder.recording ? Qt.rgba(recorder.accentColor.r, recorder.accentColor.g,
-                                            recorder.accentColor.b, 0.12) : "transparent"
+                                            recorder.accentColor.b, 0.12) : SystemColors.clear
     }
 
     Text {

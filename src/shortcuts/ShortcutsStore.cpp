@@ -9,7 +9,7 @@ ShortcutsStore::ShortcutsStore(QObject *parent)
 
 ShortcutsStore::ShortcutsStore(platform::UserDefaults &defaults, GlobalHotKeyManager &hotKeys,
                                QObject *parent)
-    : QObject(parent), defaults_(defaults), hotKeys_(hotKeys) {
+    : QObject(parent), m_defaults(defaults), m_hotKeys(hotKeys) {
     load();
 }
 
@@ -19,15 +19,15 @@ ShortcutsStore &ShortcutsStore::shared() {
 }
 
 const QMap<QString, Hotkey> &ShortcutsStore::hotkeys() const {
-    return hotkeys_;
+    return m_hotkeys;
 }
 
 Hotkey ShortcutsStore::hotkey(HotkeyAction action) const {
-    return hotkeys_.value(rawValue(action), defaultHotkey(action));
+    return m_hotkeys.value(rawValue(action), defaultHotkey(action));
 }
 
 void ShortcutsStore::setEntry(const QString &name, const Hotkey &hotkey) {
-    hotkeys_.insert(name, hotkey);
+    m_hotkeys.insert(name, hotkey);
     emit hotkeysChanged();
 }
 
@@ -35,7 +35,7 @@ void ShortcutsStore::setHotkey(const Hotkey &hotkey, HotkeyAction action) {
     setEntry(rawValue(action), hotkey);
     save();
     if (action == HotkeyAction::globalNewStory)
-        hotKeys_.registerHotkey(hotkey);
+        m_hotKeys.registerHotkey(hotkey);
 }
 
 void ShortcutsStore::resetToDefault(HotkeyAction action) {
@@ -43,16 +43,16 @@ void ShortcutsStore::resetToDefault(HotkeyAction action) {
 }
 
 void ShortcutsStore::save() {
-    defaults_.setData(defaultsKey, encodeHotkeys(hotkeys_));
+    m_defaults.setData(defaultsKey, encodeHotkeys(m_hotkeys));
 }
 
 void ShortcutsStore::load() {
-    const auto stored = defaults_.data(defaultsKey);
+    const auto stored = m_defaults.data(defaultsKey);
     const auto decoded = stored ? decodeHotkeys(*stored) : std::nullopt;
-    hotkeys_ = decoded.value_or(QMap<QString, Hotkey>());
+    m_hotkeys = decoded.value_or(QMap<QString, Hotkey>());
     for (const HotkeyAction action : allCases<HotkeyAction>()) {
-        if (!hotkeys_.contains(rawValue(action)))
-            hotkeys_.insert(rawValue(action), defaultHotkey(action));
+        if (!m_hotkeys.contains(rawValue(action)))
+            m_hotkeys.insert(rawValue(action), defaultHotkey(action));
     }
     emit hotkeysChanged();
 }
@@ -60,7 +60,7 @@ void ShortcutsStore::load() {
 Hotkey ShortcutsStore::hotkeyFor(const QString &action) const {
     if (const auto known = fromRawValue<HotkeyAction>(action))
         return hotkey(*known);
-    return hotkeys_.value(action);
+    return m_hotkeys.value(action);
 }
 
 void ShortcutsStore::setHotkeyFor(const QString &action, const Hotkey &hotkey) {

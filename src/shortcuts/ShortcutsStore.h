@@ -45,7 +45,7 @@ signals:
 private:
     void setEntry(const QString &name, const Hotkey &hotkey);
 
-    platform::UserDefaults &defaults_;
-    GlobalHotKeyManager &hotKeys_;
-    QMap<QString, Hotkey> hotkeys_;
+    platform::UserDefaults &m_defaults;
+    GlobalHotKeyManager &m_hotKeys;
+    QMap<QString, Hotkey> m_hotkeys;
 };

@@ -11,9 +11,6 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 using testsupport::FakeBear;
 

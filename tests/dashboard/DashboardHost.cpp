@@ -1,13 +1,13 @@
 #include "DashboardHost.h"
 
+#include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
+#include "data/LedeboardModel.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 namespace {
 
@@ -41,6 +41,8 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
+    platform::openUrlsWithDesktopServices();
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }
 
@@ -78,7 +80,9 @@ void DashboardHost::click(QQuickItem *item, QPointF at) {
 std::unique_ptr<QQuickView> loadSnippet(const QByteArray &qml, const QSize &size) {
     auto view = newView(size);
     QQmlComponent component(view->engine());
-    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard\n" + qml,
+    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Ledeboard.ui\n"
+                      "import Ledeboard.settings\nimport Ledeboard.dashboard\n" +
+                          qml,
                       QUrl(QStringLiteral("snippet.qml")));
     view->setContent(QUrl(QStringLiteral("snippet.qml")), &component, component.create());
     return view;

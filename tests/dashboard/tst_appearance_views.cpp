@@ -4,11 +4,12 @@
 #include "DashboardHost.h"
 
 #include "settings/AppSettings.h"
-#include "settings/ScaledFont.h"
-#include "settings/SymbolIcons.h"
+#include "ui/ScaledFont.h"
+#include "ui/SymbolIcons.h"
 
 #include "support/QuickItems.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QTest>
@@ -84,7 +85,7 @@ private slots:
     }
 
     void digitsHaveEqualWidths() {
-        const QFont font = ScaledFont::font(13, QFont::Normal, true);
+        const QFont font = ScaledFont::font(13, QFont::Normal);
         const QFontMetricsF metrics(font);
         QCOMPARE(QFontInfo(font).family(), "Quicksand");
         QEXPECT_FAIL("", "Quicksand's figures are proportional; Qt 6.4 cannot select tabular ones",
@@ -94,10 +95,10 @@ private slots:
     }
 
     void mediumWeightUsesTheMediumFace() {
-        QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Medium, false)).styleName(), "Regular");
+        QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Medium)).styleName(), "Regular");
         QVERIFY(
-            QFontInfo(ScaledFont::font(13, QFont::Medium, false)).family().startsWith("Quicksand"));
-        QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Bold, false)).bold(), true);
+            QFontInfo(ScaledFont::font(13, QFont::Medium)).family().startsWith("Quicksand"));
+        QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Bold)).bold(), true);
     }
 
     void pressedButtonShrinksAndDims() {

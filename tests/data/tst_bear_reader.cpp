@@ -213,10 +213,12 @@ private slots:
             BearLibrary bear(path);
             return bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZTRASHED, "
                                 "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('A', 7, "
+                                "CAST(X'2373746F726965732F636F6D706C65746564' AS TEXT), 0, 0, "
+                                "'x'), ('B', 'b', "
                                 "CAST(X'2373746F726965732F636F6D706C65746564FF' AS TEXT), 0, 0, "
-                                "'x'), (42, X'00', X'2373746F726965732F636F6D706C65746564', 0, "
+                                "2), (42, X'00', X'2373746F726965732F636F6D706C65746564', 0, "
                                 "0, 1)");
-        }) << defaults << 2 << "";
+        }) << defaults << 3 << "";
         QTest::newRow("a note past the value limit") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.addNote(note("A", "t", "#stories/completed " + QString(3 << 20, 'x'), 1)) >

@@ -1,3 +1,4 @@
+#include "bear/BearService.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "support/BearLibrary.h"
@@ -109,6 +110,7 @@ private slots:
         int copies = 0;
         BearDatabase::setCopyObserver([&] { ++copies; });
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
         model.refresh();
@@ -502,6 +504,7 @@ private slots:
         FakeBear fakeBear(&bear);
         fakeBear.setClock(10);
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
@@ -534,6 +537,7 @@ private slots:
         bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear; // receives requests, changes nothing
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
         model.moveNote("A", Status::notStarted);
@@ -550,6 +554,7 @@ private slots:
         bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         double clock = 40;
         BearDatabase::setCopyObserver([&] {
@@ -575,6 +580,7 @@ private slots:
         bear.addNote(note("A", "Vote", "#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
+        model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         const QList<StoryNote> before = model.notes();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);

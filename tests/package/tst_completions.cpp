@@ -2,7 +2,7 @@
 // line accepts (so that adding one without completing it fails here), each parses, and the bash
 // and fish ones complete what is typed as a person would see it.
 
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <QFile>
 #include <QProcess>

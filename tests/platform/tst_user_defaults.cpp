@@ -1,4 +1,4 @@
-#include "platform/RefusingUserDefaults.h"
+#include "RefusingUserDefaults.h"
 #include "platform/SettingsUserDefaults.h"
 #include "platform/UserDefaults.h"
 
@@ -12,8 +12,8 @@ class TestUserDefaults : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QString path() const { return dir_.filePath(QStringLiteral("defaults.conf")); }
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
 
     QByteArray fileContent() const {
         QFile file(path());

@@ -11,11 +11,8 @@
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 int main(int argc, char *argv[]) {
     // Settings and copies of the library go to a folder of this run, never to the user's.

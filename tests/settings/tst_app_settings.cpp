@@ -13,8 +13,8 @@ class TestAppSettings : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QString path() const { return dir_.filePath(QStringLiteral("defaults.conf")); }
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
     QByteArray fileContent() const {
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -1,4 +1,4 @@
-#include "platform/LoginItemService.h"
+#include "platform/desktop/LoginItemService.h"
 #include "settings/LoginItemManager.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FakeHotKeyService.h"
 
-#include "platform/AnsiKeyCodes.h"
-#include "platform/HotKeyService.h"
+#include "platform/desktop/AnsiKeyCodes.h"
+#include "platform/desktop/HotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 
 #include <QGuiApplication>

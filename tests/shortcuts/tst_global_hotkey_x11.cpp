@@ -1,6 +1,6 @@
 // The system-wide hot key on a real X server (run under Xvfb), pressed with xdotool.
 
-#include "platform/X11HotKeyService.h"
+#include "platform/desktop/X11HotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 
 #include <QAbstractEventDispatcher>
@@ -27,15 +27,15 @@ xcb_connection_t *qtConnection() {
 // Another X client, holding keys of its own.
 class OtherClient {
 public:
-    OtherClient() : connection_(xcb_connect(nullptr, nullptr)) {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    OtherClient() : m_connection(xcb_connect(nullptr, nullptr)) {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     }
-    ~OtherClient() { xcb_disconnect(connection_); }
+    ~OtherClient() { xcb_disconnect(m_connection); }
 
-    bool connected() const { return !xcb_connection_has_error(connection_); }
+    bool connected() const { return !xcb_connection_has_error(m_connection); }
 
     xcb_keycode_t keycode(xcb_keysym_t keysym) const {
-        xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection_);
+        xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
         xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
         const xcb_keycode_t code = codes ? codes[0] : 0;
         std::free(codes);
@@ -46,8 +46,8 @@ public:
     // Whether the server let this client grab the key with exactly these modifiers.
     bool grab(xcb_keycode_t code, std::uint16_t modifiers) {
         xcb_generic_error_t *error = xcb_request_check(
-            connection_, xcb_grab_key_checked(connection_, 1, root_, modifiers, code,
-                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, modifiers, code,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
@@ -56,7 +56,7 @@ public:
     bool receivedKeyPress() {
         bool received = false;
         const auto poll = [&] {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
                 received = received || (event->response_type & ~0x80) == XCB_KEY_PRESS;
                 std::free(event);
             }
@@ -66,8 +66,8 @@ public:
     }
 
 private:
-    xcb_connection_t *connection_;
-    xcb_window_t root_ = 0;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
 };
 
 constexpr std::uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
@@ -95,12 +95,12 @@ class TestGlobalHotKeyX11 : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<GlobalHotKeyManager> manager_;
-    int fired_ = 0;
+    std::unique_ptr<GlobalHotKeyManager> m_manager;
+    int m_fired = 0;
     // A second hot key, Ctrl+Alt+Shift+0, whose presses are counted through the same queue as
     // onFire: once a sentinel press is counted, every press sent before it has been handled.
-    std::unique_ptr<platform::X11HotKeyService> sentinel_;
-    int sentinelPresses_ = 0;
+    std::unique_ptr<platform::X11HotKeyService> m_sentinel;
+    int m_sentinelPresses = 0;
 
     static void press(const char *combination) {
         QCOMPARE(QProcess::execute(u"xdotool"_qs, {u"key"_qs, QString::fromLatin1(combination)}),
@@ -109,56 +109,56 @@ private:
 
     // Presses a combination, then the sentinel, and returns once both have been handled.
     void pressAndSettle(const char *combination) {
-        const int expected = sentinelPresses_ + 1;
+        const int expected = m_sentinelPresses + 1;
         press(combination);
         press("ctrl+alt+shift+0");
-        QTRY_COMPARE(sentinelPresses_, expected);
+        QTRY_COMPARE(m_sentinelPresses, expected);
     }
 
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), u"xcb"_qs);
         QVERIFY(qtConnection());
-        sentinel_ = std::make_unique<platform::X11HotKeyService>(qtConnection());
-        sentinel_->installEventHandler([this](platform::HotKeyId) {
+        m_sentinel = std::make_unique<platform::X11HotKeyService>(qtConnection());
+        m_sentinel->installEventHandler([this](platform::HotKeyId) {
             QMetaObject::invokeMethod(
-                qApp, [this] { ++sentinelPresses_; }, Qt::QueuedConnection);
+                qApp, [this] { ++m_sentinelPresses; }, Qt::QueuedConnection);
         });
         const auto zero = GlobalHotKeyManager::keyCode(u"0"_qs);
         QVERIFY(zero);
-        QVERIFY(sentinel_->registerEventHotKey(
+        QVERIFY(m_sentinel->registerEventHotKey(
             *zero,
             platform::carbon::cmdKey | platform::carbon::optionKey | platform::carbon::shiftKey,
             {0x54455354, 9}));
     }
 
     void init() {
-        fired_ = 0;
-        manager_ = std::make_unique<GlobalHotKeyManager>();
-        manager_->onFire = [this] { ++fired_; };
+        m_fired = 0;
+        m_manager = std::make_unique<GlobalHotKeyManager>();
+        m_manager->onFire = [this] { ++m_fired; };
     }
 
     void cleanup() {
-        manager_->registerHotkey({}); // drops whatever is registered
-        manager_.reset();
+        m_manager->registerHotkey({}); // drops whatever is registered
+        m_manager.reset();
     }
 
     void defaultCombinationFiresOnceOnTheGuiThreadOutsideTheFilter() {
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
-        QVERIFY(manager_->isRegistered());
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        QVERIFY(m_manager->isRegistered());
 
         PressWatcher watcher;
         qApp->installNativeEventFilter(&watcher);
         bool firedInsideEventHandling = true;
         bool firedOnGuiThread = false;
-        manager_->onFire = [&] {
-            ++fired_;
+        m_manager->onFire = [&] {
+            ++m_fired;
             firedInsideEventHandling = watcher.insideEventHandling;
             firedOnGuiThread = QThread::currentThread() == qApp->thread();
         };
         pressAndSettle("ctrl+alt+n");
         qApp->removeNativeEventFilter(&watcher);
-        QCOMPARE(fired_, 1);
+        QCOMPARE(m_fired, 1);
         QVERIFY(firedOnGuiThread);
         QVERIFY(!firedInsideEventHandling);
     }
@@ -173,7 +173,7 @@ private slots:
     }
     void capsLockAndNumLockVariantsAreHeldAndFire() {
         QFETCH(std::uint16_t, locks);
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
         OtherClient other;
         const xcb_keycode_t n = other.keycode('n');
         QVERIFY(!other.grab(n, ctrlAlt | locks));
@@ -189,35 +189,35 @@ private slots:
         qintptr result = 0;
         QVERIFY(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t",
                                                                         &event, &result));
-        QTRY_COMPARE(fired_, 1);
+        QTRY_COMPARE(m_fired, 1);
     }
 
     void otherModifiersDoNotFire() {
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
         pressAndSettle("ctrl+n");
         pressAndSettle("alt+n");
         pressAndSettle("ctrl+alt+shift+n");
         pressAndSettle("n");
-        QCOMPARE(fired_, 0);
+        QCOMPARE(m_fired, 0);
     }
 
     void changingTheCombinationTakesEffectAtOnce() {
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
         pressAndSettle("ctrl+alt+n");
-        QCOMPARE(fired_, 1);
+        QCOMPARE(m_fired, 1);
 
         // command + shift + k is Ctrl+Shift+K; control + option + / is Super+Alt+/.
-        manager_->registerHotkey({u"k"_qs, true, false, false, true});
+        m_manager->registerHotkey({u"k"_qs, true, false, false, true});
         pressAndSettle("ctrl+alt+n");
-        QCOMPARE(fired_, 1);
+        QCOMPARE(m_fired, 1);
         pressAndSettle("ctrl+shift+k");
-        QCOMPARE(fired_, 2);
+        QCOMPARE(m_fired, 2);
 
-        manager_->registerHotkey({u"/"_qs, false, true, true, false});
+        m_manager->registerHotkey({u"/"_qs, false, true, true, false});
         pressAndSettle("ctrl+shift+k");
-        QCOMPARE(fired_, 2);
+        QCOMPARE(m_fired, 2);
         pressAndSettle("super+alt+slash");
-        QCOMPARE(fired_, 3);
+        QCOMPARE(m_fired, 3);
     }
 
     void unusableCombinationLeavesNoHotKey_data() {
@@ -230,12 +230,12 @@ private slots:
     void unusableCombinationLeavesNoHotKey() {
         QFETCH(Hotkey, hotkey);
         QFETCH(QByteArray, pressed);
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
-        manager_->registerHotkey(hotkey);
-        QVERIFY(!manager_->isRegistered());
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        m_manager->registerHotkey(hotkey);
+        QVERIFY(!m_manager->isRegistered());
         pressAndSettle(pressed.constData());
         pressAndSettle("ctrl+alt+n");
-        QCOMPARE(fired_, 0);
+        QCOMPARE(m_fired, 0);
         // Nothing of ours is left on the key: another client can take it.
         OtherClient other;
         QVERIFY(other.grab(other.keycode('n'), ctrlAlt));
@@ -248,13 +248,13 @@ private slots:
         QVERIFY(n != 0);
         QVERIFY(other.grab(n, ctrlAlt));
 
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
-        QVERIFY(!manager_->isRegistered());
-        QVERIFY(manager_->handlerInstalled());
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        QVERIFY(!m_manager->isRegistered());
+        QVERIFY(m_manager->handlerInstalled());
         press("ctrl+alt+n");
         QVERIFY(other.receivedKeyPress());
         pressAndSettle("ctrl+alt+n");
-        QCOMPARE(fired_, 0);
+        QCOMPARE(m_fired, 0);
     }
 
     // The other client holds only the Caps Lock + Num Lock variant: the variants grabbed before
@@ -264,8 +264,8 @@ private slots:
         {
             OtherClient holder;
             QVERIFY(holder.grab(holder.keycode('n'), ctrlAlt | locks));
-            manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
-            QVERIFY(!manager_->isRegistered());
+            m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+            QVERIFY(!m_manager->isRegistered());
 
             OtherClient third;
             for (const std::uint16_t variant :
@@ -273,10 +273,10 @@ private slots:
                 QVERIFY(third.grab(third.keycode('n'), ctrlAlt | variant));
         }
         // With both other clients gone the combination can be registered again.
-        manager_->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
-        QVERIFY(manager_->isRegistered());
+        m_manager->registerHotkey(defaultHotkey(HotkeyAction::globalNewStory));
+        QVERIFY(m_manager->isRegistered());
         pressAndSettle("ctrl+alt+n");
-        QCOMPARE(fired_, 1);
+        QCOMPARE(m_fired, 1);
     }
 
     void theSharedManagerUsesTheXServer() {
@@ -289,7 +289,7 @@ private slots:
         shared.registerHotkey({});
         shared.onFire = nullptr;
         QCOMPARE(fired, 1);
-        QCOMPARE(fired_, 0);
+        QCOMPARE(m_fired, 0);
     }
 };
 

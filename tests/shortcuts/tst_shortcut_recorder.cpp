@@ -11,11 +11,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 Q_DECLARE_METATYPE(Qt::Key)
 
@@ -33,7 +30,7 @@ Hotkey combination(const QString &key, bool command, bool option, bool control, 
 
 const char *twoRecorders = R"(
 import QtQuick
-import Ledeboard
+import Ledeboard.shortcuts
 Item {
     width: 240; height: 60
     ShortcutRecorder { objectName: "first"; x: 10; y: 10 }

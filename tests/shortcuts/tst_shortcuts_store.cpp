@@ -36,18 +36,18 @@ class TestShortcutsStore : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    std::unique_ptr<platform::SettingsUserDefaults> defaults_;
-    std::unique_ptr<FakeHotKeyService> service_;
-    std::unique_ptr<GlobalHotKeyManager> manager_;
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::SettingsUserDefaults> m_defaults;
+    std::unique_ptr<FakeHotKeyService> m_service;
+    std::unique_ptr<GlobalHotKeyManager> m_manager;
 
-    QString path() const { return dir_.filePath(QStringLiteral("defaults.conf")); }
+    QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
     QByteArray fileContent() const {
         QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     std::unique_ptr<ShortcutsStore> makeStore() {
-        return std::make_unique<ShortcutsStore>(*defaults_, *manager_);
+        return std::make_unique<ShortcutsStore>(*m_defaults, *m_manager);
     }
     std::optional<QByteArray> stored() const {
         return platform::SettingsUserDefaults(path()).data(ShortcutsStore::defaultsKey);
@@ -56,9 +56,9 @@ private:
 private slots:
     void init() {
         QFile::remove(path());
-        defaults_ = std::make_unique<platform::SettingsUserDefaults>(path());
-        service_ = std::make_unique<FakeHotKeyService>();
-        manager_ = std::make_unique<GlobalHotKeyManager>(*service_);
+        m_defaults = std::make_unique<platform::SettingsUserDefaults>(path());
+        m_service = std::make_unique<FakeHotKeyService>();
+        m_manager = std::make_unique<GlobalHotKeyManager>(*m_service);
     }
 
     void firstRunHasTheDefaultsAndWritesNothing() {
@@ -69,7 +69,7 @@ private slots:
         for (const HotkeyAction action : allCases<HotkeyAction>())
             QCOMPARE(store->hotkeys().value(rawValue(action)), defaultHotkey(action));
         QVERIFY(!QFile::exists(path()));
-        QVERIFY(service_->calls.isEmpty());
+        QVERIFY(m_service->calls.isEmpty());
     }
 
     // A stored value the store cannot use: every action gets its default and the stored value
@@ -95,7 +95,7 @@ private slots:
     }
     void unusableStoredValueGivesAllDefaults() {
         QFETCH(QByteArray, json);
-        defaults_->setData(ShortcutsStore::defaultsKey, json);
+        m_defaults->setData(ShortcutsStore::defaultsKey, json);
         const auto store = makeStore();
         QCOMPARE(displayStrings(*store), defaultDisplays);
         QCOMPARE(store->hotkeys().size(), 6);
@@ -105,7 +105,7 @@ private slots:
     void textInsteadOfDataGivesAllDefaults() {
         const QString json = QString::fromUtf8(
             R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
-        defaults_->setText(ShortcutsStore::defaultsKey, json);
+        m_defaults->setText(ShortcutsStore::defaultsKey, json);
         const QByteArray before = fileContent();
         const auto store = makeStore();
         QCOMPARE(displayStrings(*store), defaultDisplays);
@@ -122,7 +122,7 @@ private slots:
     }
     void partialMapKeepsStoredEntriesAndFillsTheRest() {
         QFETCH(QByteArray, json);
-        defaults_->setData(ShortcutsStore::defaultsKey, json);
+        m_defaults->setData(ShortcutsStore::defaultsKey, json);
         const auto store = makeStore();
         QCOMPARE(store->hotkey(HotkeyAction::refresh), Hotkey({u"e"_qs, true, false, false, true}));
         QStringList expected = defaultDisplays;
@@ -133,7 +133,7 @@ private slots:
 
     // Entries are kept as stored, however unusual: a bare key, an empty key, upper case.
     void storedCombinationsAreTakenAsTheyAre() {
-        defaults_->setData(
+        m_defaults->setData(
             ShortcutsStore::defaultsKey,
             R"({"globalNewStory":{"key":"","command":false,"option":false,"control":false,"shift":false},)"
             R"("newStory":{"key":"K","command":false,"option":false,"control":true,"shift":false}})");
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(store->hotkey(HotkeyAction::globalNewStory), Hotkey{});
         QCOMPARE(store->hotkey(HotkeyAction::newStory),
                  Hotkey({u"K"_qs, false, false, true, false}));
-        QVERIFY(service_->calls.isEmpty()); // loading registers nothing
+        QVERIFY(m_service->calls.isEmpty()); // loading registers nothing
     }
 
     void savedBytesAreCompactInTheFixedMemberOrder() {
@@ -165,11 +165,11 @@ private slots:
             R"("newStory":{"key":"n","command":true,"option":false,"control":false,"shift":false})",
             R"("newStory":{"key":"é","command":true,"option":false,"control":true,"shift":true})");
         QCOMPARE(stored(), std::optional(expected));
-        QVERIFY(service_->calls.isEmpty());
-        QVERIFY(!manager_->handlerInstalled());
+        QVERIFY(m_service->calls.isEmpty());
+        QVERIFY(!m_manager->handlerInstalled());
 
         // The change survives into the next run.
-        defaults_ = std::make_unique<platform::SettingsUserDefaults>(path());
+        m_defaults = std::make_unique<platform::SettingsUserDefaults>(path());
         QCOMPARE(makeStore()->hotkey(HotkeyAction::newStory), hotkey);
     }
 
@@ -177,18 +177,18 @@ private slots:
         const auto store = makeStore();
         QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
         store->setHotkey({u"k"_qs, true, false, false, true}, HotkeyAction::globalNewStory);
-        QCOMPARE(service_->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs}));
+        QCOMPARE(m_service->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs}));
         QCOMPARE(store->hotkey(HotkeyAction::globalNewStory).displayString(), u"⇧⌘K"_qs);
 
         store->resetToDefault(HotkeyAction::globalNewStory);
-        QCOMPARE(service_->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs,
-                                               u"unregister 1"_qs, u"register 45 0x900"_qs}));
+        QCOMPARE(m_service->calls, QStringList({u"install"_qs, u"register 40 0x300"_qs,
+                                                u"unregister 1"_qs, u"register 45 0x900"_qs}));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(stored(), std::optional(defaultsJson));
     }
 
     void resetOfAnInAppActionWritesItsDefault() {
-        defaults_->setData(
+        m_defaults->setData(
             ShortcutsStore::defaultsKey,
             R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
         const auto store = makeStore();
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store->hotkey(HotkeyAction::refresh).displayString(), u"⌘R"_qs);
         QCOMPARE(stored(), std::optional(defaultsJson));
-        QVERIFY(service_->calls.isEmpty());
+        QVERIFY(m_service->calls.isEmpty());
     }
 
     void settingTheSameCombinationStillNotifiesAndSaves() {
@@ -211,10 +211,10 @@ private slots:
     void unknownEntrySurvivesASave() {
         const QByteArray legacy =
             R"("legacyAction":{"key":"l","command":false,"option":true,"control":false,"shift":false})";
-        defaults_->setData(ShortcutsStore::defaultsKey,
-                           "{" + legacy +
-                               R"(,"zzz":{"shift":false,"key":"z","control":true,)"
-                               R"("option":false,"command":false,"extra":1}})");
+        m_defaults->setData(ShortcutsStore::defaultsKey,
+                            "{" + legacy +
+                                R"(,"zzz":{"shift":false,"key":"z","control":true,)"
+                                R"("option":false,"command":false,"extra":1}})");
         const auto store = makeStore();
         QCOMPARE(store->hotkeys().size(), 8);
         QCOMPARE(displayStrings(*store), defaultDisplays);
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(changed.count(), 2);
 
         store->setHotkeyFor(u"globalNewStory"_qs, {u"g"_qs, true, true, false, false});
-        QCOMPARE(service_->calls.last(), u"register 5 0x900"_qs);
+        QCOMPARE(m_service->calls.last(), u"register 5 0x900"_qs);
     }
 };
 

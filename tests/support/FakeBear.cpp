@@ -2,6 +2,8 @@
 
 #include "support/BearLibrary.h"
 
+#include "platform/desktop/DesktopUrlOpener.h"
+
 #include <QDesktopServices>
 
 namespace testsupport {
@@ -36,6 +38,7 @@ BearRequest decodeBearUrl(const QByteArray &encoded) {
 }
 
 FakeBear::FakeBear(BearLibrary *library, QObject *parent) : QObject(parent), m_library(library) {
+    platform::openUrlsWithDesktopServices();
     QDesktopServices::setUrlHandler(QStringLiteral("bear"), this, "handleUrl");
 }
 

@@ -1,0 +1,101 @@
+#include "cli/CliOutput.h"
+
+#include "data/StoryRules.h"
+#include "data/UnicodeText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace cli {
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// The number of user-perceived characters, so that columns line up for accented beat names.
+qsizetype characterCount(const QString &text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); at = unicodetext::nextCharacterEnd(text, at))
+        ++count;
+    return count;
+}
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+QString padded(const QString &text, qsizetype width) {
+    return text + QString(std::max<qsizetype>(0, width - characterCount(text)), u' ');
+}
+
+// Line breaks inside a title would break the one-line-per-story layout.
+QString oneLine(QString text) {
+    for (QChar &c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+            c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    }
+    return text;
+}
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+QByteArray dumped(const OrderedJson &json) {
+    const std::string text = json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QByteArray storiesAsText(const QList<StoryNote> &stories) {
+    QStringList beats;
+    qsizetype statusWidth = 0;
+    qsizetype beatWidth = 0;
+    for (const StoryNote &story : stories) {
+        beats.append(story.beat ? beatLabel(*story.beat) : QStringLiteral("-"));
+        statusWidth = std::max(statusWidth, characterCount(label(story.status)));
+        beatWidth = std::max(beatWidth, characterCount(beats.constLast()));
+    }
+    QString text;
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        const StoryNote &story = stories.at(i);
+        const QDateTime modified = story.modifiedDateTime();
+        const QString date = modified.isValid() ? modified.toLocalTime().toString(dateFormat)
+                                                : padded(QStringLiteral("-"), dateFormat.size());
+        text += padded(label(story.status), statusWidth) + QStringLiteral("  ") + date +
+                QStringLiteral("  ") + padded(beats.at(i), beatWidth) + QStringLiteral("  ") +
+                oneLine(story.title) + u'\n';
+    }
+    return text.toUtf8();
+}
+
+QByteArray storiesAsJson(const QList<StoryNote> &stories) {
+    OrderedJson array = OrderedJson::array();
+    for (const StoryNote &story : stories) {
+        OrderedJson object = OrderedJson::object();
+        object["id"] = utf8(story.id);
+        object["title"] = utf8(story.title);
+        object["status"] = utf8(rawValue(story.status));
+        object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
+        object["modified"] =
+            story.modifiedDateTime().isValid() ? OrderedJson(story.modified) : OrderedJson(nullptr);
+        array.push_back(std::move(object));
+    }
+    return dumped(array);
+}
+
+QByteArray beatsAsText(const QStringList &beats) {
+    QString text;
+    for (const QString &beat : beats)
+        text += beat + u'\n';
+    return text.toUtf8();
+}
+
+QByteArray beatsAsJson(const QStringList &beats) {
+    OrderedJson array = OrderedJson::array();
+    for (const QString &beat : beats)
+        array.push_back(utf8(beat));
+    return dumped(array);
+}
+
+} // namespace cli

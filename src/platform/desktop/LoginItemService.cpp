@@ -1,0 +1,24 @@
+#include "platform/desktop/LoginItemService.h"
+
+#include "platform/desktop/RefusingLoginItemService.h"
+#include "platform/desktop/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace platform {
+
+LoginItemService &systemLoginItemService() {
+    static const std::unique_ptr<LoginItemService> service =
+        []() -> std::unique_ptr<LoginItemService> {
+        const QString configHome = XdgAutostartLoginItem::userConfigHome();
+        const QString program = QCoreApplication::applicationFilePath();
+        if (configHome.isEmpty() || program.isEmpty())
+            return std::make_unique<RefusingLoginItemService>();
+        return std::make_unique<XdgAutostartLoginItem>(configHome, program);
+    }();
+    return *service;
+}
+
+} // namespace platform

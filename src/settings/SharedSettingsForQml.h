@@ -1,0 +1,33 @@
+#pragma once
+
+#include "settings/AppSettings.h"
+#include "settings/LoginItemManager.h"
+#include "ui/SharedForQml.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+// The process-wide settings and login item, exposed to QML as singletons.
+struct AppSettingsForeign {
+    Q_GADGET
+    QML_FOREIGN(AppSettings)
+    QML_NAMED_ELEMENT(AppSettings)
+    QML_SINGLETON
+
+public:
+    static AppSettings *create(QQmlEngine *, QJSEngine *) {
+        return sharedForQml(AppSettings::shared());
+    }
+};
+
+struct LoginItemManagerForeign {
+    Q_GADGET
+    QML_FOREIGN(LoginItemManager)
+    QML_NAMED_ELEMENT(LoginItemManager)
+    QML_SINGLETON
+
+public:
+    static LoginItemManager *create(QQmlEngine *, QJSEngine *) {
+        return sharedForQml(LoginItemManager::shared());
+    }
+};

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ledeboard.ui
+
+// A push button of the capture panel: white with a hairline border, or filled with the system
+// accent when it is the form's default action.
+Button {
+    id: button
+
+    property bool isDefault: false
+
+    font.pixelSize: 13
+    implicitHeight: 24
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 0
+    bottomPadding: 0
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.isDefault ? SystemColors.surface : SystemColors.primary
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        radius: 5
+        color: button.isDefault ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15)
+                                                  : SystemColors.controlAccent)
+                                : (button.pressed ? SystemColors.controlPressed : SystemColors.surface)
+        border.color: button.isDefault ? SystemColors.clear : SystemColors.controlBorder
+    }
+}
