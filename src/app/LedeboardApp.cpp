@@ -6,22 +6,23 @@
 #include "app/demo/SampleBear.h"
 #include "app/demo/SampleLibrary.h"
 #include "data/BearDatabase.h"
+#include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QPalette>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(LedeboardPlugin)
 
 namespace LedeboardApp {
 namespace {
-
-const QString demoFlag = QStringLiteral("--demo");
 
 void describeApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Ledeboard"));
@@ -53,8 +54,7 @@ QPalette lightPalette() {
 int runCommandLine(int argc, char *argv[], bool demoMode) {
     QCoreApplication app(argc, argv);
     describeApplication();
-    QStringList arguments = app.arguments().mid(1);
-    arguments.removeAll(demoFlag);
+    const QStringList arguments = app.arguments().mid(1);
     std::optional<demo::SampleBear> sampleBear;
     if (demoMode) {
         const auto library = useSampleLibrary();
@@ -63,19 +63,54 @@ int runCommandLine(int argc, char *argv[], bool demoMode) {
             return 1;
         }
         sampleBear.emplace(*library);
-        platform::setUrlHandler([&sampleBear](const QUrl &url) { sampleBear->handle(url); });
+        platform::setUrlHandler([&sampleBear](const QUrl &url) {
+            sampleBear->handle(url);
+            return platform::UrlOpenResult::opened(url);
+        });
     }
     return cli::run(arguments);
 }
 
-int runTrayApplication(int argc, char *argv[], bool demoMode) {
+// One instance per library: the sample library, Bear's own, or each database named by path.
+QString instanceName(bool demoMode) {
+    if (demoMode)
+        return QStringLiteral("ledeboard-demo");
+    if (const std::optional<QString> path = BearDatabase::chosenDatabasePath())
+        return QStringLiteral("ledeboard-") +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(path->toUtf8(), QCryptographicHash::Sha256)
+                       .toHex()
+                       .left(16));
+    return QStringLiteral("ledeboard");
+}
+
+int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &options) {
+    const bool demoMode = options.demo;
+    if (const auto display = platform::displayAvailability(); !display.available) {
+        std::fprintf(stderr,
+                     "ledeboard: %s to show the tray application on; try 'ledeboard --help' "
+                     "for the command line\n",
+                     display.reason.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     describeApplication();
-    SingleInstance instance(demoMode ? QStringLiteral("ledeboard-demo")
-                                     : QStringLiteral("ledeboard"));
-    if (instance.handOverToRunningInstance())
+    if (options.database)
+        BearDatabase::setDatabasePath(*options.database);
+    SingleInstance instance(instanceName(demoMode));
+    switch (instance.claim()) {
+    case SingleInstance::Claim::handedOver:
         return 0;
-    instance.listen();
+    case SingleInstance::Claim::unreachable:
+        std::fprintf(stderr, "ledeboard: %s\n", instance.problem().toLocal8Bit().constData());
+        return 1;
+    case SingleInstance::Claim::first:
+        break;
+    }
+    // Without its socket this instance still runs; later starts cannot reach it, so say why.
+    if (!instance.listen())
+        std::fprintf(stderr, "ledeboard: later starts cannot reach this one: %s\n",
+                     instance.problem().toLocal8Bit().constData());
 
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setPalette(lightPalette());
@@ -92,7 +127,10 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
         if (const auto library = useSampleLibrary()) {
             sampleBear.emplace(*library,
                                [&delegate](const QString &) { delegate.openDashboardWindow(); });
-            platform::setUrlHandler([&sampleBear](const QUrl &url) { sampleBear->handle(url); });
+            platform::setUrlHandler([&sampleBear](const QUrl &url) {
+                sampleBear->handle(url);
+                return platform::UrlOpenResult::opened(url);
+            });
         }
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
@@ -107,10 +145,10 @@ int main(int argc, char *argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool demoMode = arguments.removeAll(demoFlag) > 0;
-    if (cli::isCommandLine(arguments))
-        return runCommandLine(argc, argv, demoMode);
-    return runTrayApplication(argc, argv, demoMode);
+    const cli::ProgramOptions options = cli::programOptions(arguments);
+    if (options.commandLine)
+        return runCommandLine(argc, argv, options.demo);
+    return runTrayApplication(argc, argv, options);
 }
 
 } // namespace LedeboardApp

@@ -93,4 +93,13 @@ Item {
             }
         }
     }
+
+    NoticeBar {
+        objectName: "noticeBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        notice: dashboard.notice
+    }
 }

@@ -239,11 +239,13 @@ std::optional<StoryNote> LedeboardModel::noteWithId(const QString &id) const {
     return *found;
 }
 
-void LedeboardModel::moveNote(const QString &id, Status status) {
+std::optional<platform::UrlOpenResult> LedeboardModel::moveNote(const QString &id, Status status) {
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
-        return;
-    BearService::changeStatus(*story, status);
+        return std::nullopt;
+    const std::optional<platform::UrlOpenResult> sent = BearService::changeStatus(*story, status);
+    if (sent && !sent->handedOver())
+        return sent;
     // Only a status changes: what searches match stays valid, the lists do not. They go first,
     // so that the change below need not copy the stories they share.
     forgetLists();
@@ -257,4 +259,5 @@ void LedeboardModel::moveNote(const QString &id, Status status) {
     }
     emit notesChanged();
     scheduleRefresh();
+    return sent;
 }

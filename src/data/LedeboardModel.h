@@ -2,6 +2,7 @@
 
 #include "data/BearDatabase.h"
 #include "data/StoryNote.h"
+#include "platform/UrlOpener.h"
 
 #include <QList>
 #include <QObject>
@@ -41,7 +42,10 @@ public:
     QList<StoryNote> searchResults() const;
     QStringList availableBeats() const;
     std::optional<StoryNote> noteWithId(const QString &id) const;
-    void moveNote(const QString &id, Status status);
+    // Asks Bear to move the story and shows the new status at once. A request that could not be
+    // handed over changes nothing and is returned for the caller to report; none when there was
+    // no story to move or nothing to send.
+    std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status);
 
 signals:
     void notesChanged();

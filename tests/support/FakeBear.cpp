@@ -2,7 +2,7 @@
 
 #include "support/BearLibrary.h"
 
-#include <QDesktopServices>
+#include "platform/UrlOpener.h"
 
 namespace testsupport {
 
@@ -36,11 +36,15 @@ BearRequest decodeBearUrl(const QByteArray &encoded) {
 }
 
 FakeBear::FakeBear(BearLibrary *library, QObject *parent) : QObject(parent), m_library(library) {
-    QDesktopServices::setUrlHandler(QStringLiteral("bear"), this, "handleUrl");
+    m_previous = platform::urlHandler();
+    platform::setUrlHandler([this](const QUrl &url) {
+        handleUrl(url);
+        return platform::UrlOpenResult::opened(url);
+    });
 }
 
 FakeBear::~FakeBear() {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("bear"));
+    platform::setUrlHandler(std::move(m_previous));
 }
 
 QList<QByteArray> FakeBear::encodedUrls() const {
