@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <memory>
@@ -14,6 +15,12 @@ constexpr int openerWaitMs = 3000;
 constexpr int lookupWaitMs = 5000;
 
 const QString handlerLookupProgram = QStringLiteral("xdg-mime");
+
+// The openers left running, kept here until they end.
+QSet<QProcess *> &runningOpeners() {
+    static QSet<QProcess *> openers;
+    return openers;
+}
 
 UrlHandler &installedHandler() {
     static UrlHandler handler;
@@ -61,9 +68,14 @@ UrlOpenResult openWithSystem(const QUrl &url, const QByteArray &encoded) {
         return failed(UrlOpenResult::Outcome::openerMissing, length);
     if (!process->waitForFinished(openerWaitMs)) {
         // Still running: the handler was started in the opener's foreground. The process object
-        // goes when the opener ends; if Ledeboard ends first, the opener keeps running.
+        // goes when the opener ends; if Ledeboard ends first, the opener keeps running (the
+        // object is never destroyed then, which would end the opener).
         QProcess *running = process.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        runningOpeners().insert(running);
+        QObject::connect(running, &QProcess::finished, running, [running] {
+            runningOpeners().remove(running);
+            running->deleteLater();
+        });
         return {UrlOpenResult::Outcome::opened, length, 0};
     }
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
