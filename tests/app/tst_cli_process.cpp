@@ -76,6 +76,8 @@ private slots:
     void handsRequestsToXdgOpen();
     void aFailedHandOverExitsOneWithoutTheNote();
     void withoutADisplayTheTrayApplicationSaysSo();
+    void listDatesFollowAPosixZoneRule_data();
+    void listDatesFollowAPosixZoneRule();
     void aDatabaseElsewhere_data();
     void aDatabaseElsewhere();
     void accessDeniedForAnotherUser();
@@ -180,6 +182,30 @@ void TestCliProcess::withoutADisplayTheTrayApplicationSaysSo() {
                                 "application on"),
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCliProcess::listDatesFollowAPosixZoneRule_data() {
+    QTest::addColumn<double>("modified");
+    QTest::addColumn<QByteArray>("date");
+    // 2023-03-08 20:26:40 UTC, winter time (UTC+1); 2023-07-09 16:00:00 UTC, summer time (UTC+2).
+    QTest::newRow("winter") << 700000000.0 << QByteArray("2023-03-08 21:26");
+    QTest::newRow("summer") << 710611200.0 << QByteArray("2023-07-09 18:00");
+}
+
+// The zone as the C library resolves it, the same as the new-story date's: here a POSIX rule.
+void TestCliProcess::listDatesFollowAPosixZoneRule() {
+    QFETCH(double, modified);
+    QFETCH(QByteArray, date);
+    BearLibrary library;
+    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Vote"),
+                         QStringLiteral("#stories/in-progress"), modified));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("CET-1CEST,M3.5.0,M10.5.0/3"));
+
+    const Finished run = runBinary({QStringLiteral("list")}, {}, {}, environment);
+
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, "A-1\tIn Progress\t" + date + "\t-\tVote\n");
 }
 
 void TestCliProcess::aDatabaseElsewhere_data() {
