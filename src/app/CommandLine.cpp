@@ -93,6 +93,14 @@ struct Parsed {
     CommandArguments arguments;
 };
 
+// The sample library and another database exclude each other.
+std::variant<Parsed, UsageError> checkedTogether(Parsed parsed) {
+    if (parsed.global.demo && parsed.global.database)
+        return UsageError{
+            QStringLiteral("%1 and %2 cannot be used together").arg(demoFlag, databaseOption)};
+    return parsed;
+}
+
 std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
     const auto global = parseGlobalOptions(arguments);
     if (const auto *error = std::get_if<UsageError>(&global))
@@ -100,7 +108,7 @@ std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
     Parsed parsed{std::get<GlobalOptions>(global), nullptr, {}};
     if (parsed.global.help || parsed.global.version ||
         parsed.global.commandIndex >= arguments.size())
-        return parsed;
+        return checkedTogether(std::move(parsed));
     const QString &name = arguments.at(parsed.global.commandIndex);
     for (const Command &command : commands()) {
         if (command.spec.name != name)
@@ -121,10 +129,7 @@ std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
     }
     if (!parsed.command)
         return UsageError{QStringLiteral("unknown command '%1'").arg(name)};
-    if (parsed.global.demo && parsed.global.database)
-        return UsageError{
-            QStringLiteral("%1 and %2 cannot be used together").arg(demoFlag, databaseOption)};
-    return parsed;
+    return checkedTogether(std::move(parsed));
 }
 
 int runCommand(const QStringList &arguments, const Streams &streams) {

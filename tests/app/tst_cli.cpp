@@ -680,6 +680,8 @@ void TestCli::programOptions_data() {
         << QStringList{"--database", "--demo"} << false << false << "--demo";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << true << false << QString();
     QTest::newRow("help") << QStringList{"--demo", "--help"} << true << true << QString();
+    QTest::newRow("sample library and a database, no command")
+        << QStringList{"--demo", "--database", "x.sqlite"} << true << false << QString();
 }
 
 void TestCli::programOptions() {
