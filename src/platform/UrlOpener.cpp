@@ -16,10 +16,10 @@ constexpr int lookupWaitMs = 5000;
 
 const QString handlerLookupProgram = QStringLiteral("xdg-mime");
 
-// The openers left running, kept here until they end.
+// The openers left running, kept here until they end; the set outlives the process's exit.
 QSet<QProcess *> &runningOpeners() {
-    static QSet<QProcess *> openers;
-    return openers;
+    static auto *const openers = new QSet<QProcess *>;
+    return *openers;
 }
 
 UrlHandler &installedHandler() {
