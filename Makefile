@@ -6,8 +6,11 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
 	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
-	fonts-quicksand fonts-materialdesignicons-webfont locales \
+	fonts-quicksand fonts-materialdesignicons-webfont locales xdg-utils \
 	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish
+
+# The locales the tests write dates in.
+LOCALES := en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 BUILD := build
@@ -25,6 +28,17 @@ deps:
 		echo "Installing:" $$missing; \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	@missing=$$(for l in $(LOCALES); do \
+		locale -a 2>/dev/null | grep -qix "$$(echo $$l | sed 's/UTF-8/utf8/')" || echo $$l; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Generating locales:" $$missing; \
+		for l in $$missing; do \
+			$(SUDO) sed -i "s/^# *\($$l UTF-8\)/\1/" /etc/locale.gen; \
+			grep -q "^$$l UTF-8" /etc/locale.gen || echo "$$l UTF-8" | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+		done; \
+		$(SUDO) locale-gen >/dev/null; \
 	fi
 
 configure: deps

@@ -73,7 +73,12 @@ QStringList CaptureForm::beatLabels() {
 }
 
 void CaptureForm::create() {
-    BearService::createStory(m_slug, status(), beat());
+    const platform::UrlOpenResult sent = BearService::createStory(m_slug, status(), beat());
+    if (!sent.handedOver()) {
+        m_notice.post(BearService::sendFailureText(sent));
+        return;
+    }
+    m_notice.dismiss();
     LedeboardModel::shared().scheduleRefresh();
     reset();
     emit closeRequested();

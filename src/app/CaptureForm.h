@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StoryNote.h"
+#include "ui/Notice.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +23,8 @@ class CaptureForm : public QObject {
     Q_PROPERTY(int beatIndex READ beatIndex WRITE setBeatIndex NOTIFY beatChanged)
     Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
     Q_PROPERTY(QStringList beatLabels READ beatLabels CONSTANT)
+    // Why the last create did not reach Bear, shown for a few seconds.
+    Q_PROPERTY(Notice *notice READ notice CONSTANT)
 
 public:
     explicit CaptureForm(QObject *parent = nullptr);
@@ -35,6 +38,7 @@ public:
 
     Status status() const;
     std::optional<QString> beat() const;
+    Notice *notice() { return &m_notice; }
 
     // "Not Started", "In Progress", "Completed".
     static QStringList statusLabels();
@@ -42,7 +46,8 @@ public:
     static QStringList beatLabels();
 
     // Sends the story to Bear, asks the model to re-read Bear shortly, resets the form and asks
-    // to be closed. The slug goes out exactly as typed.
+    // to be closed. The slug goes out exactly as typed. A request that could not be handed
+    // over keeps the form as it is and posts the reason to the notice.
     Q_INVOKABLE void create();
     // Asks to be closed, keeping what was typed.
     Q_INVOKABLE void cancel();
@@ -59,4 +64,5 @@ private:
     QString m_slug;
     int m_statusIndex;
     int m_beatIndex = 0;
+    Notice m_notice;
 };

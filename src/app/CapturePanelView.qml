@@ -108,6 +108,12 @@ FocusScope {
             }
         }
 
+        NoticeBar {
+            objectName: "noticeBar"
+            Layout.fillWidth: true
+            notice: view.form.notice
+        }
+
         RowLayout {
             Layout.fillWidth: true
 

@@ -10,10 +10,11 @@
 #include "data/LedeboardModel.h"
 #include "demo/SampleBear.h"
 #include "demo/SampleLibrary.h"
+#include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
-#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QPalette>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include <QQuickStyle>
 #include <QThread>
 
+#include <cstdio>
 #include <optional>
 
 namespace LedeboardApp {
@@ -30,10 +32,6 @@ const QString demoFlag = QStringLiteral("--demo");
 // How long `capture` waits for a Ledeboard it started to answer.
 constexpr int startupTimeoutMs = 30000;
 constexpr int startupPollMs = 100;
-
-QString instanceName(bool demoMode) {
-    return demoMode ? QStringLiteral("ledeboard-demo") : QStringLiteral("ledeboard");
-}
 
 void describeApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Ledeboard"));
@@ -62,11 +60,29 @@ QPalette lightPalette() {
     return palette;
 }
 
+// One instance per library: the sample library, Bear's own, or each database named by path.
+QString instanceName(bool demoMode) {
+    if (demoMode)
+        return QStringLiteral("ledeboard-demo");
+    if (const std::optional<QString> path = BearDatabase::chosenDatabasePath())
+        return QStringLiteral("ledeboard-") +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(path->toUtf8(), QCryptographicHash::Sha256)
+                       .toHex()
+                       .left(16));
+    return QStringLiteral("ledeboard");
+}
+
 // Starts the tray application detached from this process, on the same library.
 bool startTrayApplication(bool demoMode) {
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
-    process.setArguments(demoMode ? QStringList{demoFlag} : QStringList{});
+    QStringList arguments;
+    if (demoMode)
+        arguments << demoFlag;
+    else if (const std::optional<QString> path = BearDatabase::chosenDatabasePath())
+        arguments << QStringLiteral("--database") << *path;
+    process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     return process.startDetached();
@@ -93,8 +109,7 @@ bool requestCapturePanel(bool demoMode) {
 int runCommandLine(int argc, char *argv[], bool demoMode) {
     QCoreApplication app(argc, argv);
     describeApplication();
-    QStringList arguments = app.arguments().mid(1);
-    arguments.removeAll(demoFlag);
+    const QStringList arguments = app.arguments().mid(1);
     std::optional<demo::SampleBear> sampleBear;
     if (demoMode) {
         const auto library = useSampleLibrary();
@@ -103,19 +118,42 @@ int runCommandLine(int argc, char *argv[], bool demoMode) {
             return 1;
         }
         sampleBear.emplace(*library);
-        platform::setUrlHandler([&sampleBear](const QUrl &url) { sampleBear->handle(url); });
+        platform::setUrlHandler([&sampleBear](const QUrl &url) {
+            sampleBear->handle(url);
+            return platform::UrlOpenResult::opened(url);
+        });
     }
     cli::setCaptureRequest([demoMode] { return requestCapturePanel(demoMode); });
     return cli::run(arguments);
 }
 
-int runTrayApplication(int argc, char *argv[], bool demoMode) {
+int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &options) {
+    const bool demoMode = options.demo;
+    if (const auto display = platform::displayAvailability(); !display.available) {
+        std::fprintf(stderr,
+                     "ledeboard: %s to show the tray application on; try 'ledeboard --help' "
+                     "for the command line\n",
+                     display.reason.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     describeApplication();
+    if (options.database)
+        BearDatabase::setDatabasePath(*options.database);
     SingleInstance instance(instanceName(demoMode));
-    if (instance.handOverToRunningInstance())
+    switch (instance.claim()) {
+    case SingleInstance::Claim::handedOver:
         return 0;
-    instance.listen();
+    case SingleInstance::Claim::unreachable:
+        std::fprintf(stderr, "ledeboard: %s\n", instance.problem().toLocal8Bit().constData());
+        return 1;
+    case SingleInstance::Claim::first:
+        break;
+    }
+    // Without its socket this instance still runs; later starts cannot reach it, so say why.
+    if (!instance.listen())
+        std::fprintf(stderr, "ledeboard: later starts cannot reach this one: %s\n",
+                     instance.problem().toLocal8Bit().constData());
 
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setPalette(lightPalette());
@@ -133,7 +171,10 @@ int runTrayApplication(int argc, char *argv[], bool demoMode) {
         if (const auto library = useSampleLibrary()) {
             sampleBear.emplace(*library,
                                [&delegate](const QString &) { delegate.openDashboardWindow(); });
-            platform::setUrlHandler([&sampleBear](const QUrl &url) { sampleBear->handle(url); });
+            platform::setUrlHandler([&sampleBear](const QUrl &url) {
+                sampleBear->handle(url);
+                return platform::UrlOpenResult::opened(url);
+            });
         }
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
@@ -150,15 +191,14 @@ int main(int argc, char *argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool demoMode = arguments.removeAll(demoFlag) > 0;
+    const cli::ProgramOptions options = cli::programOptions(arguments);
     // A copy of Bear's notes never outlives a read: not when the process is told to stop
     // mid-read, and not after one that was killed.
     interruptcleanup::install();
     BearDatabase::sweepLeftoverCopies();
-    platform::openUrlsWithDesktopServices();
-    if (cli::isCommandLine(arguments))
-        return runCommandLine(argc, argv, demoMode);
-    return runTrayApplication(argc, argv, demoMode);
+    if (options.commandLine)
+        return runCommandLine(argc, argv, options.demo);
+    return runTrayApplication(argc, argv, options);
 }
 
 } // namespace LedeboardApp

@@ -1,25 +1,49 @@
 #include "app/SingleInstance.h"
 
-#include <QDir>
+#include "platform/RuntimeFolder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int handOverTimeoutMs = 1000;
+// How long a later start waits for the holder of the lock to begin answering.
+constexpr int claimTimeoutMs = 15000;
+constexpr int claimRetryMs = 50;
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
 const QByteArray captureMessage = QByteArrayLiteral("capture\n");
+
+bool isSocket(const QString &path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent)
-    : QObject(parent),
-      m_socketPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                   QLatin1Char('/') + name) {
+    : QObject(parent), m_folder(platform::privateRuntimeFolder()) {
+    if (m_folder) {
+        m_socketPath = *m_folder + QLatin1Char('/') + name;
+        m_lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
+        // Only a lock whose process has ended is stale, however long the instance runs.
+        m_lock->setStaleLockTime(0);
+    }
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!isSameUser(socket->socketDescriptor())) {
+                socket->abort();
+                continue;
+            }
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 const QByteArray message = socket->readAll();
                 if (message.startsWith(activateMessage.trimmed()))
@@ -32,7 +56,41 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
     });
 }
 
+bool SingleInstance::isSameUser(qintptr socketDescriptor) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+           credentials.uid == ::getuid();
+}
+
+SingleInstance::Claim SingleInstance::claim() {
+    if (!m_folder) {
+        m_problem = QStringLiteral("there is no private folder for the lock of the running "
+                                   "instance");
+        return Claim::first;
+    }
+    const QDeadlineTimer deadline(claimTimeoutMs);
+    for (;;) {
+        if (handOverToRunningInstance())
+            return Claim::handedOver;
+        if (m_lock->tryLock(0))
+            return Claim::first;
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_problem = QStringLiteral("cannot create the lock file %1").arg(m_lock->fileName());
+            return Claim::first;
+        }
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(claimRetryMs);
+    }
+    m_problem =
+        QStringLiteral("another Ledeboard is running but does not answer at %1").arg(m_socketPath);
+    return Claim::unreachable;
+}
+
 bool SingleInstance::handOverToRunningInstance(Request request) {
+    if (m_socketPath.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(handOverTimeoutMs))
@@ -44,9 +102,22 @@ bool SingleInstance::handOverToRunningInstance(Request request) {
 }
 
 bool SingleInstance::listen() {
+    if (!m_lock || !m_lock->isLocked()) {
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("the lock of the running instance is not held");
+        return false;
+    }
+    // Holding the lock, no other instance listens here: a socket left behind is a crashed
+    // run's. Anything else at that path is not ours to remove (and listening would replace it).
+    if (isSocket(m_socketPath)) {
+        QLocalServer::removeServer(m_socketPath);
+    } else if (QFileInfo(m_socketPath).exists() || QFileInfo(m_socketPath).isSymLink()) {
+        m_problem = QStringLiteral("cannot listen at %1: something that is not a socket is there")
+                        .arg(m_socketPath);
+        return false;
+    }
     if (m_server.listen(m_socketPath))
         return true;
-    // A socket left behind by a process that ended without closing it.
-    QLocalServer::removeServer(m_socketPath);
-    return m_server.listen(m_socketPath);
+    m_problem = QStringLiteral("cannot listen at %1: %2").arg(m_socketPath, m_server.errorString());
+    return false;
 }

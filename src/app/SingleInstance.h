@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 // One running Ledeboard per user (and per library): a later start hands over to the running one,
-// which then brings its dashboard forward. The socket lives in the user's private runtime folder.
+// which then brings its dashboard forward. The socket and its lock live in the user's private
+// runtime folder. Whoever holds the lock is the one instance; it takes the lock before it
+// listens, so a socket is only ever replaced by the holder of the lock, and a lock or socket
+// left by a crashed run is taken over.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -13,18 +20,35 @@ public:
     // What a later start asks of the running instance.
     enum class Request { activate, showCapturePanel };
 
+    enum class Claim {
+        first,       // this process holds the lock and is to be the running instance
+        handedOver,  // another instance was running and has been asked to show itself
+        unreachable, // another instance holds the lock but does not answer; see problem()
+    };
+
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
 
+    // Hands over to a running instance, or takes the lock. A holder of the lock that is still
+    // starting gets a few seconds to begin answering.
+    Claim claim();
     // True when another instance is running and has been handed the request.
     bool handOverToRunningInstance(Request request = Request::activate);
-    // Starts answering later starts; false when the socket cannot be created.
+    // Starts answering later starts; false, with the reason in problem(), when it cannot.
     bool listen();
+    // Why the last claim() or listen() failed.
+    QString problem() const { return m_problem; }
 
 signals:
     void activationRequested();
     void capturePanelRequested();
 
 private:
+    // Whether the connected peer runs as the same user.
+    static bool isSameUser(qintptr socketDescriptor);
+
+    std::optional<QString> m_folder;
     QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    QString m_problem;
 };

@@ -50,43 +50,74 @@ QUrl Callback::url() const {
     return QUrl::fromEncoded(encodedUrl(), QUrl::StrictMode);
 }
 
-void Callback::open() const {
+platform::UrlOpenResult Callback::open() const {
     const QUrl formed = url();
     if (!formed.isValid() || formed.scheme().isEmpty())
-        return;
-    platform::openUrl(formed);
+        return {platform::UrlOpenResult::Outcome::invalidUrl, encodedUrl().size(), 0};
+    return platform::openUrl(formed);
 }
 
-void openNote(const QString &noteId) {
-    request(QStringLiteral("/open-note"), {{QStringLiteral("id"), noteId},
-                                           {QStringLiteral("show_window"), QStringLiteral("yes")}})
+platform::UrlOpenResult openNote(const QString &noteId) {
+    return request(QStringLiteral("/open-note"),
+                   {{QStringLiteral("id"), noteId},
+                    {QStringLiteral("show_window"), QStringLiteral("yes")}})
         .open();
 }
 
-void changeStatus(const StoryNote &story, Status newStatus) {
+std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus) {
     if (story.status == newStatus)
-        return;
+        return std::nullopt;
     const std::optional<QString> current = BearDatabase::fetchNoteText(story.id);
     if (!current)
-        return;
+        return std::nullopt;
     const QString changed = replacedTag(*current, tag(story.status), tag(newStatus));
     if (changed == *current)
-        return;
-    request(QStringLiteral("/add-text"), {{QStringLiteral("id"), story.id},
-                                          {QStringLiteral("mode"), QStringLiteral("replace_all")},
-                                          {QStringLiteral("text"), changed},
-                                          {QStringLiteral("open_note"), QStringLiteral("no")},
-                                          {QStringLiteral("show_window"), QStringLiteral("no")}})
+        return std::nullopt;
+    return request(QStringLiteral("/add-text"),
+                   {{QStringLiteral("id"), story.id},
+                    {QStringLiteral("mode"), QStringLiteral("replace_all")},
+                    {QStringLiteral("text"), changed},
+                    {QStringLiteral("open_note"), QStringLiteral("no")},
+                    {QStringLiteral("show_window"), QStringLiteral("no")}})
         .open();
 }
 
-void createStory(const QString &slug, Status status, const std::optional<QString> &beat) {
+platform::UrlOpenResult createStory(const QString &slug, Status status,
+                                    const std::optional<QString> &beat) {
     const QString templateText = BearDatabase::fetchTemplateText().value_or(builtInTemplate);
-    request(QStringLiteral("/create"),
-            {{QStringLiteral("text"), buildStoryText(templateText, slug, status, beat)},
-             {QStringLiteral("open_note"), QStringLiteral("yes")},
-             {QStringLiteral("show_window"), QStringLiteral("yes")}})
+    return request(QStringLiteral("/create"),
+                   {{QStringLiteral("text"), buildStoryText(templateText, slug, status, beat)},
+                    {QStringLiteral("open_note"), QStringLiteral("yes")},
+                    {QStringLiteral("show_window"), QStringLiteral("yes")}})
         .open();
+}
+
+QString sendFailureText(const platform::UrlOpenResult &result) {
+    using Outcome = platform::UrlOpenResult::Outcome;
+    const QString couldNotSend = QStringLiteral("Couldn't send this to Bear: ");
+    const auto kilobytes = [](qsizetype bytes) { return (bytes + 1023) / 1024; };
+    switch (result.outcome) {
+    case Outcome::opened:
+        return {};
+    case Outcome::invalidUrl:
+        return couldNotSend + QStringLiteral("the request could not be formed.");
+    case Outcome::tooLong:
+        return QStringLiteral("This note is too long to send to Bear (%1 KB; the limit here is "
+                              "%2 KB).")
+            .arg(kilobytes(result.length))
+            .arg(kilobytes(platform::maxUrlLength));
+    case Outcome::noHandler:
+        return couldNotSend +
+               QStringLiteral("no application on this computer opens bear:// links.");
+    case Outcome::openerMissing:
+        return couldNotSend +
+               QStringLiteral("%1 is not installed.").arg(platform::urlOpenerProgram);
+    case Outcome::openerFailed:
+        return couldNotSend + QStringLiteral("%1 failed (exit status %2).")
+                                  .arg(platform::urlOpenerProgram)
+                                  .arg(result.exitCode);
+    }
+    return {};
 }
 
 } // namespace BearService

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StoryNote.h"
+#include "platform/UrlOpener.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,12 +26,18 @@ struct Callback {
     // The URL's exact bytes: names and values percent-encoded, only A-Z a-z 0-9 - . _ ~ raw.
     QByteArray encodedUrl() const;
     QUrl url() const;
-    // Hands the URL to the system (platform::openUrl); the answer is not looked at.
-    void open() const;
+    // Hands the URL to the system (platform::openUrl) and tells whether that happened.
+    platform::UrlOpenResult open() const;
 };
 
-void openNote(const QString &noteId);
-void changeStatus(const StoryNote &story, Status newStatus);
-void createStory(const QString &slug, Status status, const std::optional<QString> &beat);
+platform::UrlOpenResult openNote(const QString &noteId);
+// None when there was nothing to send: the same status, the note's current text unreadable or
+// without the old tag.
+std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus);
+platform::UrlOpenResult createStory(const QString &slug, Status status,
+                                    const std::optional<QString> &beat);
+
+// The one line a person is shown when a request did not reach Bear.
+QString sendFailureText(const platform::UrlOpenResult &result);
 
 } // namespace BearService

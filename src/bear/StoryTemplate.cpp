@@ -4,8 +4,12 @@
 #include "data/UnicodeText.h"
 
 #include <unicode/locid.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
+
+#include <cstdint>
+#include <ctime>
 
 namespace BearService {
 
@@ -18,14 +22,44 @@ namespace {
 
 using namespace unicodetext;
 
-// `moment` as "d MMM yyyy 'at' h:mm a" in ICU's default locale and time zone, which follow the
-// user's environment.
+// The locale that governs dates: LC_ALL, else LC_TIME, else LANG (ICU on its own would follow
+// the messages' locale), without its encoding and modifier.
+icu::Locale dateLocale() {
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        QByteArray name = qgetenv(variable);
+        if (name.isEmpty())
+            continue;
+        for (const char end : {'.', '@'}) {
+            if (const qsizetype at = name.indexOf(end); at >= 0)
+                name.truncate(at);
+        }
+        if (name == "C" || name == "POSIX")
+            return icu::Locale("en_US_POSIX");
+        return icu::Locale(name.constData());
+    }
+    return icu::Locale::getDefault();
+}
+
+// The offset from UTC at `moment` as the C library resolves the time zone (TZ with a zone name
+// or a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3", else /etc/localtime), which is also
+// what the command line's dates follow.
+std::int32_t utcOffsetMs(const QDateTime &moment) {
+    ::tzset();
+    const std::time_t seconds = std::time_t(moment.toSecsSinceEpoch());
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local))
+        return 0;
+    return std::int32_t(local.tm_gmtoff * 1000);
+}
+
+// `moment` as "d MMM yyyy 'at' h:mm a" in the user's date locale and time zone.
 QString dateText(const QDateTime &moment) {
     UErrorCode error = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icu::UnicodeString(u"d MMM yyyy 'at' h:mm a"),
-                                 icu::Locale::getDefault(), error);
+    icu::SimpleDateFormat format(icu::UnicodeString(u"d MMM yyyy 'at' h:mm a"), dateLocale(),
+                                 error);
     if (U_FAILURE(error))
         return {};
+    format.setTimeZone(icu::SimpleTimeZone(utcOffsetMs(moment), icu::UnicodeString(u"local")));
     icu::UnicodeString text;
     format.format(UDate(moment.toMSecsSinceEpoch()), text);
     return fromIcu(text);

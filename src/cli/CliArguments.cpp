@@ -37,7 +37,7 @@ std::variant<CommandArguments, UsageError> parseCommandArguments(const CommandSp
         }
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.left(equals);
-        if (spec.valueOptions.contains(name)) {
+        if (spec.valueOptions.contains(name) || name == databaseOption) {
             if (parsed.values.contains(name))
                 return UsageError{QStringLiteral("%1 is given more than once").arg(name)};
             if (equals >= 0) {
@@ -47,7 +47,7 @@ std::variant<CommandArguments, UsageError> parseCommandArguments(const CommandSp
             } else {
                 return UsageError{QStringLiteral("%1 needs a value").arg(name)};
             }
-        } else if (spec.flags.contains(name)) {
+        } else if (spec.flags.contains(name) || name == demoFlag) {
             if (equals >= 0)
                 return UsageError{QStringLiteral("%1 takes no value").arg(name)};
             if (parsed.flags.contains(name))

@@ -10,6 +10,11 @@
 
 namespace cli {
 
+// The options of the whole program, accepted before the command and among any command's
+// options: the sample library, and Bear's database at another path.
+inline const QString demoFlag = QStringLiteral("--demo");
+inline const QString databaseOption = QStringLiteral("--database");
+
 // What one subcommand accepts after its name: options taking a value ("--status S" or
 // "--status=S"), flags ("--json") and a number of positional arguments. "--" ends the options,
 // so that a positional argument may start with "-".
@@ -35,9 +40,10 @@ struct UsageError {
     QString reason;
 };
 
-// Options may come in any order and between positional arguments. "--help" (or "-h") is
-// accepted by every command and recorded as the flag "--help"; the positional count is then not
-// checked. An unknown option, a missing value or an option given twice is a usage error.
+// Options may come in any order and between positional arguments. "--help" (or "-h"), "--demo"
+// and "--database" are accepted by every command ("-h" recorded as the flag "--help"); the
+// positional count is then not checked. An unknown option, a missing value or an option given twice
+// is a usage error.
 std::variant<CommandArguments, UsageError> parseCommandArguments(const CommandSpec &spec,
                                                                  const QStringList &arguments);
 

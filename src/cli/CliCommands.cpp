@@ -3,10 +3,13 @@
 #include "bear/BearService.h"
 #include "cli/CliOutput.h"
 #include "cli/CommandLine.h"
+#include "data/AccessTexts.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
+#include "data/UnicodeText.h"
 #include "platform/UrlOpener.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -45,29 +48,24 @@ std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &argu
 std::optional<ExitCode> refreshStories(const Streams &streams) {
     LedeboardModel &model = LedeboardModel::shared();
     model.refresh();
-    switch (model.access()) {
-    case BearDatabase::Access::available:
-        break;
-    case BearDatabase::Access::notInstalled:
-        writeLine(streams.err, QStringLiteral("Couldn't find Bear's database"));
-        writeLine(streams.err,
-                  QStringLiteral("Make sure Bear is installed and has been opened at least once."));
-        writeLine(streams.err, QStringLiteral("Looked for: %1").arg(BearDatabase::databasePath()));
-        return ExitCode::notInstalled;
-    case BearDatabase::Access::accessDenied:
-        writeLine(streams.err, QStringLiteral("Ledeboard needs Full Disk Access"));
-        writeLine(streams.err,
-                  QStringLiteral("macOS is blocking access to Bear's notes. Grant Ledeboard Full "
-                                 "Disk Access, then return here and refresh."));
-        writeLine(streams.err, QStringLiteral("Cannot read: %1").arg(BearDatabase::databasePath()));
-        return ExitCode::accessDenied;
-    }
-    if (!model.readFailure().isEmpty()) {
-        writeLine(streams.err, QStringLiteral("ledeboard: Couldn't read Bear's database: %1")
-                                   .arg(model.readFailure()));
+    if (model.access() == BearDatabase::Access::available) {
+        if (model.readFailure().isEmpty())
+            return std::nullopt;
+        writeError(streams,
+                   QStringLiteral("Couldn't read Bear's database: %1").arg(model.readFailure()));
         return ExitCode::readFailed;
     }
-    return std::nullopt;
+    const bool missing = model.access() == BearDatabase::Access::notInstalled;
+    const AccessTexts texts = accessTexts(model.access());
+    writeError(streams, texts.title);
+    writeError(streams, texts.explanation);
+    writeError(streams, !texts.path.isEmpty() ? texts.path
+                                              : (missing ? QStringLiteral("Looked for: %1")
+                                                         : QStringLiteral("Cannot read: %1"))
+                                                    .arg(BearDatabase::databasePath()));
+    if (!texts.hint.isEmpty())
+        writeError(streams, texts.hint);
+    return missing ? ExitCode::notInstalled : ExitCode::accessDenied;
 }
 
 // Holds back the requests made to Bear while it exists, so that the command can tell whether
@@ -75,7 +73,10 @@ std::optional<ExitCode> refreshStories(const Streams &streams) {
 class HeldRequests {
 public:
     HeldRequests() : m_previous(platform::urlHandler()) {
-        platform::setUrlHandler([this](const QUrl &url) { m_urls.append(url); });
+        platform::setUrlHandler([this](const QUrl &url) {
+            m_urls.append(url);
+            return platform::UrlOpenResult::opened(url);
+        });
     }
     ~HeldRequests() { platform::setUrlHandler(std::move(m_previous)); }
     HeldRequests(const HeldRequests &) = delete;
@@ -97,21 +98,46 @@ template <typename Action> QList<QUrl> requestsMadeBy(Action action) {
 ExitCode deliver(const QList<QUrl> &urls, const CommandArguments &arguments,
                  const Streams &streams) {
     if (urls.isEmpty()) {
-        writeLine(streams.err, QStringLiteral("ledeboard: nothing was sent to Bear"));
-        return ExitCode::nothingSent;
+        writeError(streams, QStringLiteral("nothing was sent to Bear"));
+        return ExitCode::failed;
     }
     for (const QUrl &url : urls) {
-        if (arguments.hasFlag(printUrlFlag))
+        if (arguments.hasFlag(printUrlFlag)) {
             write(streams.out, url.toEncoded() + '\n');
-        else
-            platform::openUrl(url);
+            continue;
+        }
+        const platform::UrlOpenResult sent = platform::openUrl(url);
+        if (!sent.handedOver()) {
+            writeError(streams, BearService::sendFailureText(sent));
+            return ExitCode::failed;
+        }
     }
     return ExitCode::done;
 }
 
 ExitCode noSuchStory(const QString &id, const Streams &streams) {
-    writeLine(streams.err, QStringLiteral("ledeboard: no story with id '%1'").arg(id));
-    return ExitCode::nothingSent;
+    writeError(streams, QStringLiteral("no story with id '%1'").arg(id));
+    return ExitCode::failed;
+}
+
+// A --beat that names no known beat: the known ones, and the one meant when only the case
+// differs.
+std::optional<ExitCode> unknownBeat(const QString &beat, const Streams &streams) {
+    const QStringList known = LedeboardModel::shared().availableBeats();
+    const auto sameBeat = [&beat](const QString &other) {
+        return unicodetext::equivalent(other, beat);
+    };
+    if (std::any_of(known.begin(), known.end(), sameBeat))
+        return std::nullopt;
+    const QString folded = unicodetext::normalized(unicodetext::toLower(beat));
+    const auto meant = std::find_if(known.begin(), known.end(), [&folded](const QString &other) {
+        return unicodetext::normalized(unicodetext::toLower(other)) == folded;
+    });
+    writeError(streams, meant == known.end()
+                            ? QStringLiteral("no beat '%1'").arg(beat)
+                            : QStringLiteral("no beat '%1'; did you mean '%2'?").arg(beat, *meant));
+    writeError(streams, QStringLiteral("known beats: %1").arg(known.join(QStringLiteral(", "))));
+    return ExitCode::usageError;
 }
 
 CommandResult listStories(const CommandArguments &arguments, const Streams &streams) {
@@ -121,6 +147,10 @@ CommandResult listStories(const CommandArguments &arguments, const Streams &stre
     const StoryOptions &options = std::get<StoryOptions>(parsed);
     if (const auto failure = refreshStories(streams))
         return *failure;
+    if (options.beat) {
+        if (const auto failure = unknownBeat(*options.beat, streams))
+            return *failure;
+    }
 
     LedeboardModel &model = LedeboardModel::shared();
     model.setQuery(arguments.value(queryOption).value_or(QString()));
@@ -144,9 +174,11 @@ CommandResult openStory(const CommandArguments &arguments, const Streams &stream
     const QString id = arguments.positionals.at(0);
     if (const auto failure = refreshStories(streams))
         return *failure;
-    if (!LedeboardModel::shared().noteWithId(id))
+    // The story's own identifier, which may differ from the one typed in its Unicode form.
+    const std::optional<StoryNote> story = LedeboardModel::shared().noteWithId(id);
+    if (!story)
         return noSuchStory(id, streams);
-    return deliver(requestsMadeBy([&] { BearService::openNote(id); }), arguments, streams);
+    return deliver(requestsMadeBy([&] { BearService::openNote(story->id); }), arguments, streams);
 }
 
 CommandResult moveStory(const CommandArguments &arguments, const Streams &streams) {
@@ -165,21 +197,19 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
     if (!story)
         return noSuchStory(id, streams);
     if (story->status == *status) {
-        writeLine(streams.err,
-                  QStringLiteral("ledeboard: story '%1' is already %2").arg(id, label(*status)));
-        return ExitCode::nothingSent;
+        writeError(streams, QStringLiteral("story '%1' is already %2").arg(id, label(*status)));
+        return ExitCode::failed;
     }
     const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status); });
     if (urls.isEmpty()) {
         // Bear was not asked: find out which of the two reasons holds, to say it.
         const std::optional<QString> current = BearDatabase::fetchNoteText(id);
-        writeLine(streams.err,
-                  current ? QStringLiteral("ledeboard: the note no longer holds the tag %1; "
-                                           "nothing was sent to Bear")
-                                .arg(tag(story->status))
-                          : QStringLiteral("ledeboard: could not read the current text of the "
-                                           "note; nothing was sent to Bear"));
-        return ExitCode::nothingSent;
+        writeError(streams, current ? QStringLiteral("the note no longer holds the tag %1; "
+                                                     "nothing was sent to Bear")
+                                          .arg(tag(story->status))
+                                    : QStringLiteral("could not read the current text of the "
+                                                     "note; nothing was sent to Bear"));
+        return ExitCode::failed;
     }
     return deliver(urls, arguments, streams);
 }
@@ -203,8 +233,8 @@ CaptureRequest &captureRequest() {
 CommandResult showCapturePanel(const CommandArguments &, const Streams &streams) {
     if (captureRequest() && captureRequest()())
         return ExitCode::done;
-    writeLine(streams.err, QStringLiteral("ledeboard: the running Ledeboard could not be reached"));
-    return ExitCode::nothingSent;
+    writeError(streams, QStringLiteral("the running Ledeboard could not be reached"));
+    return ExitCode::failed;
 }
 
 } // namespace
@@ -232,6 +262,10 @@ void write(std::FILE *stream, const QByteArray &bytes) {
 
 void writeLine(std::FILE *stream, const QString &line) {
     write(stream, line.toUtf8() + '\n');
+}
+
+void writeError(const Streams &streams, const QString &text) {
+    writeLine(streams.err, QStringLiteral("ledeboard: ") + text);
 }
 
 } // namespace cli

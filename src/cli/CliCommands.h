@@ -12,7 +12,8 @@ namespace cli {
 
 enum class ExitCode : int {
     done = 0,
-    nothingSent = 1, // e.g. unknown id, same status, the note no longer holds its tag
+    failed = 1, // nothing was sent to Bear (unknown id, same status, no handler, ...), or the
+                // output could not be written
     usageError = 2,
     notInstalled = 3, // no Bear database where it is looked for
     accessDenied = 4, // the database exists but cannot be opened for reading
@@ -37,5 +38,7 @@ const QList<Command> &commands();
 
 void write(std::FILE *stream, const QByteArray &bytes);
 void writeLine(std::FILE *stream, const QString &line);
+// One line on the error stream: "ledeboard: " and the text.
+void writeError(const Streams &streams, const QString &text);
 
 } // namespace cli

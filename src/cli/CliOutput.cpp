@@ -1,36 +1,29 @@
 #include "cli/CliOutput.h"
 
 #include "data/StoryRules.h"
-#include "data/UnicodeText.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 
 namespace cli {
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-// The number of user-perceived characters, so that columns line up for accented beat names.
-qsizetype characterCount(const QString &text) {
-    qsizetype count = 0;
-    for (qsizetype at = 0; at < text.size(); at = unicodetext::nextCharacterEnd(text, at))
-        ++count;
-    return count;
-}
+// Seconds from the Unix epoch to Bear's, 2001-01-01 00:00:00 UTC.
+constexpr qint64 bearEpoch = 978307200;
 
-const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-
-QString padded(const QString &text, qsizetype width) {
-    return text + QString(std::max<qsizetype>(0, width - characterCount(text)), u' ');
-}
-
-// Line breaks inside a title would break the one-line-per-story layout.
+// Line breaks and tabs inside a field would break the one-line-per-story, tab-separated layout.
 QString oneLine(QString text) {
     for (QChar &c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
-            c == QChar(0x2028) || c == QChar(0x2029))
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\t' ||
+            c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
             c = u' ';
     }
     return text;
@@ -48,25 +41,41 @@ QByteArray dumped(const OrderedJson &json) {
 } // namespace
 
 QByteArray storiesAsText(const QList<StoryNote> &stories) {
-    QStringList beats;
-    qsizetype statusWidth = 0;
-    qsizetype beatWidth = 0;
-    for (const StoryNote &story : stories) {
-        beats.append(story.beat ? beatLabel(*story.beat) : QStringLiteral("-"));
-        statusWidth = std::max(statusWidth, characterCount(label(story.status)));
-        beatWidth = std::max(beatWidth, characterCount(beats.constLast()));
-    }
     QString text;
-    for (qsizetype i = 0; i < stories.size(); ++i) {
-        const StoryNote &story = stories.at(i);
+    for (const StoryNote &story : stories) {
         const QDateTime modified = story.modifiedDateTime();
-        const QString date = modified.isValid() ? modified.toLocalTime().toString(dateFormat)
-                                                : padded(QStringLiteral("-"), dateFormat.size());
-        text += padded(label(story.status), statusWidth) + QStringLiteral("  ") + date +
-                QStringLiteral("  ") + padded(beats.at(i), beatWidth) + QStringLiteral("  ") +
-                oneLine(story.title) + u'\n';
+        const QString date =
+            modified.isValid() ? modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                               : QStringLiteral("-");
+        text += QStringList{oneLine(story.id), label(story.status), date,
+                            story.beat ? oneLine(beatLabel(*story.beat)) : QStringLiteral("-"),
+                            oneLine(story.title)}
+                    .join(u'\t') +
+                u'\n';
     }
     return text.toUtf8();
+}
+
+QString isoTimestamp(double modified) {
+    const double whole = std::floor(modified);
+    QString fraction;
+    if (modified >= 0) {
+        // The shortest fixed-point form that reads back as the same number holds exactly the
+        // decimals that were stored.
+        char digits[400];
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, modified, std::chars_format::fixed);
+        const std::string_view number(digits, error == std::errc() ? size_t(end - digits) : 0);
+        if (const size_t point = number.find('.'); point != std::string_view::npos)
+            fraction = QString::fromLatin1(number.substr(point + 1).data(),
+                                           qsizetype(number.size() - point - 1));
+    } else if (modified != whole) {
+        fraction = QString::number(qRound((modified - whole) * 1000)).rightJustified(3, u'0');
+    }
+    const QDateTime moment =
+        QDateTime::fromSecsSinceEpoch(qint64(whole) + bearEpoch, QTimeZone::utc());
+    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           (fraction.isEmpty() ? QString() : u'.' + fraction) + u'Z';
 }
 
 QByteArray storiesAsJson(const QList<StoryNote> &stories) {
@@ -77,8 +86,9 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
         object["title"] = utf8(story.title);
         object["status"] = utf8(rawValue(story.status));
         object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
-        object["modified"] =
-            story.modifiedDateTime().isValid() ? OrderedJson(story.modified) : OrderedJson(nullptr);
+        object["modified"] = story.modifiedDateTime().isValid()
+                                 ? OrderedJson(utf8(isoTimestamp(story.modified)))
+                                 : OrderedJson(nullptr);
         array.push_back(std::move(object));
     }
     return dumped(array);

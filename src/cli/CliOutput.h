@@ -10,13 +10,16 @@
 // empty readable list).
 namespace cli {
 
-// One line per story: status label, local date and time, beat label ("-" without a beat) and
-// title, in aligned columns.
+// One line per story, columns separated by a tab: id, status label, local date and time, beat
+// label ("-" without a beat) and title (its line breaks and tabs turned into spaces).
 QByteArray storiesAsText(const QList<StoryNote> &stories);
 
+// `modified` (Bear's seconds since 2001-01-01 00:00:00 UTC) as an ISO 8601 UTC timestamp, with
+// as many decimals of the second as the stored number has: "2024-01-15T08:26:40.1Z".
+QString isoTimestamp(double modified);
+
 // A JSON array of objects with the members id, title, status (raw value), beat (text or null)
-// and modified (Bear's seconds since 2001-01-01 00:00:00 UTC, written so that it reads back as
-// the same double), in that order.
+// and modified (isoTimestamp), in that order.
 QByteArray storiesAsJson(const QList<StoryNote> &stories);
 
 QByteArray beatsAsText(const QStringList &beats);

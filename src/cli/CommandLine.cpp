@@ -2,8 +2,11 @@
 
 #include "bear/BearService.h"
 #include "cli/CliCommands.h"
+#include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace cli {
@@ -14,6 +17,8 @@ namespace {
 struct GlobalOptions {
     bool help = false;
     bool version = false;
+    bool demo = false;
+    std::optional<QString> database;
     qsizetype commandIndex = 0; // the index of the command's name, or the argument count
 };
 
@@ -45,9 +50,12 @@ S and STATUS are one of notStarted, inProgress, completed; B is a beat name as "
 beats" lists it. --json prints JSON instead of text. --print-url prints the request for Bear
 on one line instead of sending it. "--" ends the options. --demo, before or after the
 command, works on a sample library (made when missing) with a stand-in for Bear.
+--database PATH (or the environment variable LEDEBOARD_BEAR_DATABASE) reads Bear's
+database at PATH instead of Bear's own.
 
-Exit status: 0 done; 1 nothing was sent to Bear; 2 usage error; 3 Bear's database was not
-found; 4 access to Bear's database is denied; 5 Bear's database could not be read.
+Exit status: 0 done; 1 failed: nothing was sent to Bear, or the output could not be
+written; 2 usage error; 3 Bear's database was not found; 4 access to Bear's database is
+denied; 5 Bear's database could not be read.
 )";
 
 std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &arguments) {
@@ -58,7 +66,18 @@ std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &ar
             options.help = true;
         else if (argument == u"--version")
             options.version = true;
-        else if (argument.startsWith(u'-'))
+        else if (argument == demoFlag)
+            options.demo = true;
+        else if (argument == databaseOption || argument.startsWith(databaseOption + u'=')) {
+            if (options.database)
+                return UsageError{QStringLiteral("%1 is given more than once").arg(databaseOption)};
+            if (argument != databaseOption)
+                options.database = argument.mid(databaseOption.size() + 1);
+            else if (++options.commandIndex < arguments.size())
+                options.database = arguments.at(options.commandIndex);
+            else
+                return UsageError{QStringLiteral("%1 needs a value").arg(databaseOption)};
+        } else if (argument.startsWith(u'-'))
             return UsageError{QStringLiteral("unknown option %1").arg(argument)};
         else
             break;
@@ -67,16 +86,65 @@ std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &ar
 }
 
 int usageError(const UsageError &error, const Streams &streams) {
-    writeLine(streams.err, QStringLiteral("ledeboard: %1").arg(error.reason));
-    write(streams.err, QByteArray("\n") + usage);
+    writeError(streams, error.reason);
+    writeLine(streams.err, QStringLiteral("Try 'ledeboard --help'."));
     return static_cast<int>(ExitCode::usageError);
 }
 
-int runCommand(const QStringList &arguments, const Streams &streams) {
+// The command and its parsed arguments, or why the arguments are unusable; no command when
+// only options of the whole program were given.
+struct Parsed {
+    GlobalOptions global;
+    const Command *command = nullptr;
+    CommandArguments arguments;
+};
+
+// The sample library and another database exclude each other.
+std::variant<Parsed, UsageError> checkedTogether(Parsed parsed) {
+    if (parsed.global.demo && parsed.global.database)
+        return UsageError{
+            QStringLiteral("%1 and %2 cannot be used together").arg(demoFlag, databaseOption)};
+    return parsed;
+}
+
+std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
     const auto global = parseGlobalOptions(arguments);
     if (const auto *error = std::get_if<UsageError>(&global))
+        return *error;
+    Parsed parsed{std::get<GlobalOptions>(global), nullptr, {}};
+    if (parsed.global.help || parsed.global.version ||
+        parsed.global.commandIndex >= arguments.size())
+        return checkedTogether(std::move(parsed));
+    const QString &name = arguments.at(parsed.global.commandIndex);
+    for (const Command &command : commands()) {
+        if (command.spec.name != name)
+            continue;
+        auto commandArguments =
+            parseCommandArguments(command.spec, arguments.mid(parsed.global.commandIndex + 1));
+        if (const auto *error = std::get_if<UsageError>(&commandArguments))
+            return *error;
+        parsed.command = &command;
+        parsed.arguments = std::get<CommandArguments>(std::move(commandArguments));
+        const std::optional<QString> database = parsed.arguments.value(databaseOption);
+        if (database && parsed.global.database)
+            return UsageError{QStringLiteral("%1 is given more than once").arg(databaseOption)};
+        if (database)
+            parsed.global.database = database;
+        parsed.global.demo = parsed.global.demo || parsed.arguments.hasFlag(demoFlag);
+        break;
+    }
+    if (!parsed.command)
+        return UsageError{QStringLiteral("unknown command '%1'").arg(name)};
+    return checkedTogether(std::move(parsed));
+}
+
+int runCommand(const QStringList &arguments, const Streams &streams) {
+    const auto parsed = parse(arguments);
+    if (const auto *error = std::get_if<UsageError>(&parsed))
         return usageError(*error, streams);
-    const GlobalOptions &options = std::get<GlobalOptions>(global);
+    const GlobalOptions &options = std::get<Parsed>(parsed).global;
+    if (options.database)
+        BearDatabase::setDatabasePath(*options.database);
     if (options.help) {
         write(streams.out, usage);
         return static_cast<int>(ExitCode::done);
@@ -85,40 +153,48 @@ int runCommand(const QStringList &arguments, const Streams &streams) {
         writeLine(streams.out, QStringLiteral("ledeboard " LEDEBOARD_VERSION));
         return static_cast<int>(ExitCode::done);
     }
-    if (options.commandIndex >= arguments.size())
+    const Command *command = std::get<Parsed>(parsed).command;
+    if (!command)
         return usageError({QStringLiteral("no command given")}, streams);
-
-    const QString &name = arguments.at(options.commandIndex);
-    for (const Command &command : commands()) {
-        if (command.spec.name != name)
-            continue;
-        const auto parsed =
-            parseCommandArguments(command.spec, arguments.mid(options.commandIndex + 1));
-        if (const auto *error = std::get_if<UsageError>(&parsed))
-            return usageError(*error, streams);
-        const CommandArguments &commandArguments = std::get<CommandArguments>(parsed);
-        if (commandArguments.hasFlag(QStringLiteral("--help"))) {
-            write(streams.out, usage);
-            return static_cast<int>(ExitCode::done);
-        }
-        const CommandResult result = command.run(commandArguments, streams);
-        if (const auto *error = std::get_if<UsageError>(&result))
-            return usageError(*error, streams);
-        return static_cast<int>(std::get<ExitCode>(result));
+    const CommandArguments &commandArguments = std::get<Parsed>(parsed).arguments;
+    if (commandArguments.hasFlag(QStringLiteral("--help"))) {
+        write(streams.out, usage);
+        return static_cast<int>(ExitCode::done);
     }
-    return usageError({QStringLiteral("unknown command '%1'").arg(name)}, streams);
+    const CommandResult result = command->run(commandArguments, streams);
+    if (const auto *error = std::get_if<UsageError>(&result))
+        return usageError(*error, streams);
+    return static_cast<int>(std::get<ExitCode>(result));
 }
 
 } // namespace
 
+ProgramOptions programOptions(const QStringList &arguments) {
+    const auto parsed = parse(arguments);
+    if (std::holds_alternative<UsageError>(parsed))
+        return {true, false, std::nullopt};
+    const Parsed &options = std::get<Parsed>(parsed);
+    const bool commandLine = options.command || options.global.help || options.global.version;
+    return {commandLine, options.global.demo, options.global.database};
+}
+
 bool isCommandLine(const QStringList &arguments) {
-    return !arguments.isEmpty();
+    return programOptions(arguments).commandLine;
 }
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {
     LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
-    const int code = runCommand(arguments, {out, err});
-    std::fflush(out);
+    int code = runCommand(arguments, {out, err});
+    // Output that did not reach its file (a closed pipe, a full disk) is a failure.
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        const int error = errno;
+        writeError({out, err}, QStringLiteral("couldn't write the output: %1")
+                                   .arg(error ? QString::fromLocal8Bit(std::strerror(error))
+                                              : QStringLiteral("write error")));
+        if (code == static_cast<int>(ExitCode::done))
+            code = static_cast<int>(ExitCode::failed);
+    }
     std::fflush(err);
     return code;
 }

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace cli {
 
-// True when the arguments (without the program name) select the command-line tool rather than
-// the tray application.
+// What the arguments (without the program name) ask of the program as a whole, read by the
+// command line's own parser: "--demo" after "--" or as an option's value is an argument.
+struct ProgramOptions {
+    bool commandLine = false; // a command, --help, --version or unusable arguments
+    bool demo = false;
+    std::optional<QString> database;
+};
+ProgramOptions programOptions(const QStringList &arguments);
+
+// True when the arguments select the command-line tool rather than the tray application.
 bool isCommandLine(const QStringList &arguments);
 
 // Asks the tray application to show its capture panel, starting it first when none runs; true

@@ -4,8 +4,8 @@ import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
 
-// In place of the list when the system withholds access to Bear's database: what to grant and
-// where, with a way to the settings and a refresh.
+// In place of the list when Bear's database cannot be read: why, in the platform's words, with a
+// way to the cure (the privacy settings, or the database's folder) and a refresh.
 Item {
     id: state
 
@@ -25,7 +25,8 @@ Item {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Ledeboard needs Full Disk Access"
+            objectName: "accessTitle"
+            text: state.controller.accessTitle
             font.pixelSize: 15
             font.bold: true
             color: SystemColors.primary
@@ -35,20 +36,33 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
-            text: "macOS is blocking access to Bear's notes. Grant Ledeboard Full Disk Access, then return here and refresh."
+            text: state.controller.accessExplanation
             font.pixelSize: 13
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
         }
+        Text {
+            objectName: "accessPath"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            visible: text !== ""
+            text: state.controller.accessPath
+            font.pixelSize: 12
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignHCenter
+            color: SystemColors.secondary
+        }
+
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 10
             StateButton {
-                objectName: "openSettingsButton"
-                text: "Open Settings"
+                objectName: "accessActionButton"
+                text: state.controller.accessActionLabel
                 prominent: true
-                onClicked: state.controller.openFullDiskAccessSettings()
+                onClicked: state.controller.openAccessHelp()
             }
             StateButton {
                 objectName: "refreshButton"
@@ -58,7 +72,8 @@ Item {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "System Settings \u2192 Privacy & Security \u2192 Full Disk Access"
+            visible: text !== ""
+            text: state.controller.accessHint
             ScaledFont.size: 11
             color: SystemColors.tertiary
         }

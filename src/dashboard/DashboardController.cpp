@@ -4,9 +4,11 @@
 #include "dashboard/ShortcutBinding.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
-#include "platform/UrlOpener.h"
+#include "platform/FolderView.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QQuickWindow>
 #include <QUrl>
@@ -202,19 +204,34 @@ void DashboardController::refresh() {
 }
 
 void DashboardController::openNote(const QString &id) {
-    BearService::openNote(id);
+    const platform::UrlOpenResult sent = BearService::openNote(id);
+    if (!sent.handedOver())
+        m_notice.post(BearService::sendFailureText(sent));
 }
 
 void DashboardController::moveNote(const QString &id, const QString &statusRawValue) {
-    if (const std::optional<Status> status = fromRawValue<Status>(statusRawValue))
-        m_model.moveNote(id, *status);
+    const std::optional<Status> status = fromRawValue<Status>(statusRawValue);
+    if (!status)
+        return;
+    // A request that did not reach Bear leaves the story where it was.
+    if (const auto sent = m_model.moveNote(id, *status); sent && !sent->handedOver())
+        m_notice.post(BearService::sendFailureText(*sent));
 }
 
 void DashboardController::openFullDiskAccessSettings() {
-    platform::openUrl(QUrl(fullDiskAccessSettingsUrl));
+    QDesktopServices::openUrl(QUrl(fullDiskAccessSettingsUrl));
+}
+
+void DashboardController::openAccessHelp() {
+#ifdef Q_OS_MACOS
+    openFullDiskAccessSettings();
+#else
+    platform::showFolder(QFileInfo(BearDatabase::databasePath()).absolutePath());
+#endif
 }
 
 void DashboardController::update() {
+    m_accessTexts = accessTexts(m_model.access());
     m_displayed.setStories(m_model.isSearching() ? m_model.searchResults()
                                                  : m_model.filteredNotes(m_selectedStatus));
     emit derivedChanged();

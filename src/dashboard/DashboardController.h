@@ -1,8 +1,10 @@
 #pragma once
 
 #include "dashboard/StoryListModel.h"
+#include "data/AccessTexts.h"
 #include "data/StoryNote.h"
 #include "shortcuts/Hotkey.h"
+#include "ui/Notice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,12 +32,20 @@ class DashboardController : public QObject {
                    selectedStatusChanged)
     Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY searchVisibleChanged)
     Q_PROPERTY(StoryListModel *displayedNotes READ displayedNotes CONSTANT)
+    // Why the last open or move did not reach Bear, shown for a few seconds.
+    Q_PROPERTY(Notice *notice READ notice CONSTANT)
 
     // Every status in order, for status menus: [{status, title}].
     Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
     Q_PROPERTY(QString access READ access NOTIFY derivedChanged)
     // "Couldn't read Bear's database: <cause>" after a failed read; empty otherwise.
     Q_PROPERTY(QString readFailureLine READ readFailureLine NOTIFY derivedChanged)
+    // The words of the access state shown (AccessTexts).
+    Q_PROPERTY(QString accessTitle READ accessTitle NOTIFY derivedChanged)
+    Q_PROPERTY(QString accessExplanation READ accessExplanation NOTIFY derivedChanged)
+    Q_PROPERTY(QString accessPath READ accessPath NOTIFY derivedChanged)
+    Q_PROPERTY(QString accessHint READ accessHint NOTIFY derivedChanged)
+    Q_PROPERTY(QString accessActionLabel READ accessActionLabel NOTIFY derivedChanged)
     Q_PROPERTY(bool searching READ isSearching NOTIFY derivedChanged)
     Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY derivedChanged)
     Q_PROPERTY(QVariantList segments READ segments NOTIFY derivedChanged)
@@ -70,10 +80,16 @@ public:
     void setSelectedStatus(const QString &statusRawValue);
     bool searchVisible() const { return m_searchVisible; }
     StoryListModel *displayedNotes() { return &m_displayed; }
+    Notice *notice() { return &m_notice; }
 
     static QVariantList statuses();
     QString access() const;
     QString readFailureLine() const;
+    QString accessTitle() const { return m_accessTexts.title; }
+    QString accessExplanation() const { return m_accessTexts.explanation; }
+    QString accessPath() const { return m_accessTexts.path; }
+    QString accessHint() const { return m_accessTexts.hint; }
+    QString accessActionLabel() const { return m_accessTexts.actionLabel; }
     bool isSearching() const;
     QString inProgressLine() const;
     QVariantList segments() const;
@@ -101,6 +117,9 @@ public:
     Q_INVOKABLE void openNote(const QString &id);
     Q_INVOKABLE void moveNote(const QString &id, const QString &statusRawValue);
     Q_INVOKABLE void openFullDiskAccessSettings();
+    // The access-denied state's button: the privacy settings on macOS, elsewhere the folder
+    // that holds the database, in the file manager.
+    Q_INVOKABLE void openAccessHelp();
 
 signals:
     void viewChanged();
@@ -122,4 +141,6 @@ private:
     Status m_selectedStatus = Status::inProgress;
     bool m_searchVisible = false;
     StoryListModel m_displayed;
+    AccessTexts m_accessTexts;
+    Notice m_notice;
 };

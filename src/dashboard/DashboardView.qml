@@ -105,4 +105,13 @@ Item {
             }
         }
     }
+
+    NoticeBar {
+        objectName: "noticeBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        notice: dashboard.notice
+    }
 }

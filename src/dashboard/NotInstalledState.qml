@@ -12,6 +12,7 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
+        width: parent.width - 40
         spacing: 10
 
         SymbolIcon {
@@ -23,16 +24,40 @@ Item {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Couldn't find Bear's database"
+            text: state.controller.accessTitle
             font.pixelSize: 15
             font.bold: true
             color: SystemColors.primary
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
-            text: "Make sure Bear is installed and has been opened at least once."
+            text: state.controller.accessExplanation
             font.pixelSize: 13
             color: SystemColors.secondary
+        }
+
+        Text {
+            objectName: "notFoundPath"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: state.controller.accessPath
+            font.pixelSize: 12
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignHCenter
+            color: SystemColors.secondary
+        }
+
+        Text {
+            objectName: "notFoundHint"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            visible: text !== ""
+            text: state.controller.accessHint
+            ScaledFont.size: 11
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: SystemColors.tertiary
         }
         StateButton {
             objectName: "tryAgainButton"

@@ -302,11 +302,20 @@ QString temporaryDirectory() {
 
 } // namespace
 
+std::optional<QString> chosenDatabasePath() {
+    static const QString fromEnvironment = qEnvironmentVariable(databaseVariable);
+    if (overriddenPath())
+        return overriddenPath();
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return std::nullopt;
+}
+
 QString databasePath() {
     static const QString bearPath =
         QDir::homePath() + QStringLiteral("/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/"
                                           "Application Data/database.sqlite");
-    return overriddenPath().value_or(bearPath);
+    return chosenDatabasePath().value_or(bearPath);
 }
 
 void setDatabasePath(const QString &path) {

@@ -21,10 +21,17 @@ Q_NAMESPACE
 enum class Access : std::uint8_t { available, notInstalled, accessDenied };
 Q_ENUM_NS(Access)
 
-// Home directory + "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/Application
-// Data/database.sqlite", computed on first use and kept for the life of the process.
+// The environment variable that points Ledeboard at a Bear database kept elsewhere.
+inline constexpr char databaseVariable[] = "LEDEBOARD_BEAR_DATABASE";
+
+// The path set with setDatabasePath, else the one in LEDEBOARD_BEAR_DATABASE (when not empty),
+// else Bear's own: home directory + "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/
+// Application Data/database.sqlite". The variable and the home directory are read on first use
+// and kept for the life of the process.
 QString databasePath();
-// Points every later read at another library (the sample library, test fixtures).
+// The path chosen instead of Bear's own (setDatabasePath or the environment), if any.
+std::optional<QString> chosenDatabasePath();
+// Points every later read at another library (--database, the sample library, test fixtures).
 void setDatabasePath(const QString &path);
 
 // How far one read may go, whatever the library holds.

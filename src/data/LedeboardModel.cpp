@@ -137,12 +137,14 @@ void LedeboardModel::setStatusChanger(StatusChanger changeStatus) {
     m_changeStatus = std::move(changeStatus);
 }
 
-void LedeboardModel::moveNote(const QString &id, Status status) {
+std::optional<platform::UrlOpenResult> LedeboardModel::moveNote(const QString &id, Status status) {
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
-        return;
-    if (m_changeStatus)
-        m_changeStatus(*story, status);
+        return std::nullopt;
+    const std::optional<platform::UrlOpenResult> sent =
+        m_changeStatus ? m_changeStatus(*story, status) : std::nullopt;
+    if (sent && !sent->handedOver())
+        return sent;
     // The list now differs from Bear's files, whatever they say: the next refresh reads them.
     m_readState.reset();
     m_search.statusesChanging();
@@ -154,4 +156,5 @@ void LedeboardModel::moveNote(const QString &id, Status status) {
     }
     emit notesChanged();
     scheduleRefresh();
+    return sent;
 }

@@ -4,6 +4,7 @@
 #include "data/LibraryState.h"
 #include "data/StoryNote.h"
 #include "data/StorySearch.h"
+#include "platform/UrlOpener.h"
 
 #include <QList>
 #include <QObject>
@@ -23,8 +24,10 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readFailureChanged)
 
 public:
-    // Asks the notes' owner to re-tag `story` with `newStatus`; the model does not wait for it.
-    using StatusChanger = std::function<void(const StoryNote &story, Status newStatus)>;
+    // Asks the notes' owner to re-tag `story` with `newStatus`: whether the request was handed
+    // over, or none when there was nothing to send. The model does not wait for Bear.
+    using StatusChanger = std::function<std::optional<platform::UrlOpenResult>(
+        const StoryNote &story, Status newStatus)>;
 
     explicit LedeboardModel(QObject *parent = nullptr);
 
@@ -49,7 +52,10 @@ public:
     std::optional<StoryNote> noteWithId(const QString &id) const;
     // Until one is given, a move changes the list only, and the scheduled refresh undoes it.
     void setStatusChanger(StatusChanger changeStatus);
-    void moveNote(const QString &id, Status status);
+    // Asks Bear to move the story and shows the new status at once. A request that could not be
+    // handed over changes nothing and is returned for the caller to report; none when there was
+    // no story to move or nothing to send.
+    std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status);
 
 signals:
     void notesChanged();

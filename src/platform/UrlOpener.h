@@ -1,26 +1,50 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 
 namespace platform {
 
-// Hands a URL to the system to open, fire and forget: the system's answer is not looked at.
-// The system's opener is the one the desktop layer installed (QDesktopServices::openUrl with a
-// GUI application running, see platform/desktop/DesktopUrlOpener.h); where it declines or none
-// is installed, xdg-open is started detached.
-void openUrl(const QUrl &url);
+// The longest URL, in bytes, that can be handed to the system here. The opener receives the URL
+// as one program argument, and Linux refuses any single argument of 32 pages (MAX_ARG_STRLEN,
+// 128 KiB) or more, its terminating zero byte included.
+constexpr qsizetype maxUrlLength = 128 * 1024 - 1;
+
+// The program that hands URLs to the application registered for their scheme.
+inline const QString urlOpenerProgram = QStringLiteral("xdg-open");
+
+// Whether a URL reached the application that handles its scheme, and if not, why.
+struct UrlOpenResult {
+    enum class Outcome {
+        opened,        // handed over
+        invalidUrl,    // no URL could be formed
+        tooLong,       // longer than maxUrlLength; nothing was attempted
+        noHandler,     // no application is registered for the URL's scheme
+        openerMissing, // the opener program is not installed
+        openerFailed,  // the opener ran and reported a failure
+    };
+
+    Outcome outcome = Outcome::opened;
+    qsizetype length = 0; // the URL's length in bytes
+    int exitCode = 0;     // the opener's exit status, for openerFailed
+
+    bool handedOver() const { return outcome == Outcome::opened; }
+    static UrlOpenResult opened(const QUrl &url);
+};
+
+// Hands a URL to the system to open and tells whether that happened. Nothing is printed: the
+// opener's own output is discarded, since a URL may carry a whole note. On Linux the
+// freedesktop default-handler lookup (xdg-mime) is asked first, then xdg-open runs; an opener
+// still running after a short wait has started the handler in its foreground and is left to it.
+UrlOpenResult openUrl(const QUrl &url);
 
 // Replaces how URLs are opened for the rest of the process (the command line's --print-url, the
-// sample library's stand-in for Bear). An empty handler restores the system's.
-using UrlHandler = std::function<void(const QUrl &)>;
+// sample library's stand-in for Bear, tests). An empty handler restores the system's.
+using UrlHandler = std::function<UrlOpenResult(const QUrl &)>;
 void setUrlHandler(UrlHandler handler);
 // The handler installed by setUrlHandler; empty while the system's is used.
 UrlHandler urlHandler();
-
-// The system's way to open a URL; it returns false where it cannot open one.
-using SystemUrlOpener = std::function<bool(const QUrl &)>;
-void setSystemUrlOpener(SystemUrlOpener opener);
 
 } // namespace platform

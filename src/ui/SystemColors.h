@@ -38,6 +38,8 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor hairline READ hairline CONSTANT)
     Q_PROPERTY(QColor separator READ separator CONSTANT)
     Q_PROPERTY(QColor knobBorder READ knobBorder CONSTANT)
+    Q_PROPERTY(QColor noticeBackground READ noticeBackground CONSTANT)
+    Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
 
 public:
     using QObject::QObject;
@@ -84,6 +86,9 @@ public:
     static QColor separator() { return QColor::fromRgbF(0, 0, 0, 0.1F); }
     // The knob of a switch.
     static QColor knobBorder() { return QColor::fromRgbF(0, 0, 0, 0.15F); }
+    // The notice bar: light text on a dark, nearly opaque strip.
+    static QColor noticeBackground() { return QColor::fromRgbF(0, 0, 0, 0.8F); }
+    static QColor noticeText() { return QColor(Qt::white); }
 
     // `color` with its opacity multiplied by `opacity`.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);

@@ -4,6 +4,7 @@
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
 #include "data/StoryRules.h"
+#include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ private slots:
     void escapeAndCancelKeepTheForm();
     void showingAgainKeepsFieldsAndFocus();
     void blankSlugIsSentUnchanged();
+    void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
 
 private:
     CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
@@ -181,6 +183,38 @@ void CapturePanelTest::returnCreatesAndResets() {
     QCOMPARE(statusPicker->property("currentIndex").toInt(), 1);
     auto *beatPicker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     QCOMPARE(beatPicker->property("displayText").toString(), QStringLiteral("None"));
+}
+
+// The URL is over the system's limit: the panel stays open with what was typed, a line below the
+// form says why, and clicking the line puts it away.
+void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
+    showAndWait();
+    typeText(panel(), QStringLiteral("budget-vote"));
+    click(onlyItemWithText(QStringLiteral("Completed")));
+    const int heightBefore = panel()->height();
+    platform::setUrlHandler([](const QUrl &) {
+        return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::tooLong, 300 * 1024, 0};
+    });
+
+    QTest::keyClick(panel(), Qt::Key_Return);
+    platform::setUrlHandler({});
+
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(slugField()->property("text").toString(), QStringLiteral("budget-vote"));
+    CaptureForm &form = CapturePanel::shared().form();
+    QCOMPARE(form.status(), Status::completed);
+    auto *notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
+    QVERIFY(notice && notice->isVisible());
+    auto *noticeText = root()->findChild<QQuickItem *>(QStringLiteral("noticeText"));
+    QCOMPARE(noticeText->property("text").toString(),
+             QStringLiteral("This note is too long to send to Bear (300 KB; the limit here is "
+                            "128 KB)."));
+    QTRY_VERIFY(panel()->height() > heightBefore);
+
+    click(notice);
+    QVERIFY(!notice->isVisible());
+    QTRY_COMPARE(panel()->height(), heightBefore);
+    QCOMPARE(m_bear->requests().size(), 0);
 }
 
 void CapturePanelTest::createStoryButtonCreates_data() {

@@ -3,9 +3,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
 using BearService::buildStoryText;
 using BearService::builtInTemplate;
 using OptText = std::optional<QString>;
@@ -15,11 +12,13 @@ namespace {
 // 5 March 2024, 14:07:30 UTC.
 const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 30), QTimeZone::utc());
 
+// The environment of a user: the date locale in LC_TIME (LANG stays en_US.UTF-8, LC_ALL unset)
+// and the time zone in TZ.
 void useLocaleAndZone(const char *locale, const char *zone) {
-    UErrorCode error = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale(locale), error);
-    QVERIFY(U_SUCCESS(error));
-    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(icu::UnicodeString(zone, "")));
+    qunsetenv("LC_ALL");
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LC_TIME", QByteArray(locale) + ".UTF-8");
+    qputenv("TZ", zone);
 }
 
 } // namespace
@@ -72,6 +71,49 @@ private slots:
                                          << "**Date:** 5 Mar 2024 at 11:07 PM";
         QTest::newRow("German") << QByteArray("de_DE") << QByteArray("Europe/Berlin")
                                 << QStringLiteral("**Date:** 5 M\u00e4rz 2024 at 3:07 PM");
+        QTest::newRow("POSIX rule, winter")
+            << QByteArray("en_GB") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3")
+            << "**Date:** 5 Mar 2024 at 3:07 pm";
+        QTest::newRow("POSIX rule, hour without minutes")
+            << QByteArray("en_US") << QByteArray("<+0530>-5:30")
+            << "**Date:** 5 Mar 2024 at 7:37 PM";
+    }
+
+    // Which variable names the date locale: LC_ALL over LC_TIME over LANG.
+    void dateLocaleVariables_data() {
+        QTest::addColumn<QByteArray>("all");
+        QTest::addColumn<QByteArray>("time");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("LC_TIME over LANG") << QByteArray() << QByteArray("en_GB.UTF-8")
+                                           << QByteArray("en_US.UTF-8") << "5 Mar 2024 at 2:07 pm";
+        QTest::newRow("LC_ALL over LC_TIME")
+            << QByteArray("de_DE.UTF-8") << QByteArray("en_GB.UTF-8") << QByteArray("en_US.UTF-8")
+            << QStringLiteral("5 M\u00e4rz 2024 at 2:07 PM");
+        QTest::newRow("LANG alone")
+            << QByteArray() << QByteArray() << QByteArray("en_GB.UTF-8") << "5 Mar 2024 at 2:07 pm";
+        QTest::newRow("modifier dropped")
+            << QByteArray() << QByteArray("de_DE.UTF-8@euro") << QByteArray("en_US.UTF-8")
+            << QStringLiteral("5 M\u00e4rz 2024 at 2:07 PM");
+    }
+    void dateLocaleVariables() {
+        QFETCH(QByteArray, all);
+        QFETCH(QByteArray, time);
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, expected);
+        qputenv("LC_ALL", all);
+        qputenv("LC_TIME", time);
+        qputenv("LANG", lang);
+        const QString text = buildStoryText("**Date:**", "Vote", Status::inProgress, {}, moment);
+        QCOMPARE(text.split('\n').at(2), "**Date:** " + expected);
+    }
+
+    // Summer time of a POSIX rule: the last Sunday of March moves the clock on.
+    void posixRuleSummerTime() {
+        useLocaleAndZone("en_GB", "CET-1CEST,M3.5.0,M10.5.0/3");
+        const QDateTime july(QDate(2024, 7, 5), QTime(14, 7, 30), QTimeZone::utc());
+        const QString text = buildStoryText("**Date:**", "Vote", Status::inProgress, {}, july);
+        QCOMPARE(text.split('\n').at(2), "**Date:** 5 Jul 2024 at 4:07 pm");
     }
     void dateLine() {
         QFETCH(QByteArray, locale);

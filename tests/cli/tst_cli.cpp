@@ -76,7 +76,10 @@ QStringList idsIn(const QByteArray &json) {
 class DeliveredUrls {
 public:
     DeliveredUrls() {
-        platform::setUrlHandler([this](const QUrl &url) { urls.append(url.toEncoded()); });
+        platform::setUrlHandler([this](const QUrl &url) {
+            urls.append(url.toEncoded());
+            return platform::UrlOpenResult::opened(url);
+        });
     }
     ~DeliveredUrls() { platform::setUrlHandler({}); }
     DeliveredUrls(const DeliveredUrls &) = delete;
@@ -102,10 +105,11 @@ private slots:
     void listText();
     void listJsonMembersAndDates();
     void listDatesOutsideTheCalendar();
-    void listColumnsCountCharacters();
     void listFilters_data();
     void listFilters();
     void beats();
+    void unknownBeat_data();
+    void unknownBeat();
     void requests_data();
     void requests();
     void deliveredToTheSystemWithoutPrintUrl();
@@ -117,6 +121,13 @@ private slots:
     void databaseNotReadable();
     void captureAsksTheApplication_data();
     void captureAsksTheApplication();
+    void sendFailures_data();
+    void sendFailures();
+    void programOptions_data();
+    void programOptions();
+    void demoAsAnArgument();
+    void outputThatCannotBeWritten();
+    void openSendsTheStoredId();
 
 private:
     BearLibrary &newsroom() {
@@ -196,6 +207,12 @@ void TestCli::usageErrors_data() {
     QTest::newRow("capture takes no options") << QStringList{"capture", "--json"} << "--json";
     QTest::newRow("new with an unknown status")
         << QStringList{"new", "--status", "in-progress"} << "'in-progress'";
+    QTest::newRow("database without a path")
+        << QStringList{"list", "--database"} << "--database needs a value";
+    QTest::newRow("database given twice")
+        << QStringList{"--database", "a", "list", "--database=b"} << "more than once";
+    QTest::newRow("sample library and a database")
+        << QStringList{"--demo", "list", "--database", "a"} << "cannot be used together";
 }
 
 // Usage errors are found before Bear's database is looked at: here there is none, and the
@@ -209,10 +226,12 @@ void TestCli::usageErrors() {
 
     QCOMPARE(run.code, 2);
     QVERIFY(run.out.isEmpty());
-    const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(QStringLiteral("ledeboard: ")), qPrintable(err));
-    QVERIFY2(err.section(u'\n', 0, 0).contains(reason), qPrintable(err));
-    QVERIFY(err.contains(usageHeading));
+    const QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("ledeboard: ")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(0).contains(reason), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("Try 'ledeboard --help'."));
+    QCOMPARE(lines.at(2), QString());
     QVERIFY(delivered.urls.isEmpty());
 }
 
@@ -249,8 +268,8 @@ void TestCli::helpAndVersion() {
     }
 }
 
-// One line per story, newest first: status label, date and time (here in UTC), beat label and
-// title, in aligned columns.
+// One line per story, newest first: id, status label, date and time (here in UTC), beat label
+// and title, separated by tabs.
 void TestCli::listText() {
     newsroom();
 
@@ -259,11 +278,11 @@ void TestCli::listText() {
     QCOMPARE(run.code, 0);
     QVERIFY(run.err.isEmpty());
     QCOMPARE(QString::fromUtf8(run.out),
-             QStringLiteral("Completed    2024-01-15 08:26  Arts         Arts funding\n"
-                            "Completed    2023-03-08 20:28  Europe       Café Zürich – talks\n"
-                            "In Progress  2023-03-08 20:27  Europe       Royal visit\n"
-                            "In Progress  2023-03-08 20:26  UK-Politics  Budget vote\n"
-                            "Not Started  2023-03-08 20:26  -            "
+             QStringLiteral("E-5\tCompleted\t2024-01-15 08:26\tArts\tArts funding\n"
+                            "B-2\tCompleted\t2023-03-08 20:28\tEurope\tCafé Zürich – talks\n"
+                            "D-4\tIn Progress\t2023-03-08 20:27\tEurope\tRoyal visit\n"
+                            "A-1\tIn Progress\t2023-03-08 20:26\tUK-Politics\tBudget vote\n"
+                            "C-3\tNot Started\t2023-03-08 20:26\t-\t"
                             "Parliament budgetary row\n"));
 }
 
@@ -287,19 +306,21 @@ void TestCli::listJsonMembersAndDates() {
     QCOMPARE(arts.at("id").get<std::string>(), std::string("E-5"));
     QCOMPARE(arts.at("status").get<std::string>(), std::string("completed"));
     QCOMPARE(arts.at("beat").get<std::string>(), std::string("arts"));
-    // Bear's stored double comes back bit for bit, not rounded to a few digits.
-    QCOMPARE(arts.at("modified").get<double>(), 727000000.1);
+    // ISO 8601 in UTC, with the decimals of the second that Bear stored and no more.
+    QCOMPARE(arts.at("modified").get<std::string>(), std::string("2024-01-15T08:26:40.1Z"));
     const auto &cafe = stories.at(1);
     QCOMPARE(QString::fromStdString(cafe.at("title").get<std::string>()),
              QStringLiteral("Café Zürich – talks"));
-    QCOMPARE(cafe.at("modified").get<double>(), 700000100.5);
+    QCOMPARE(cafe.at("modified").get<std::string>(), std::string("2023-03-08T20:28:20.5Z"));
     QCOMPARE(stories.at(2).at("beat").get<std::string>(), std::string("Europe"));
-    QCOMPARE(stories.at(2).at("modified").get<double>(), 700000050.125);
+    QCOMPARE(stories.at(2).at("modified").get<std::string>(),
+             std::string("2023-03-08T20:27:30.125Z"));
+    QCOMPARE(stories.at(3).at("modified").get<std::string>(), std::string("2023-03-08T20:26:40Z"));
     const auto &parliament = stories.at(4);
     QCOMPARE(parliament.at("status").get<std::string>(), std::string("notStarted"));
     QVERIFY(parliament.at("beat").is_null());
     QCOMPARE(parliament.at("title").get<std::string>(), std::string("Parliament budgetary row"));
-    QCOMPARE(parliament.at("modified").get<double>(), 699999999.25);
+    QCOMPARE(parliament.at("modified").get<std::string>(), std::string("2023-03-08T20:26:39.25Z"));
 }
 
 // Dates no calendar shows: listed by their value, without a date in the text and as null in
@@ -315,10 +336,10 @@ void TestCli::listDatesOutsideTheCalendar() {
     const CliRun text = runCli({QStringLiteral("list")});
     QCOMPARE(text.code, 0);
     QCOMPARE(QString::fromUtf8(text.out),
-             QStringLiteral("Completed  -                 -  inf\n"
-                            "Completed  -                 -  huge\n"
-                            "Completed  2023-03-08 20:26  -  dated\n"
-                            "Completed  -                 -  minusInf\n"));
+             QStringLiteral("inf\tCompleted\t-\t-\tinf\n"
+                            "huge\tCompleted\t-\t-\thuge\n"
+                            "dated\tCompleted\t2023-03-08 20:26\t-\tdated\n"
+                            "minusInf\tCompleted\t-\t-\tminusInf\n"));
 
     const CliRun json = runCli({QStringLiteral("list"), QStringLiteral("--json")});
     QCOMPARE(json.code, 0);
@@ -326,27 +347,8 @@ void TestCli::listDatesOutsideTheCalendar() {
     QCOMPARE(idsIn(json.out), (QStringList{"inf", "huge", "dated", "minusInf"}));
     QVERIFY(stories.at(0).at("modified").is_null());
     QVERIFY(stories.at(1).at("modified").is_null());
-    QCOMPARE(stories.at(2).at("modified").get<double>(), 700000000.0);
+    QCOMPARE(stories.at(2).at("modified").get<std::string>(), "2023-03-08T20:26:40Z");
     QVERIFY(stories.at(3).at("modified").is_null());
-}
-
-// Columns line up by characters as a segmentation of the whole text has them: an emoji and two
-// flags are three.
-void TestCli::listColumnsCountCharacters() {
-    m_library = std::make_unique<BearLibrary>(libraryPath(QStringLiteral("flags")));
-    const QString emojiAndFlags =
-        QStringLiteral("\U0001F44D\U0001F1EC\U0001F1EC\U0001F1E7\U0001F1EC");
-    m_library->addNote(note(QStringLiteral("A"), QStringLiteral("Flags"),
-                            QStringLiteral("#stories/completed #beats/") + emojiAndFlags, 20));
-    m_library->addNote(
-        note(QStringLiteral("B"), QStringLiteral("Plain"), "#stories/completed #beats/abc", 10));
-    BearDatabase::setDatabasePath(m_library->path());
-
-    const CliRun run = runCli({QStringLiteral("list")});
-    QCOMPARE(run.code, 0);
-    QCOMPARE(QString::fromUtf8(run.out),
-             QStringLiteral("Completed  2001-01-01 00:00  ") + emojiAndFlags +
-                 QStringLiteral("  Flags\nCompleted  2001-01-01 00:00  Abc  Plain\n"));
 }
 
 void TestCli::listFilters_data() {
@@ -370,7 +372,7 @@ void TestCli::listFilters_data() {
         << QStringList{"A-1"};
     QTest::newRow("status and query, no match")
         << QStringList{"--query", "budget", "--status", "completed"} << QStringList{};
-    QTest::newRow("beat nobody has") << QStringList{"--beat", "sport"} << QStringList{};
+    QTest::newRow("built-in beat nobody has") << QStringList{"--beat", "israel"} << QStringList{};
 }
 
 void TestCli::listFilters() {
@@ -385,6 +387,38 @@ void TestCli::listFilters() {
     QCOMPARE(idsIn(json.out), ids);
     QCOMPARE(text.code, 0);
     QCOMPARE(text.out.count('\n'), ids.size());
+}
+
+void TestCli::unknownBeat_data() {
+    QTest::addColumn<QString>("beat");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("no beat like it") << "sport"
+                                     << "ledeboard: no beat 'sport'";
+    QTest::newRow("a built-in beat in another case")
+        << "Defense"
+        << "ledeboard: no beat 'Defense'; did you mean 'defense'?";
+    QTest::newRow("a story's beat in another case")
+        << "ARTS"
+        << "ledeboard: no beat 'ARTS'; did you mean 'arts'?";
+}
+
+// Exit code 2, the reason with a suggestion when only the case differs, and the known beats.
+void TestCli::unknownBeat() {
+    QFETCH(QString, beat);
+    QFETCH(QString, firstLine);
+    newsroom();
+
+    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--beat"), beat});
+
+    QCOMPARE(run.code, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.err).split(u'\n'),
+             (QStringList{firstLine,
+                          "ledeboard: known beats: defense, europe, uk-politics, uk-religion, "
+                          "uk-us, uk-life, uk-royals, israel, ukraine, uk-media, uk-immigration, "
+                          "arts, Europe",
+                          ""}));
 }
 
 void TestCli::beats() {
@@ -598,7 +632,7 @@ void TestCli::databaseNotReadable_data() {
 }
 
 // With no database file, or something that cannot be read as one where it should be, the
-// stories commands print the dashboard's title and explanation for that state and nothing else.
+// stories commands print the dashboard's words for that state (Linux's) and nothing else.
 void TestCli::databaseNotReadable() {
     QFETCH(QString, kind);
     QFETCH(QStringList, arguments);
@@ -620,25 +654,182 @@ void TestCli::databaseNotReadable() {
     QCOMPARE(run.code, code);
     QVERIFY(run.out.isEmpty());
     QVERIFY(delivered.urls.isEmpty());
-    const QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    QStringList lines = QString::fromUtf8(run.err).split(u'\n');
+    QCOMPARE(lines.takeLast(), QString());
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(QStringLiteral("ledeboard: ")), qPrintable(line));
     if (code == 5) {
-        QCOMPARE(lines, (QStringList{"ledeboard: Couldn't read Bear's database: file is not a "
-                                     "database",
-                                     ""}));
+        QCOMPARE(lines,
+                 (QStringList{"ledeboard: Couldn't read Bear's database: file is not a database"}));
         QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
         return;
     }
     if (code == 3) {
-        QCOMPARE(lines.value(0), QStringLiteral("Couldn't find Bear's database"));
-        QCOMPARE(lines.value(1), QStringLiteral("Make sure Bear is installed and has been opened "
-                                                "at least once."));
+        QCOMPARE(lines,
+                 (QStringList{"ledeboard: Couldn't find Bear's database",
+                              "ledeboard: Ledeboard looked for it here:", "ledeboard: " + path,
+                              "ledeboard: To read a database kept elsewhere, start Ledeboard with "
+                              "--database PATH or set LEDEBOARD_BEAR_DATABASE; to look around "
+                              "first, try the sample library: ledeboard --demo"}));
     } else {
-        QCOMPARE(lines.value(0), QStringLiteral("Ledeboard needs Full Disk Access"));
-        QCOMPARE(lines.value(1),
-                 QStringLiteral("macOS is blocking access to Bear's notes. Grant Ledeboard Full "
-                                "Disk Access, then return here and refresh."));
+        QCOMPARE(lines,
+                 (QStringList{"ledeboard: Ledeboard can't read Bear's database",
+                              "ledeboard: You are not allowed to read this file, or the folder it "
+                              "is in:",
+                              "ledeboard: " + path}));
     }
-    QVERIFY(lines.value(2).endsWith(path));
+}
+
+void TestCli::sendFailures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("lookup"); // the stand-in xdg-mime's body, empty for none
+    QTest::addColumn<QByteArray>("opener"); // the stand-in xdg-open's body, empty for none
+    QTest::addColumn<QString>("line");
+
+    const QByteArray handler = "echo bear.desktop\n";
+    const QByteArray noHandler = "exit 0\n";
+    const QByteArray opens = "echo \"$1\" >&2\n";
+    const QString couldNot = QStringLiteral("ledeboard: Couldn't send this to Bear: ");
+    const QString none = couldNot + "no application on this computer opens bear:// links.";
+    QTest::newRow("open, no handler") << QStringList{"open", "A-1"} << noHandler << opens << none;
+    QTest::newRow("move, no handler")
+        << QStringList{"move", "A-1", "completed"} << noHandler << opens << none;
+    QTest::newRow("new, no handler")
+        << QStringList{"new", "Budget vote"} << noHandler << opens << none;
+    QTest::newRow("move, opener missing")
+        << QStringList{"move", "A-1", "completed"} << handler << QByteArray()
+        << couldNot + "xdg-open is not installed.";
+    QTest::newRow("new, opener failing")
+        << QStringList{"new", "Budget vote"} << handler << opens + "exit 4\n"
+        << couldNot + "xdg-open failed (exit status 4).";
+    QTest::newRow("move, note too long")
+        << QStringList{"move", "L-1", "completed"} << handler << opens
+        << QStringLiteral("ledeboard: This note is too long to send to Bear (191 KB; the limit "
+                          "here is 128 KB).");
+}
+
+// Nothing reached Bear: exit code 1 and one line naming the reason; the note's text appears in
+// no output even though the opener prints what it is given.
+void TestCli::sendFailures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, lookup);
+    QFETCH(QByteArray, opener);
+    QFETCH(QString, line);
+    BearLibrary &library = newsroom();
+    // 65,000 characters that each take three bytes once percent-encoded ("%2A"): with the rest of
+    // the request, 195,113 bytes.
+    library.addNote(note(QStringLiteral("L-1"), QStringLiteral("Long"),
+                         QStringLiteral("#stories/in-progress\n") + QString(65000, u'*'),
+                         700000000.0));
+    const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin-") +
+                        QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    QVERIFY(QDir().mkpath(bin));
+    for (const auto &[name, body] : {std::pair{QStringLiteral("xdg-mime"), lookup},
+                                     std::pair{QStringLiteral("xdg-open"), opener}}) {
+        if (body.isEmpty())
+            continue;
+        QFile program(bin + u'/' + name);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n" + body);
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+
+    const CliRun run = runCli(arguments);
+    qputenv("PATH", path);
+
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.err), line + u'\n');
+}
+
+void TestCli::programOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("commandLine");
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("database");
+
+    QTest::newRow("nothing") << QStringList{} << false << false << QString();
+    QTest::newRow("sample library alone") << QStringList{"--demo"} << false << true << QString();
+    QTest::newRow("database alone")
+        << QStringList{"--database", "/srv/bear.sqlite"} << false << false << "/srv/bear.sqlite";
+    QTest::newRow("database with =")
+        << QStringList{"--database=/srv/b.sqlite"} << false << false << "/srv/b.sqlite";
+    QTest::newRow("sample library before the command")
+        << QStringList{"--demo", "list"} << true << true << QString();
+    QTest::newRow("sample library after the command")
+        << QStringList{"list", "--json", "--demo"} << true << true << QString();
+    QTest::newRow("database after the command")
+        << QStringList{"list", "--database", "x.sqlite"} << true << false << "x.sqlite";
+    QTest::newRow("--demo as a query")
+        << QStringList{"list", "--query", "--demo"} << true << false << QString();
+    QTest::newRow("--demo after --")
+        << QStringList{"new", "--", "--demo"} << true << false << QString();
+    QTest::newRow("--demo as the database")
+        << QStringList{"--database", "--demo"} << false << false << "--demo";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << true << false << QString();
+    QTest::newRow("help") << QStringList{"--demo", "--help"} << true << true << QString();
+    QTest::newRow("sample library and a database, no command")
+        << QStringList{"--demo", "--database", "x.sqlite"} << true << false << QString();
+}
+
+void TestCli::programOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, commandLine);
+    QFETCH(bool, demo);
+    QFETCH(QString, database);
+
+    const cli::ProgramOptions options = cli::programOptions(arguments);
+
+    QCOMPARE(options.commandLine, commandLine);
+    QCOMPARE(cli::isCommandLine(arguments), commandLine);
+    QCOMPARE(options.demo, demo);
+    QCOMPARE(options.database.value_or(QString()), database);
+}
+
+// "--demo" where an argument stands is that argument: a query no story matches, a slug.
+void TestCli::demoAsAnArgument() {
+    newsroom();
+
+    const CliRun query = runCli({QStringLiteral("list"), QStringLiteral("--query"),
+                                 QStringLiteral("--demo"), QStringLiteral("--json")});
+    const CliRun slug = runCli({QStringLiteral("new"), QStringLiteral("--print-url"),
+                                QStringLiteral("--"), QStringLiteral("--demo")});
+
+    QCOMPARE(query.code, 0);
+    QCOMPARE(idsIn(query.out), QStringList());
+    QCOMPARE(slug.code, 0);
+    const auto text = testsupport::decodeBearUrl(slug.out.trimmed()).item(QStringLiteral("text"));
+    QVERIFY(text && text->startsWith(QStringLiteral("# --demo\n")));
+}
+
+void TestCli::outputThatCannotBeWritten() {
+    newsroom();
+    std::FILE *full = std::fopen("/dev/full", "w");
+    QVERIFY(full);
+    std::FILE *err = std::tmpfile();
+
+    const int code = cli::run({QStringLiteral("list")}, full, err);
+    std::fclose(full);
+
+    QCOMPARE(code, 1);
+    QCOMPARE(QString::fromUtf8(readBack(err)),
+             QStringLiteral("ledeboard: couldn't write the output: No space left on device\n"));
+}
+
+// The identifier typed may differ from the story's in its Unicode form (decomposed here); the
+// request carries the one Bear stored.
+void TestCli::openSendsTheStoredId() {
+    newsroom().addNote(note(QStringLiteral("\u00C9-1"), QStringLiteral("Accented id"),
+                            QStringLiteral("#stories/completed"), 700000000.0));
+
+    const CliRun run = runCli(
+        {QStringLiteral("open"), QStringLiteral("E\u0301-1"), QStringLiteral("--print-url")});
+
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("bear://x-callback-url/open-note?id=%C3%89-1&show_window=yes\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

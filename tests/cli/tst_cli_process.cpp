@@ -27,8 +27,8 @@ struct Finished {
 // Runs the binary (optionally through another program, such as setpriv) with this test's
 // environment, without a display: a QGuiApplication would abort for want of an X server.
 Finished runBinary(const QStringList &arguments, const QStringList &prefix = {},
-                   const QString &path = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                   const QString &path = {},
+                   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -45,6 +45,16 @@ Finished runBinary(const QStringList &arguments, const QStringList &prefix = {},
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// A stand-in program in `folder`: a shell script with `body`.
+void writeProgram(const QString &folder, const QString &name, const QByteArray &body) {
+    QVERIFY(QDir().mkpath(folder));
+    QFile program(folder + u'/' + name);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n" + body);
+    program.close();
+    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void writeStories(BearLibrary &library) {
@@ -64,6 +74,12 @@ private slots:
     void versionAndUsage();
     void readsBearsLibraryUnderHome();
     void handsRequestsToXdgOpen();
+    void aFailedHandOverExitsOneWithoutTheNote();
+    void withoutADisplayTheTrayApplicationSaysSo();
+    void listDatesFollowAPosixZoneRule_data();
+    void listDatesFollowAPosixZoneRule();
+    void aDatabaseElsewhere_data();
+    void aDatabaseElsewhere();
     void accessDeniedForAnotherUser();
 };
 
@@ -78,7 +94,7 @@ void TestCliProcess::versionAndUsage_data() {
     QTest::newRow("unknown option") << QStringList{"list", "--colour"} << 2 << QByteArray()
                                     << QByteArray("ledeboard: unknown option --colour");
     QTest::newRow("no database") << QStringList{"list"} << 3 << QByteArray()
-                                 << QByteArray("Couldn't find Bear's database\n");
+                                 << QByteArray("ledeboard: Couldn't find Bear's database\n");
 }
 
 void TestCliProcess::versionAndUsage() {
@@ -104,27 +120,24 @@ void TestCliProcess::readsBearsLibraryUnderHome() {
 
     QCOMPARE(run.code, 0);
     QVERIFY(run.err.isEmpty());
-    QVERIFY2(run.out.startsWith("In Progress  2023-03-08 20:26  UK-Politics  Budget vote\n"),
-             run.out.constData());
+    QCOMPARE(run.out, QByteArray("A-1\tIn Progress\t2023-03-08 20:26\tUK-Politics\tBudget vote\n"));
     QCOMPARE(run.out.count('\n'), 1);
     QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
     QCOMPARE(testsupport::fileFingerprint(library.path()), before);
 }
 
-// Without --print-url the request goes to the system: with no GUI application, xdg-open is
-// started with the URL's exact bytes. A stand-in xdg-open writes down what it was given.
+// Without --print-url the request goes to the system: xdg-mime is asked for the bear:// handler,
+// then xdg-open is started with the URL's exact bytes. A stand-in xdg-open writes down what it
+// was given.
 void TestCliProcess::handsRequestsToXdgOpen() {
     BearLibrary library;
     writeStories(library);
     const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin");
-    QVERIFY(QDir().mkpath(bin));
     const QString received = testsupport::sandboxHome() + QStringLiteral("/received");
-    QFile stub(bin + QStringLiteral("/xdg-open"));
-    QVERIFY(stub.open(QIODevice::WriteOnly));
-    stub.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + received.toUtf8() + ".part'\nmv '" +
-               received.toUtf8() + ".part' '" + received.toUtf8() + "'\n");
-    stub.close();
-    QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeProgram(bin, QStringLiteral("xdg-mime"), "echo bear.desktop\n");
+    writeProgram(bin, QStringLiteral("xdg-open"),
+                 "printf '%s\\n' \"$#\" \"$@\" > '" + received.toUtf8() + ".part'\nmv '" +
+                     received.toUtf8() + ".part' '" + received.toUtf8() + "'\n");
 
     const Finished run =
         runBinary({QStringLiteral("move"), QStringLiteral("B-2"), QStringLiteral("notStarted")}, {},
@@ -139,6 +152,113 @@ void TestCliProcess::handsRequestsToXdgOpen() {
     QCOMPARE(arguments.readAll(),
              QByteArray("1\nbear://x-callback-url/add-text?id=B-2&mode=replace_all&text="
                         "%23stories%2Fnot-started&open_note=no&show_window=no\n"));
+}
+
+// The opener prints the URL it was given and fails; the binary says why in one line, and the
+// note's text reaches neither stream.
+void TestCliProcess::aFailedHandOverExitsOneWithoutTheNote() {
+    BearLibrary library;
+    writeStories(library);
+    const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin");
+    writeProgram(bin, QStringLiteral("xdg-mime"), "echo bear.desktop\n");
+    writeProgram(bin, QStringLiteral("xdg-open"), "echo \"$1\"\necho \"$1\" >&2\nexit 4\n");
+
+    const Finished run = runBinary({QStringLiteral("new"), QStringLiteral("Secret source")}, {},
+                                   bin + u':' + qEnvironmentVariable("PATH"));
+
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(
+        run.err,
+        QByteArray("ledeboard: Couldn't send this to Bear: xdg-open failed (exit status 4).\n"));
+}
+
+void TestCliProcess::withoutADisplayTheTrayApplicationSaysSo() {
+    const Finished run = runBinary({});
+
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("ledeboard: no display (DISPLAY is not set) to show the tray "
+                                "application on"),
+             run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCliProcess::listDatesFollowAPosixZoneRule_data() {
+    QTest::addColumn<double>("modified");
+    QTest::addColumn<QByteArray>("date");
+    // 2023-03-08 20:26:40 UTC, winter time (UTC+1); 2023-07-09 16:00:00 UTC, summer time (UTC+2).
+    QTest::newRow("winter") << 700000000.0 << QByteArray("2023-03-08 21:26");
+    QTest::newRow("summer") << 710611200.0 << QByteArray("2023-07-09 18:00");
+}
+
+// The zone as the C library resolves it, the same as the new-story date's: here a POSIX rule.
+void TestCliProcess::listDatesFollowAPosixZoneRule() {
+    QFETCH(double, modified);
+    QFETCH(QByteArray, date);
+    BearLibrary library;
+    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Vote"),
+                         QStringLiteral("#stories/in-progress"), modified));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("CET-1CEST,M3.5.0,M10.5.0/3"));
+
+    const Finished run = runBinary({QStringLiteral("list")}, {}, {}, environment);
+
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, "A-1\tIn Progress\t" + date + "\t-\tVote\n");
+}
+
+void TestCliProcess::aDatabaseElsewhere_data() {
+    QTest::addColumn<QString>("variable"); // LEDEBOARD_BEAR_DATABASE, "-" for unset
+    QTest::addColumn<QString>("option");   // the value of --database, "-" for none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("looked"); // the path named when nothing was found
+
+    const QString synced = QStringLiteral("synced/database.sqlite");
+    QTest::newRow("environment") << synced << "-" << 0 << QString();
+    QTest::newRow("option") << "-" << synced << 0 << QString();
+    QTest::newRow("option over environment") << "nothing/here.sqlite" << synced << 0 << QString();
+    QTest::newRow("empty environment is Bear's own") << ""
+                                                     << "-" << 3 << QString();
+    QTest::newRow("environment, missing") << "nothing/here.sqlite"
+                                          << "-" << 3 << "nothing/here.sqlite";
+    QTest::newRow("option, missing") << "-"
+                                     << "nothing/there.sqlite" << 3 << "nothing/there.sqlite";
+}
+
+// A Bear database kept elsewhere (a copy synced from a Mac), read by the same rules: private
+// copy, with its -wal, never touched.
+void TestCliProcess::aDatabaseElsewhere() {
+    QFETCH(QString, variable);
+    QFETCH(QString, option);
+    QFETCH(int, code);
+    QFETCH(QString, looked);
+    const QString home = testsupport::sandboxHome() + u'/';
+    QFile::remove(BearLibrary::defaultPath()); // another test's library under HOME
+    BearLibrary library(home + QStringLiteral("synced/database.sqlite"), BearLibrary::Journal::wal);
+    writeStories(library);
+    const QByteArray before = testsupport::fileFingerprint(library.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (variable != u"-")
+        environment.insert(QStringLiteral("LEDEBOARD_BEAR_DATABASE"),
+                           variable.isEmpty() ? variable : home + variable);
+    QStringList arguments{QStringLiteral("list"), QStringLiteral("--json")};
+    if (option != u"-")
+        arguments << QStringLiteral("--database") << home + option;
+
+    const Finished run = runBinary(arguments, {}, {}, environment);
+
+    QCOMPARE(run.code, code);
+    if (code == 0) {
+        QVERIFY(run.err.isEmpty());
+        QVERIFY2(run.out.contains("\"A-1\"") && run.out.contains("\"B-2\""), run.out.constData());
+    } else {
+        QVERIFY(run.out.isEmpty());
+        const QString expected = looked.isEmpty() ? BearLibrary::defaultPath() : home + looked;
+        QVERIFY2(QString::fromUtf8(run.err).contains(expected), run.err.constData());
+    }
+    QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
+    QCOMPARE(testsupport::fileFingerprint(library.path()), before);
 }
 
 // A database file the user may not open. As root, the binary runs as nobody; as any other
@@ -164,10 +284,10 @@ void TestCliProcess::accessDeniedForAnotherUser() {
 
     QCOMPARE(run.code, 4);
     QVERIFY(run.out.isEmpty());
-    QVERIFY2(run.err.startsWith("Ledeboard needs Full Disk Access\nmacOS is blocking access to "
-                                "Bear's notes. Grant Ledeboard Full Disk Access, then return "
-                                "here and refresh.\n"),
-             run.err.constData());
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("ledeboard: Ledeboard can't read Bear's database\nledeboard: You are "
+                            "not allowed to read this file, or the folder it is in:\nledeboard: ") +
+                 library.path() + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

@@ -3,7 +3,6 @@
 #include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
 #include "data/LedeboardModel.h"
-#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -41,7 +40,6 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
-    platform::openUrlsWithDesktopServices();
     LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }

@@ -5,15 +5,17 @@
 #include "dashboard/DashboardController.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
+#include "platform/UrlOpener.h"
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <limits>
 
@@ -55,17 +57,6 @@ bool shown(QQuickItem *item) {
 }
 
 } // namespace
-
-// Receives the URLs of one scheme that the program hands to the system.
-class UrlSink : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void handle(const QUrl &url) { urls << url; }
-};
 
 class DashboardViewTest : public QObject {
     Q_OBJECT
@@ -166,7 +157,7 @@ private slots:
         QTest::newRow("missing database") << false << "notInstalledState"
                                           << "Couldn't find Bear's database";
         QTest::newRow("unreadable database") << true << "accessDeniedState"
-                                             << "Ledeboard needs Full Disk Access";
+                                             << "Ledeboard can't read Bear's database";
     }
     void accessStatesReplaceTheList() {
         QFETCH(bool, directoryInstead);
@@ -191,13 +182,40 @@ private slots:
         QVERIFY(shown(host->find("newStoryButton")));
         QVERIFY(!shown(host->find("inProgressText")));
 
+        // The path searched or refused, elided in the middle to fit.
+        QQuickItem *pathText = host->find(directoryInstead ? "accessPath" : "notFoundPath");
+        QVERIFY(shown(pathText));
+        QCOMPARE(text(pathText), path);
+        QCOMPARE(pathText->property("elide").toInt(), int(Qt::ElideMiddle));
+        if (!directoryInstead) {
+            QVERIFY(text(host->find("notFoundHint")).contains("--database PATH"));
+            QVERIFY(text(host->find("notFoundHint")).contains("ledeboard --demo"));
+        }
+
         if (directoryInstead) {
-            QDesktopServices::setUrlHandler("x-apple.systempreferences", &handler, "handle");
-            host->click(host->find("openSettingsButton"));
-            QCOMPARE(handler.urls.size(), 1);
-            QCOMPARE(handler.urls.first().toString(),
-                     "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
-            QDesktopServices::unsetUrlHandler("x-apple.systempreferences");
+            // "Open Folder" shows the database's folder in the file manager (xdg-open).
+            const QString bin = QDir::homePath() + "/bin";
+            const QString received = QDir::homePath() + "/received";
+            QVERIFY(QDir().mkpath(bin));
+            QFile opener(bin + "/xdg-open");
+            QVERIFY(opener.open(QIODevice::WriteOnly));
+            opener.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + received.toUtf8() +
+                         ".part'\n/bin/mv '" + received.toUtf8() + ".part' '" + received.toUtf8() +
+                         "'\n");
+            opener.close();
+            QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            const QByteArray systemPath = qgetenv("PATH");
+            qputenv("PATH", QFile::encodeName(bin));
+            QQuickItem *openFolder = host->find("accessActionButton");
+            QCOMPARE(text(openFolder), "Open Folder");
+            QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+            host->click(openFolder);
+            qputenv("PATH", systemPath);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 20000);
+            QFile arguments(received);
+            QVERIFY(arguments.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(arguments.readAll()),
+                     QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString() + "\n");
             QVERIFY(QDir(path).removeRecursively());
         }
 
@@ -282,6 +300,49 @@ private slots:
         QCOMPARE(text(host->find("inProgressText")), "1 in progress");
     }
 
+    // The system has no application for bear:// links: the card stays where it was, and a line
+    // says why until it is clicked away.
+    void aRequestThatCannotReachBearIsSaidAndUndone_data() {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("open") << false;
+    }
+    void aRequestThatCannotReachBearIsSaidAndUndone() {
+        QFETCH(bool, move);
+        QList<QUrl> tried;
+        platform::setUrlHandler([&tried](const QUrl &url) {
+            tried << url;
+            return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::noHandler,
+                                           url.toEncoded().size(), 0};
+        });
+        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 2);
+        QVERIFY(!shown(host->find("noticeBar")));
+
+        if (move) {
+            host->click(host->findAll("statusMenuButton").first());
+            QQuickItem *completed = nullptr;
+            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            host->click(completed);
+        } else {
+            host->click(host->findAll("openButton").first());
+        }
+        platform::setUrlHandler({});
+
+        QCOMPARE(tried.size(), 1);
+        QVERIFY(tried.first().path() == (move ? "/add-text" : "/open-note"));
+        QVERIFY(shown(host->find("noticeBar")));
+        QCOMPARE(text(host->find("noticeText")),
+                 "Couldn't send this to Bear: no application on this computer opens bear:// "
+                 "links.");
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
+        QCOMPARE(host->findAll("cardTitle").size(), 2);
+        QCOMPARE(text(host->find("inProgressText")), "2 in progress");
+
+        host->click(host->find("noticeBar"));
+        QVERIFY(!shown(host->find("noticeBar")));
+        QCOMPARE(host->controller().notice()->text(), QString());
+    }
+
     void keyboardSelectsStatuses() {
         host->click(host->find("segment_notStarted"));
         QCOMPARE(host->controller().selectedStatus(), "notStarted");
@@ -355,7 +416,6 @@ private slots:
     }
 
 private:
-    UrlSink handler;
     std::unique_ptr<BearLibrary> library;
     std::unique_ptr<DashboardHost> host;
 };

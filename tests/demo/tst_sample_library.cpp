@@ -153,7 +153,10 @@ void SampleLibraryTest::requestsItDoesNotUnderstandAreRefused() {
 
 void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {
     demo::SampleBear bear(m_path);
-    platform::setUrlHandler([&bear](const QUrl &url) { bear.handle(url); });
+    platform::setUrlHandler([&bear](const QUrl &url) {
+        bear.handle(url);
+        return platform::UrlOpenResult::opened(url);
+    });
     LedeboardModel model;
     model.setStatusChanger(&BearService::changeStatus);
     model.refresh();

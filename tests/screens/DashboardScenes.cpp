@@ -6,6 +6,7 @@
 #include "dashboard/DashboardController.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
+#include "platform/UrlOpener.h"
 #include "settings/AppSettings.h"
 
 #include <QDir>
@@ -48,6 +49,35 @@ const SceneRegistration beat("dashboard-beat", [](SceneContext &context) {
                   [](QQuickView &, DashboardController &controller) {
                       controller.chooseBeat(QStringLiteral("uk-politics"));
                       controller.setSelectedStatus(QStringLiteral("completed"));
+                  });
+});
+
+// Every request fails as on a computer without a bear:// handler, for the length of one move.
+class NoBearHandler {
+public:
+    NoBearHandler() : m_previous(platform::urlHandler()) {
+        platform::setUrlHandler([](const QUrl &url) {
+            return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::noHandler,
+                                           url.toEncoded().size(), 0};
+        });
+    }
+    ~NoBearHandler() { platform::setUrlHandler(std::move(m_previous)); }
+    NoBearHandler(const NoBearHandler &) = delete;
+    NoBearHandler &operator=(const NoBearHandler &) = delete;
+
+private:
+    platform::UrlHandler m_previous;
+};
+
+const SceneRegistration sendFailed("dashboard-send-failed", [](SceneContext &context) {
+    return render(context, QStringLiteral("dashboard-send-failed.png"),
+                  [](QQuickView &, DashboardController &controller) {
+                      const QList<StoryNote> stories =
+                          LedeboardModel::shared().filteredNotes(Status::inProgress);
+                      if (stories.isEmpty())
+                          return;
+                      const NoBearHandler noHandler;
+                      controller.moveNote(stories.first().id, QStringLiteral("completed"));
                   });
 });
 

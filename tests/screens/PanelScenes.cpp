@@ -5,6 +5,7 @@
 
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
+#include "platform/UrlOpener.h"
 
 #include "support/QuickItems.h"
 
@@ -34,6 +35,31 @@ const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) 
     panel.close();
     return saved;
 });
+
+// The create could not be handed over: the panel stays with its form and says why.
+const SceneRegistration
+    capturePanelSendFailed("capture-panel-send-failed", [](SceneContext &context) {
+        CapturePanel &panel = CapturePanel::shared();
+        panel.show();
+        CaptureForm &form = panel.form();
+        form.setSlug(QStringLiteral("council-budget-vote"));
+        form.setBeatIndex(CaptureForm::beatLabels().indexOf(QStringLiteral("UK-Politics")));
+        const platform::UrlHandler previous = platform::urlHandler();
+        platform::setUrlHandler([](const QUrl &url) {
+            return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::noHandler,
+                                           url.toEncoded().size(), 0};
+        });
+        form.create();
+        platform::setUrlHandler(previous);
+        SceneContext::settle();
+        const bool saved =
+            context.save(panel.panel(), QStringLiteral("capture-panel-send-failed.png"));
+        form.notice()->dismiss();
+        form.setSlug(QString());
+        form.setBeatIndex(0);
+        panel.close();
+        return saved;
+    });
 
 using testsupport::findItem;
 

@@ -37,7 +37,7 @@ int main(int argc, char *argv[]) {
     QDir().mkpath(outputDir);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Requests meant for Bear or System Settings go nowhere.
-    platform::setUrlHandler([](const QUrl &) {});
+    platform::setUrlHandler([](const QUrl &url) { return platform::UrlOpenResult::opened(url); });
 
     const QString library = sandbox.filePath(QStringLiteral("Bear/database.sqlite"));
     QDir().mkpath(QFileInfo(library).path());

@@ -2,9 +2,7 @@
 
 #include "support/BearLibrary.h"
 
-#include "platform/desktop/DesktopUrlOpener.h"
-
-#include <QDesktopServices>
+#include "platform/UrlOpener.h"
 
 namespace testsupport {
 
@@ -38,12 +36,15 @@ BearRequest decodeBearUrl(const QByteArray &encoded) {
 }
 
 FakeBear::FakeBear(BearLibrary *library, QObject *parent) : QObject(parent), m_library(library) {
-    platform::openUrlsWithDesktopServices();
-    QDesktopServices::setUrlHandler(QStringLiteral("bear"), this, "handleUrl");
+    m_previous = platform::urlHandler();
+    platform::setUrlHandler([this](const QUrl &url) {
+        handleUrl(url);
+        return platform::UrlOpenResult::opened(url);
+    });
 }
 
 FakeBear::~FakeBear() {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("bear"));
+    platform::setUrlHandler(std::move(m_previous));
 }
 
 QList<QByteArray> FakeBear::encodedUrls() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UrlOpener.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -26,8 +28,8 @@ struct BearRequest {
 // as UTF-8 ("+" stays "+").
 BearRequest decodeBearUrl(const QByteArray &encoded);
 
-// Stands in for Bear: receives every bear:// URL opened through QDesktopServices while it lives
-// (a QGuiApplication must exist) and, when given a library, carries out "/add-text" with mode
+// Stands in for Bear: receives every URL handed to the system (platform::openUrl) while it
+// lives and, when given a library, carries out "/add-text" with mode
 // "replace_all" and "/create" on it the way Bear would.
 class FakeBear : public QObject {
     Q_OBJECT
@@ -53,6 +55,7 @@ private:
     void apply(const BearRequest &request);
 
     BearLibrary *m_library;
+    platform::UrlHandler m_previous;
     QList<BearRequest> m_requests;
     double m_clock = 800000000.0;
     int m_created = 0;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// A folder for this user's sockets and locks that no one else can enter: the user's runtime
+// folder (XDG_RUNTIME_DIR), or else a folder of Ledeboard's own in the temporary directory,
+// created with mode 0700 and used only while it is a real folder owned by the user and closed
+// to everyone else. None when neither can be had.
+std::optional<QString> privateRuntimeFolder();
+
+} // namespace platform

@@ -1,0 +1,50 @@
+// The short message of the views: shown when posted, gone when its time is up or dismissed.
+
+#include "ui/Notice.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestNotice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goesAwayByItself() {
+        Notice notice;
+        QSignalSpy changed(&notice, &Notice::changed);
+        QVERIFY(!notice.isShown());
+
+        notice.post(QStringLiteral("Couldn't send this to Bear"), 200);
+
+        QVERIFY(notice.isShown());
+        QCOMPARE(notice.text(), QStringLiteral("Couldn't send this to Bear"));
+        QCOMPARE(changed.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), 10000);
+        QCOMPARE(notice.text(), QString());
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void aNewPostReplacesTheTextAndStartsTheTimeAgain() {
+        Notice notice;
+        notice.post(QStringLiteral("first"), 60000);
+        notice.post(QStringLiteral("second"), 200);
+        QCOMPARE(notice.text(), QStringLiteral("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), 10000);
+
+        notice.post(QStringLiteral("third"), 200);
+        notice.post(QStringLiteral("fourth"), 60000);
+        QTest::qWait(600); // longer than the replaced post's time
+        QCOMPARE(notice.text(), QStringLiteral("fourth"));
+    }
+
+    void dismissHidesAtOnce() {
+        Notice notice;
+        notice.post(QStringLiteral("text"));
+        notice.dismiss();
+        QVERIFY(!notice.isShown());
+        QCOMPARE(notice.text(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotice)
+#include "tst_notice.moc"
