@@ -3,9 +3,11 @@
 #include "app/CapturePanel.h"
 #include "app/TrayIcon.h"
 #include "data/LedeboardModel.h"
+#include "platform/PopoverPlacement.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr QSize popoverSize(420, 640);
+// On a small screen the popover is shrunk to fit, down to this.
+constexpr QSize popoverMinimumSize(320, 320);
 constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
@@ -85,12 +89,16 @@ void AppDelegate::setupStatusItem() {
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                    togglePopover();
+                    togglePopoverAt(QCursor::pos());
             });
     statusItem_->show();
 }
 
 void AppDelegate::togglePopover() {
+    togglePopoverAt(std::nullopt);
+}
+
+void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
     if (!statusItem_)
         return;
     if (popover_->isVisible()) {
@@ -102,28 +110,23 @@ void AppDelegate::togglePopover() {
     if (popoverHidden_.isValid() && popoverHidden_.elapsed() < closingClickMs)
         return;
     LedeboardModel::shared().refresh();
-    showPopover();
+    showPopover(pointer);
 }
 
-void AppDelegate::showPopover() {
-    // Under the tray icon, or at the top-right of the screen when the tray does not say where
-    // its icon is.
+void AppDelegate::showPopover(std::optional<QPoint> pointer) {
+    // Under the tray icon; where the tray does not say where its icon is, next to the click, or
+    // at the top-right of the screen when it was not opened by a click.
     const QRect icon = statusItem_->geometry();
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen && pointer)
+        screen = QGuiApplication::screenAt(*pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen->availableGeometry();
-    QPoint topLeft = icon.isValid()
-                         ? QPoint(icon.center().x() - popoverSize.width() / 2, icon.bottom() + 4)
-                         : QPoint(available.right() - popoverSize.width() - 8, available.top() + 8);
-    if (icon.isValid() && icon.center().y() > available.center().y())
-        topLeft.setY(icon.top() - popoverSize.height() - 4); // the panel is at the bottom
-    topLeft.setX(
-        std::clamp(topLeft.x(), available.left(), available.right() - popoverSize.width()));
-    topLeft.setY(
-        std::clamp(topLeft.y(), available.top(), available.bottom() - popoverSize.height()));
+    const QRect placed =
+        platform::popoverGeometry(popoverSize, popoverMinimumSize,
+                                  {screen->geometry(), screen->availableGeometry(), icon, pointer});
     popover_->setScreen(screen);
-    popover_->setPosition(topLeft);
+    popover_->setGeometry(placed);
     bringToFront(*popover_);
 }
 

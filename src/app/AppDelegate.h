@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QQuickView;
@@ -35,7 +37,9 @@ public slots:
 
 private:
     void setupStatusItem();
-    void showPopover();
+    // `pointer`: where the click on the icon was, when the popover is opened by one.
+    void togglePopoverAt(std::optional<QPoint> pointer);
+    void showPopover(std::optional<QPoint> pointer);
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
