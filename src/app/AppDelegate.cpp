@@ -4,6 +4,7 @@
 #include "app/TrayIcon.h"
 #include "data/LedeboardModel.h"
 #include "platform/PopoverPlacement.h"
+#include "platform/TrayHostWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
 
@@ -72,13 +73,31 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::setupStatusItem() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray there would be no way in: the dashboard window stands in for it, and
-        // closing it ends the program. It opens once the event loop runs.
-        quitWhenDashboardCloses_ = true;
-        QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
+    trayHosts_ = platform::systemTrayHostWatcher();
+    connect(trayHosts_.get(), &platform::TrayHostWatcher::hostAppeared, this,
+            &AppDelegate::trayHostAppeared);
+    if (trayHosts_->isHostPresent()) {
+        createStatusItem();
         return;
     }
+    // Without a tray there would be no way in: the dashboard window stands in for it, and
+    // closing it ends the program, until a tray host appears. It opens once the event loop runs.
+    windowMode_ = true;
+    QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
+}
+
+void AppDelegate::trayHostAppeared() {
+    if (statusItem_) {
+        // A host that restarted has forgotten the icon: hand it over again.
+        statusItem_->hide();
+        statusItem_->show();
+        return;
+    }
+    createStatusItem();
+    windowMode_ = false;
+}
+
+void AppDelegate::createStatusItem() {
     popover_->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = popover_->rootObject()) {
         connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
@@ -142,12 +161,10 @@ void AppDelegate::openDashboardWindow() {
         dashboardWindow_->setMinimumSize(dashboardMinimumSize);
         dashboardWindow_->resize(dashboardSize);
         centre(*dashboardWindow_);
-        if (quitWhenDashboardCloses_) {
-            connect(dashboardWindow_.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
-                if (!visible)
-                    QCoreApplication::quit();
-            });
-        }
+        connect(dashboardWindow_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible && windowMode_)
+                QCoreApplication::quit();
+        });
     }
     bringToFront(*dashboardWindow_);
 }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class TrayHostWatcher;
+}
+
 class QQmlEngine;
 class QQuickView;
 class QSystemTrayIcon;
@@ -37,6 +41,8 @@ public slots:
 
 private:
     void setupStatusItem();
+    void createStatusItem();
+    void trayHostAppeared();
     // `pointer`: where the click on the icon was, when the popover is opened by one.
     void togglePopoverAt(std::optional<QPoint> pointer);
     void showPopover(std::optional<QPoint> pointer);
@@ -44,10 +50,12 @@ private:
                                          const QVariantMap &initialProperties = {});
 
     QQmlEngine &engine_;
+    std::unique_ptr<platform::TrayHostWatcher> trayHosts_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::unique_ptr<QQuickView> popover_;
     std::unique_ptr<QQuickView> dashboardWindow_;
     std::unique_ptr<QQuickView> settingsWindow_;
     QElapsedTimer popoverHidden_;
-    bool quitWhenDashboardCloses_ = false;
+    // Without a tray host the dashboard window is the program, and closing it quits.
+    bool windowMode_ = false;
 };

@@ -127,6 +127,7 @@ private slots:
     void cleanup();
 
     void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
+    void aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
@@ -184,10 +185,11 @@ void AppEndToEndTest::init() {
 
 void AppEndToEndTest::cleanup() {
     // From the tray icon on, the tests are steps of one session: after a failure, the rest
-    // would only fail in its wake.
+    // would only fail in its wake. The sessions before it stand alone.
+    const QByteArray test = QTest::currentTestFunction();
     if (QTest::currentTestFailed() &&
-        qstrcmp(QTest::currentTestFunction(),
-                "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits") != 0)
+        test != "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits" &&
+        test != "aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode")
         m_stepFailed = true;
 }
 
@@ -285,6 +287,44 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
     QVERIFY(app.waitForFinished(waitMs));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
+}
+
+void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
+    // Started before the panel, as autostart does: the dashboard window stands in.
+    startWindowManager(false);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QProcess app;
+    startApp(app);
+    const auto stopApp = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QVERIFY(trayIconWindow().isEmpty());
+
+    // The panel comes: the icon is docked in its tray.
+    stopWindowManager();
+    startWindowManager(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+
+    // Closing the window no longer quits: the icon still opens the popover.
+    const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
+    QVERIFY(openPopover().isValid());
+    QCOMPARE(app.state(), QProcess::Running);
+    closePopover();
+
+    // The panel dies and comes back: the icon is docked again and works.
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(trayIconWindow().isEmpty(), waitMs);
+    startWindowManager(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+    QVERIFY(openPopover().isValid());
+    closePopover();
+    QCOMPARE(app.state(), QProcess::Running);
 }
 
 void AppEndToEndTest::theTrayIconIsShown() {
