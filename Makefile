@@ -6,7 +6,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest \
 	qml6-module-qt-labs-platform qml6-module-qtquick-dialogs \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
-	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
+	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri dbus-daemon \
 	fonts-quicksand fonts-materialdesignicons-webfont locales
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)

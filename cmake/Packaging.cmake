@@ -26,4 +26,5 @@ qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, 
 qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, \
 qml6-module-qt5compat-graphicaleffects, libsqlite3-0, libicu72, libxcb1, libxcb-keysyms1, \
 fonts-quicksand, fonts-materialdesignicons-webfont, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland") # native on Wayland sessions, not XWayland
 include(CPack)
