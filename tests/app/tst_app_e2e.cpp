@@ -128,6 +128,7 @@ private slots:
 
     void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
     void aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode();
+    void atScaleTwoThePopoverIsShrunkToFitTheScreen();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
@@ -189,7 +190,8 @@ void AppEndToEndTest::cleanup() {
     const QByteArray test = QTest::currentTestFunction();
     if (QTest::currentTestFailed() &&
         test != "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits" &&
-        test != "aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode")
+        test != "aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode" &&
+        test != "atScaleTwoThePopoverIsShrunkToFitTheScreen")
         m_stepFailed = true;
 }
 
@@ -325,6 +327,45 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
     QVERIFY(openPopover().isValid());
     closePopover();
     QCOMPARE(app.state(), QProcess::Running);
+}
+
+void AppEndToEndTest::atScaleTwoThePopoverIsShrunkToFitTheScreen() {
+    // The 1280 x 1024 screen at scale 2 is 640 x 512 logical, too low for the popover's 640.
+    startWindowManager(true);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QProcess app;
+    QProcessEnvironment environment = appEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(binary(), {QStringLiteral("--demo")});
+    QVERIFY(app.waitForStarted());
+    const auto stopApp = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+    click(geometryOf(trayIconWindow()).center());
+
+    const auto popover = [] {
+        for (const QString &window : visibleWindowsOfOurs()) {
+            const QRect rect = geometryOf(window);
+            if (rect.width() > 100 && rect.height() > 100)
+                return rect;
+        }
+        return QRect();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(popover().isValid(), waitMs);
+    const QRect placed = popover();
+    const QRect screen(0, 0, 1280, 1024);
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    QVERIFY(placed.top() >= 32); // under the tray strip
+    QCOMPARE(placed.width(), 2 * popoverSize.width());
+    QVERIFY(placed.height() < 2 * popoverSize.height());
 }
 
 void AppEndToEndTest::theTrayIconIsShown() {
