@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates \
 	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
-	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri \
+	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri dbus-daemon \
 	fonts-quicksand fonts-materialdesignicons-webfont locales xdg-utils \
 	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish
 

@@ -91,4 +91,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, \
 qml6-module-qt5compat-graphicaleffects, fonts-quicksand, fonts-materialdesignicons-webfont, \
 xdg-utils")
+# Native on Wayland sessions, rather than through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

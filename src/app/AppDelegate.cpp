@@ -3,9 +3,12 @@
 #include "app/CapturePanel.h"
 #include "app/TrayIcon.h"
 #include "data/LedeboardModel.h"
+#include "platform/desktop/PopoverPlacement.h"
+#include "platform/desktop/TrayHostWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,6 +20,8 @@
 namespace {
 
 constexpr QSize popoverSize(420, 640);
+// On a small screen the popover is shrunk to fit, down to this.
+constexpr QSize popoverMinimumSize(320, 320);
 constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
@@ -68,13 +73,31 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::setupStatusItem() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray there would be no way in: the dashboard window stands in for it, and
-        // closing it ends the program. It opens once the event loop runs.
-        m_quitWhenDashboardCloses = true;
-        QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
+    m_trayHosts = platform::systemTrayHostWatcher();
+    connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, this,
+            &AppDelegate::trayHostAppeared);
+    if (m_trayHosts->isHostPresent()) {
+        createStatusItem();
         return;
     }
+    // Without a tray there would be no way in: the dashboard window stands in for it, and
+    // closing it ends the program, until a tray host appears. It opens once the event loop runs.
+    m_windowMode = true;
+    QTimer::singleShot(0, this, &AppDelegate::openDashboardWindow);
+}
+
+void AppDelegate::trayHostAppeared() {
+    if (m_statusItem) {
+        // A host that restarted has forgotten the icon: hand it over again.
+        m_statusItem->hide();
+        m_statusItem->show();
+        return;
+    }
+    createStatusItem();
+    m_windowMode = false;
+}
+
+void AppDelegate::createStatusItem() {
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
         connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
@@ -85,12 +108,16 @@ void AppDelegate::setupStatusItem() {
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                    togglePopover();
+                    togglePopoverAt(QCursor::pos());
             });
     m_statusItem->show();
 }
 
 void AppDelegate::togglePopover() {
+    togglePopoverAt(std::nullopt);
+}
+
+void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
     if (!m_statusItem)
         return;
     if (m_popover->isVisible()) {
@@ -102,28 +129,23 @@ void AppDelegate::togglePopover() {
     if (m_popoverHidden.isValid() && m_popoverHidden.elapsed() < closingClickMs)
         return;
     LedeboardModel::shared().refresh();
-    showPopover();
+    showPopover(pointer);
 }
 
-void AppDelegate::showPopover() {
-    // Under the tray icon, or at the top-right of the screen when the tray does not say where
-    // its icon is.
+void AppDelegate::showPopover(std::optional<QPoint> pointer) {
+    // Under the tray icon; where the tray does not say where its icon is, next to the click, or
+    // at the top-right of the screen when it was not opened by a click.
     const QRect icon = m_statusItem->geometry();
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen && pointer)
+        screen = QGuiApplication::screenAt(*pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen->availableGeometry();
-    QPoint topLeft = icon.isValid()
-                         ? QPoint(icon.center().x() - popoverSize.width() / 2, icon.bottom() + 4)
-                         : QPoint(available.right() - popoverSize.width() - 8, available.top() + 8);
-    if (icon.isValid() && icon.center().y() > available.center().y())
-        topLeft.setY(icon.top() - popoverSize.height() - 4); // the panel is at the bottom
-    topLeft.setX(
-        std::clamp(topLeft.x(), available.left(), available.right() - popoverSize.width()));
-    topLeft.setY(
-        std::clamp(topLeft.y(), available.top(), available.bottom() - popoverSize.height()));
+    const QRect placed =
+        platform::popoverGeometry(popoverSize, popoverMinimumSize,
+                                  {screen->geometry(), screen->availableGeometry(), icon, pointer});
     m_popover->setScreen(screen);
-    m_popover->setPosition(topLeft);
+    m_popover->setGeometry(placed);
     bringToFront(*m_popover);
 }
 
@@ -139,12 +161,10 @@ void AppDelegate::openDashboardWindow() {
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
         m_dashboardWindow->resize(dashboardSize);
         centre(*m_dashboardWindow);
-        if (m_quitWhenDashboardCloses) {
-            connect(m_dashboardWindow.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
-                if (!visible)
-                    QCoreApplication::quit();
-            });
-        }
+        connect(m_dashboardWindow.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible && m_windowMode)
+                QCoreApplication::quit();
+        });
     }
     bringToFront(*m_dashboardWindow);
 }

@@ -2,9 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
+
+namespace platform {
+class TrayHostWatcher;
+}
 
 class QQmlEngine;
 class QQuickView;
@@ -35,15 +41,21 @@ public slots:
 
 private:
     void setupStatusItem();
-    void showPopover();
+    void createStatusItem();
+    void trayHostAppeared();
+    // `pointer`: where the click on the icon was, when the popover is opened by one.
+    void togglePopoverAt(std::optional<QPoint> pointer);
+    void showPopover(std::optional<QPoint> pointer);
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
     QQmlEngine &m_engine;
+    std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QQuickView> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;
     QElapsedTimer m_popoverHidden;
-    bool m_quitWhenDashboardCloses = false;
+    // Without a tray host the dashboard window is the program, and closing it quits.
+    bool m_windowMode = false;
 };

@@ -152,45 +152,62 @@ Rectangle {
                         id: shortcutRows
                     }
 
-                    FormRow {
+                    ColumnLayout {
                         id: shortcutRow
 
                         required property int index
                         required property string label
                         required property var hotkey
+                        required property string note
 
-                        first: index === 0
+                        Layout.fillWidth: true
+                        spacing: 0
+
+                        FormRow {
+                            first: shortcutRow.index === 0
+
+                            Label {
+                                Layout.fillWidth: true
+                                text: shortcutRow.label
+                                font.pixelSize: 13
+                                color: SystemColors.primary
+                            }
+                            ShortcutRecorder {
+                                objectName: "recorder:" + shortcutRow.label
+                                hotkey: shortcutRow.hotkey
+                                onRecorded: newHotkey => shortcutRows.setHotkey(shortcutRow.index, newHotkey)
+                            }
+                            AbstractButton {
+                                id: resetButton
+
+                                objectName: "reset:" + shortcutRow.label
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                focusPolicy: Qt.NoFocus
+                                hoverEnabled: true
+                                ToolTip.visible: hovered
+                                ToolTip.text: "Reset to default"
+                                ToolTip.delay: 500
+                                onClicked: shortcutRows.resetToDefault(shortcutRow.index)
+
+                                contentItem: SymbolIcon {
+                                    name: "arrow.uturn.backward"
+                                    size: 13
+                                    scaled: false
+                                    color: resetButton.pressed ? SystemColors.primary : SystemColors.secondary
+                                }
+                            }
+                        }
 
                         Label {
+                            objectName: "note:" + shortcutRow.label
                             Layout.fillWidth: true
-                            text: shortcutRow.label
-                            font.pixelSize: 13
-                            color: SystemColors.primary
-                        }
-                        ShortcutRecorder {
-                            objectName: "recorder:" + shortcutRow.label
-                            hotkey: shortcutRow.hotkey
-                            onRecorded: newHotkey => shortcutRows.setHotkey(shortcutRow.index, newHotkey)
-                        }
-                        AbstractButton {
-                            id: resetButton
-
-                            objectName: "reset:" + shortcutRow.label
-                            implicitWidth: 22
-                            implicitHeight: 22
-                            focusPolicy: Qt.NoFocus
-                            hoverEnabled: true
-                            ToolTip.visible: hovered
-                            ToolTip.text: "Reset to default"
-                            ToolTip.delay: 500
-                            onClicked: shortcutRows.resetToDefault(shortcutRow.index)
-
-                            contentItem: SymbolIcon {
-                                name: "arrow.uturn.backward"
-                                size: 13
-                                scaled: false
-                                color: resetButton.pressed ? SystemColors.primary : SystemColors.secondary
-                            }
+                            Layout.bottomMargin: 6
+                            visible: shortcutRow.note !== ""
+                            text: shortcutRow.note
+                            elide: Text.ElideRight
+                            font.pixelSize: 10
+                            color: SystemColors.secondary
                         }
                     }
                 }

@@ -1,5 +1,6 @@
 #include "settings/ShortcutRowsModel.h"
 
+#include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
 
 namespace {
@@ -41,13 +42,23 @@ QVariant ShortcutRowsModel::data(const QModelIndex &index, int role) const {
         return label(action);
     case HotkeyRole:
         return QVariant::fromValue(ShortcutsStore::shared().hotkey(action));
+    case NoteRole:
+        return action == HotkeyAction::globalNewStory &&
+                       !GlobalHotKeyManager::shared().offersGlobalKeys()
+                   ? noGlobalKeysNote()
+                   : QString();
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> ShortcutRowsModel::roleNames() const {
-    return {{ActionRole, "action"}, {LabelRole, "label"}, {HotkeyRole, "hotkey"}};
+    return {
+        {ActionRole, "action"}, {LabelRole, "label"}, {HotkeyRole, "hotkey"}, {NoteRole, "note"}};
+}
+
+QString ShortcutRowsModel::noGlobalKeysNote() {
+    return QStringLiteral("No global keys here: bind “ledeboard capture” in keyboard settings.");
 }
 
 void ShortcutRowsModel::setHotkey(int row, const Hotkey &hotkey) {

@@ -5,14 +5,18 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
-// The settings window's shortcut rows, one per action in its fixed order: the action's label
-// and its current combination. Follows ShortcutsStore::shared() and writes to it.
+// The settings window's shortcut rows, one per action in its fixed order: the action's label,
+// its current combination and a note under the row (empty for none). Follows
+// ShortcutsStore::shared() and writes to it.
 class ShortcutRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
 
 public:
-    enum Role { ActionRole = Qt::UserRole + 1, LabelRole, HotkeyRole };
+    enum Role { ActionRole = Qt::UserRole + 1, LabelRole, HotkeyRole, NoteRole };
+
+    // The note of the system-wide action where the system gives no global keys.
+    static QString noGlobalKeysNote();
 
     explicit ShortcutRowsModel(QObject *parent = nullptr);
 

@@ -63,6 +63,10 @@ bool GlobalHotKeyManager::handlerInstalled() const {
     return m_handlerInstalled;
 }
 
+bool GlobalHotKeyManager::offersGlobalKeys() const {
+    return service().offersGlobalKeys();
+}
+
 std::optional<std::uint32_t> GlobalHotKeyManager::keyCode(const QString &key) {
     QHash<QString, std::uint32_t> table;
     for (const platform::AnsiKey &entry : platform::ansiKeys)

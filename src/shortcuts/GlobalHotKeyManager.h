@@ -36,6 +36,9 @@ public:
     std::optional<platform::HotKeyRef> ref() const;
     // Whether the event handler was installed; it is installed at most once and never removed.
     bool handlerInstalled() const;
+    // Whether the system can give a system-wide hot key at all (no X server and no desktop
+    // portal: it cannot, and every registration is refused).
+    bool offersGlobalKeys() const;
 
     // The macOS virtual key code of a key (looked up lower-cased), or none.
     static std::optional<std::uint32_t> keyCode(const QString &key);

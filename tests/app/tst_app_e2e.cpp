@@ -160,6 +160,8 @@ private slots:
 
     void withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits();
     void captureStartsLedeboardWhenNoneRunsAndShowsThePanel();
+    void aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode();
+    void atScaleTwoThePopoverIsShrunkToFitTheScreen();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
@@ -219,10 +221,12 @@ void AppEndToEndTest::init() {
 
 void AppEndToEndTest::cleanup() {
     // From the tray icon on, the tests are steps of one session: after a failure, the rest
-    // would only fail in its wake.
+    // would only fail in its wake. The sessions before it stand alone.
     const QByteArray test = QTest::currentTestFunction();
     if (QTest::currentTestFailed() &&
         test != "withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits" &&
+        test != "aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode" &&
+        test != "atScaleTwoThePopoverIsShrunkToFitTheScreen" &&
         test != "captureStartsLedeboardWhenNoneRunsAndShowsThePanel")
         m_stepFailed = true;
 }
@@ -365,6 +369,83 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(started), waitMs);
+}
+
+void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
+    // Started before the panel, as autostart does: the dashboard window stands in.
+    startWindowManager(false);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QProcess app;
+    startApp(app);
+    const auto stopApp = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QVERIFY(trayIconWindow().isEmpty());
+
+    // The panel comes: the icon is docked in its tray.
+    stopWindowManager();
+    startWindowManager(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+
+    // Closing the window no longer quits: the icon still opens the popover.
+    const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
+    QVERIFY(openPopover().isValid());
+    QCOMPARE(app.state(), QProcess::Running);
+    closePopover();
+
+    // The panel dies and comes back: the icon is docked again and works.
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(trayIconWindow().isEmpty(), waitMs);
+    startWindowManager(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+    QVERIFY(openPopover().isValid());
+    closePopover();
+    QCOMPARE(app.state(), QProcess::Running);
+}
+
+void AppEndToEndTest::atScaleTwoThePopoverIsShrunkToFitTheScreen() {
+    // The 1280 x 1024 screen at scale 2 is 640 x 512 logical, too low for the popover's 640.
+    startWindowManager(true);
+    const auto stopAll = qScopeGuard([this] { stopWindowManager(); });
+    QProcess app;
+    QProcessEnvironment environment = appEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(binary(), {QStringLiteral("--demo")});
+    QVERIFY(app.waitForStarted());
+    const auto stopApp = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+    click(geometryOf(trayIconWindow()).center());
+
+    const auto popover = [] {
+        for (const QString &window : visibleWindowsOfOurs()) {
+            const QRect rect = geometryOf(window);
+            if (rect.width() > 100 && rect.height() > 100)
+                return rect;
+        }
+        return QRect();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(popover().isValid(), waitMs);
+    const QRect placed = popover();
+    const QRect screen(0, 0, 1280, 1024);
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    QVERIFY(placed.top() >= 32); // under the tray strip
+    QCOMPARE(placed.width(), 2 * popoverSize.width());
+    QVERIFY(placed.height() < 2 * popoverSize.height());
 }
 
 void AppEndToEndTest::theTrayIconIsShown() {

@@ -4,6 +4,7 @@
 #include "platform/SettingsUserDefaults.h"
 #include "settings/AppSettings.h"
 #include "settings/LoginItemManager.h"
+#include "settings/ShortcutRowsModel.h"
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutsStore.h"
 
@@ -55,6 +56,7 @@ private slots:
     // Runs first: nothing has been stored yet.
     void freshInstallation();
     void escapeInRecorderStoresNothing();
+    void withoutGlobalKeysTheGlobalRowNamesTheCaptureCommand();
     void textSizeSegmentsStoreTheSize_data();
     void textSizeSegmentsStoreTheSize();
     void swatchMovesTheCheckAndStoresTheTheme_data();
@@ -159,6 +161,30 @@ void SettingsViewTest::escapeInRecorderStoresNothing() {
     QVERIFY(!platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey));
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::newStory),
              defaultHotkey(HotkeyAction::newStory));
+}
+
+void SettingsViewTest::withoutGlobalKeysTheGlobalRowNamesTheCaptureCommand() {
+    // The offscreen platform has neither an X server nor a desktop portal to give a global key.
+    QQuickItem *note = item(QStringLiteral("note:New Story (global)"));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    const QString text = note->property("text").toString();
+    QCOMPARE(text, ShortcutRowsModel::noGlobalKeysNote());
+    QVERIFY(text.contains(QStringLiteral("ledeboard capture")));
+    // One line, whole.
+    QCOMPARE(note->property("lineCount").toInt(), 1);
+    QVERIFY(note->property("implicitWidth").toReal() <= note->width());
+    // Right under its row, above the next one.
+    QQuickItem *recorder = item(QStringLiteral("recorder:New Story (global)"));
+    QQuickItem *next = item(QStringLiteral("recorder:New Story"));
+    const qreal top = note->mapToScene({0, 0}).y();
+    QVERIFY(top >= recorder->mapToScene({0, recorder->height()}).y());
+    QVERIFY(top + note->height() <= next->mapToScene({0, 0}).y());
+    // The other rows carry no note.
+    for (const QString &label : shortcutLabels) {
+        if (label != u"New Story (global)")
+            QVERIFY2(!item(QStringLiteral("note:") + label)->isVisible(), qPrintable(label));
+    }
 }
 
 void SettingsViewTest::textSizeSegmentsStoreTheSize_data() {

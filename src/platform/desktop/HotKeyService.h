@@ -42,11 +42,15 @@ public:
     virtual std::optional<HotKeyRef> registerEventHotKey(std::uint32_t keyCode,
                                                          std::uint32_t modifiers, HotKeyId id) = 0;
     virtual void unregisterEventHotKey(HotKeyRef ref) = 0;
+    // Whether the service can give system-wide keys at all; false where every registration is
+    // refused (no X server and no desktop portal to ask).
+    virtual bool offersGlobalKeys() const { return true; }
 };
 
-// The service of the running GUI session: the X11 one when the application runs on an X server,
-// otherwise one that refuses every registration. Looked up anew until an X11 session is found,
-// so asking before the application object exists does not fix the answer.
+// The service of the running GUI session: on a Wayland session the desktop portal's, when it
+// offers global shortcuts; the X11 one when the application runs on an X server; otherwise one
+// that refuses every registration. Looked up anew until a service is found, so asking before the
+// application object exists does not fix the answer; the portal is asked once.
 HotKeyService &systemHotKeyService();
 
 } // namespace platform

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Where no hot-key service exists (Wayland without XWayland, no display): every registration
-// is refused, silently, and no handler is ever called.
+// Where no hot-key service exists (Wayland without the portal's global shortcuts, no display):
+// every registration is refused, silently, and no handler is ever called.
 class RefusingHotKeyService final : public HotKeyService {
 public:
     void installEventHandler(EventHandler) override {}
@@ -13,6 +13,7 @@ public:
         return std::nullopt;
     }
     void unregisterEventHotKey(HotKeyRef) override {}
+    bool offersGlobalKeys() const override { return false; }
 };
 
 } // namespace platform
