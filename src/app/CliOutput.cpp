@@ -1,5 +1,6 @@
 #include "app/CliOutput.h"
 
+#include "app/TerminalText.h"
 #include "data/StoryRules.h"
 
 #include <QTextBoundaryFinder>
@@ -26,23 +27,13 @@ QString padded(const QString &text, qsizetype width) {
     return text + QString(std::max<qsizetype>(0, width - characterCount(text)), u' ');
 }
 
-// Line breaks inside a title would break the one-line-per-story layout.
-QString oneLine(QString text) {
-    for (QChar &c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
-            c == QChar(0x2028) || c == QChar(0x2029))
-            c = u' ';
-    }
-    return text;
-}
-
 std::string utf8(const QString &text) {
     return text.toStdString();
 }
 
 QByteArray dumped(const OrderedJson &json) {
     const std::string text = json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return withControlsEscaped(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace
@@ -52,7 +43,7 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
     qsizetype statusWidth = 0;
     qsizetype beatWidth = 0;
     for (const StoryNote &story : stories) {
-        beats.append(story.beat ? beatLabel(*story.beat) : QStringLiteral("-"));
+        beats.append(story.beat ? terminalSafe(beatLabel(*story.beat)) : QStringLiteral("-"));
         statusWidth = std::max(statusWidth, characterCount(label(story.status)));
         beatWidth = std::max(beatWidth, characterCount(beats.constLast()));
     }
@@ -63,7 +54,7 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
             story.modifiedDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         text += padded(label(story.status), statusWidth) + QStringLiteral("  ") + date +
                 QStringLiteral("  ") + padded(beats.at(i), beatWidth) + QStringLiteral("  ") +
-                oneLine(story.title) + u'\n';
+                terminalSafe(story.title) + u'\n';
     }
     return text.toUtf8();
 }
@@ -85,7 +76,7 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
 QByteArray beatsAsText(const QStringList &beats) {
     QString text;
     for (const QString &beat : beats)
-        text += beat + u'\n';
+        text += terminalSafe(beat) + u'\n';
     return text.toUtf8();
 }
 
