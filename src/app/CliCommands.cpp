@@ -1,5 +1,6 @@
 #include "app/CliCommands.h"
 
+#include "app/CliInputRules.h"
 #include "app/CliOutput.h"
 #include "bear/BearService.h"
 #include "data/BearDatabase.h"
@@ -34,8 +35,10 @@ std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &argu
                     .arg(statusOption, *text)};
     }
     options.beat = arguments.value(beatOption);
-    if (options.beat && options.beat->isEmpty())
-        return UsageError{QStringLiteral("%1 needs a beat name").arg(beatOption)};
+    if (options.beat) {
+        if (const std::optional<QString> problem = beatNameProblem(*options.beat))
+            return UsageError{*problem};
+    }
     return options;
 }
 
@@ -184,6 +187,8 @@ CommandResult newStory(const CommandArguments &arguments, const Streams &streams
         return *error;
     const StoryOptions &options = std::get<StoryOptions>(parsed);
     const QString slug = arguments.positionals.value(0);
+    if (const std::optional<QString> problem = slugProblem(slug))
+        return UsageError{*problem};
     const Status status = options.status.value_or(Status::inProgress);
     return deliver(requestsMadeBy([&] { BearService::createStory(slug, status, options.beat); }),
                    arguments, streams);
