@@ -28,6 +28,15 @@ Items decodedQuery(const QByteArray &query) {
     return items;
 }
 
+// Unicode noncharacters (U+FDD0..U+FDEF and the last two code points of every plane).
+bool holdsNoncharacter(const Items &items) {
+    for (const auto &[name, value] : items)
+        for (const char32_t c : (name + value).toUcs4())
+            if ((c >= 0xfdd0 && c <= 0xfdef) || (c & 0xfffe) == 0xfffe)
+                return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -51,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(formed.isValid() && formed.scheme() == u"bear" && formed.host() == u"x-callback-url");
     require(formed.path() == u"/add-text" && !formed.hasFragment());
     require(formed.toEncoded() == url);
-    require(QUrlQuery(formed).queryItems(QUrl::FullyDecoded) == items);
+    // Qt's query reader decodes a noncharacter's bytes as U+FFFD, though the bytes are right.
+    if (!holdsNoncharacter(items))
+        require(QUrlQuery(formed).queryItems(QUrl::FullyDecoded) == items);
     return 0;
 }
