@@ -16,14 +16,15 @@ using Items = QList<std::pair<QString, QString>>;
 
 namespace {
 
-// The query read back the plain way: split at "&", then at the first "=", then percent-decoded.
+// The query read back the plain way: split at "&", then at the first "=", then percent-decoded
+// byte for byte.
 Items decodedQuery(const QByteArray &query) {
     Items items;
     for (const QByteArray &item : query.split('&')) {
         const qsizetype equals = item.indexOf('=');
         require(equals >= 0);
-        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(item.left(equals))),
-                      QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(equals + 1)))});
+        items.append({fuzztext::fromUtf8(QByteArray::fromPercentEncoding(item.left(equals))),
+                      fuzztext::fromUtf8(QByteArray::fromPercentEncoding(item.mid(equals + 1)))});
     }
     return items;
 }
