@@ -7,7 +7,8 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
 	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri dbus-daemon \
 	fonts-quicksand fonts-materialdesignicons-webfont locales xdg-utils \
-	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish
+	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish \
+	clang libclang-rt-14-dev
 
 # The locales the tests write dates in.
 LOCALES := en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8
@@ -15,8 +16,12 @@ LOCALES := en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 BUILD := build
 JOBS ?= $(shell nproc)
+# How long `make fuzz` runs each fuzz target; `make test` runs each for 20 seconds.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := fuzz_story_rules fuzz_story_template fuzz_callback_url fuzz_hotkey_json
 
-.PHONY: all deps configure build test asan bench run demo screenshots package clean
+.PHONY: all deps configure build test asan fuzz-build fuzz-smoke fuzz bench run demo screenshots \
+	package clean
 
 all: build
 
@@ -47,13 +52,35 @@ configure: deps
 build: configure
 	cmake --build --preset default -j $(JOBS)
 
+# Every test, then every test again under AddressSanitizer and UBSan, then a short fuzz run.
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) asan
+	$(MAKE) fuzz-smoke
 
 asan: deps
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The libFuzzer targets, built with clang.
+fuzz-build: deps
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-smoke: fuzz-build
+	ctest --preset fuzz -j $(JOBS)
+
+# Each target for FUZZ_SECONDS from the committed seeds and what earlier runs found; an input
+# that breaks a property is kept as build-fuzz/<target>-crash-*.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+		echo "$$t: $(FUZZ_SECONDS) s"; \
+		build-fuzz/bin/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/$$t- build-fuzz/fuzz/corpus/$$t fuzz/corpus/$$t \
+			> build-fuzz/$$t.log 2>&1 || { tail -n 60 build-fuzz/$$t.log; exit 1; }; \
+		grep -E 'number_of_executed_units|new_units_added' build-fuzz/$$t.log; \
+	done
 
 bench: build
 	$(BUILD)/bin/ledeboard-bench
@@ -81,4 +108,4 @@ package: build
 	@ls $(BUILD)/package/*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

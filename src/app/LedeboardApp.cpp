@@ -111,6 +111,7 @@ int runCommandLine(int argc, char *argv[], bool demoMode) {
     describeApplication();
     const QStringList arguments = app.arguments().mid(1);
     std::optional<demo::SampleBear> sampleBear;
+    bool carriedOut = true;
     if (demoMode) {
         const auto library = useSampleLibrary();
         if (!library) {
@@ -118,13 +119,21 @@ int runCommandLine(int argc, char *argv[], bool demoMode) {
             return 1;
         }
         sampleBear.emplace(*library);
-        platform::setUrlHandler([&sampleBear](const QUrl &url) {
-            sampleBear->handle(url);
+        platform::setUrlHandler([&sampleBear, &carriedOut](const QUrl &url) {
+            carriedOut = sampleBear->handle(url) && carriedOut;
             return platform::UrlOpenResult::opened(url);
         });
     }
     cli::setCaptureRequest([demoMode] { return requestCapturePanel(demoMode); });
-    return cli::run(arguments);
+    const int code = cli::run(arguments);
+    // A damaged sample library cannot take a request that Bear would have carried out.
+    if (code == 0 && !carriedOut) {
+        std::fputs("ledeboard: the sample library could not carry out the request; it may be "
+                   "damaged\n",
+                   stderr);
+        return 1;
+    }
+    return code;
 }
 
 int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &options) {

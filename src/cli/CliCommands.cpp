@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "bear/BearService.h"
+#include "cli/CliInputRules.h"
 #include "cli/CliOutput.h"
 #include "cli/CommandLine.h"
 #include "data/AccessTexts.h"
@@ -38,8 +39,10 @@ std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &argu
                     .arg(statusOption, *text)};
     }
     options.beat = arguments.value(beatOption);
-    if (options.beat && options.beat->isEmpty())
-        return UsageError{QStringLiteral("%1 needs a beat name").arg(beatOption)};
+    if (options.beat) {
+        if (const std::optional<QString> problem = beatNameProblem(*options.beat))
+            return UsageError{*problem};
+    }
     return options;
 }
 
@@ -220,6 +223,8 @@ CommandResult newStory(const CommandArguments &arguments, const Streams &streams
         return *error;
     const StoryOptions &options = std::get<StoryOptions>(parsed);
     const QString slug = arguments.positionals.value(0);
+    if (const std::optional<QString> problem = slugProblem(slug))
+        return UsageError{*problem};
     const Status status = options.status.value_or(Status::inProgress);
     return deliver(requestsMadeBy([&] { BearService::createStory(slug, status, options.beat); }),
                    arguments, streams);

@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 
+#include "cli/TerminalText.h"
 #include "data/StoryRules.h"
 
 #include <QDateTime>
@@ -19,23 +20,13 @@ using OrderedJson = nlohmann::ordered_json;
 // Seconds from the Unix epoch to Bear's, 2001-01-01 00:00:00 UTC.
 constexpr qint64 bearEpoch = 978307200;
 
-// Line breaks and tabs inside a field would break the one-line-per-story, tab-separated layout.
-QString oneLine(QString text) {
-    for (QChar &c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\t' ||
-            c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
-            c = u' ';
-    }
-    return text;
-}
-
 std::string utf8(const QString &text) {
     return text.toStdString();
 }
 
 QByteArray dumped(const OrderedJson &json) {
     const std::string text = json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return withControlsEscaped(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace
@@ -47,9 +38,9 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
         const QString date =
             modified.isValid() ? modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                                : QStringLiteral("-");
-        text += QStringList{oneLine(story.id), label(story.status), date,
-                            story.beat ? oneLine(beatLabel(*story.beat)) : QStringLiteral("-"),
-                            oneLine(story.title)}
+        text += QStringList{terminalSafe(story.id), label(story.status), date,
+                            story.beat ? terminalSafe(beatLabel(*story.beat)) : QStringLiteral("-"),
+                            terminalSafe(story.title)}
                     .join(u'\t') +
                 u'\n';
     }
@@ -97,7 +88,7 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
 QByteArray beatsAsText(const QStringList &beats) {
     QString text;
     for (const QString &beat : beats)
-        text += beat + u'\n';
+        text += terminalSafe(beat) + u'\n';
     return text.toUtf8();
 }
 

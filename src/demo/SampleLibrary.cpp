@@ -1,9 +1,9 @@
 #include "demo/SampleLibrary.h"
 
 #include "demo/BearNotesTable.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -139,13 +139,14 @@ QString ensureSampleLibrary(const QString &folder) {
     const QString path = folder + QStringLiteral("/database.sqlite");
     if (QFileInfo::exists(path))
         return path;
-    if (!QDir().mkpath(folder))
+    if (platform::makePrivateFolders(folder))
         return {};
 
     // Built beside its final place and moved there whole, so that a library is never half made.
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (!writeSampleNotes(partial) || !QFile::rename(partial, path)) {
+    if (!writeSampleNotes(partial) || platform::makePrivateFile(partial) ||
+        !QFile::rename(partial, path)) {
         QFile::remove(partial);
         return {};
     }

@@ -1,5 +1,8 @@
 #include "platform/SettingsUserDefaults.h"
 
+#include "platform/PrivateFiles.h"
+
+#include <QFileInfo>
 #include <QVariant>
 
 namespace platform {
@@ -27,11 +30,20 @@ std::optional<QByteArray> SettingsUserDefaults::data(const QString &key) const {
 
 void SettingsUserDefaults::setText(const QString &key, const QString &value) {
     m_settings.setValue(key, value);
-    m_settings.sync();
+    writePrivately();
 }
 
 void SettingsUserDefaults::setData(const QString &key, const QByteArray &value) {
     m_settings.setValue(key, value);
+    writePrivately();
+}
+
+// The file is made (mode 0600, in folders of mode 0700) before QSettings first writes it, so
+// that its writes, which keep an existing file's mode, never leave it open to others.
+void SettingsUserDefaults::writePrivately() {
+    const QString file = m_settings.fileName();
+    if (!makePrivateFolders(QFileInfo(file).path()))
+        makePrivateFile(file);
     m_settings.sync();
 }
 

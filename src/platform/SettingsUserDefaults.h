@@ -23,6 +23,8 @@ public:
     QString fileName() const;
 
 private:
+    void writePrivately();
+
     QSettings m_settings;
 };
 

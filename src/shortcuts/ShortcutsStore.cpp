@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/HotkeyJson.h"
+#include "shortcuts/UsableKey.h"
 
 ShortcutsStore::ShortcutsStore(QObject *parent)
     : ShortcutsStore(platform::standardUserDefaults(), GlobalHotKeyManager::shared(), parent) {}
@@ -50,8 +51,10 @@ void ShortcutsStore::load() {
     const auto stored = m_defaults.data(defaultsKey);
     const auto decoded = stored ? decodeHotkeys(*stored) : std::nullopt;
     m_hotkeys = decoded.value_or(QMap<QString, Hotkey>());
+    // An action without an entry, or whose stored key cannot be pressed, gets its default.
     for (const HotkeyAction action : allCases<HotkeyAction>()) {
-        if (!m_hotkeys.contains(rawValue(action)))
+        const auto stored = m_hotkeys.constFind(rawValue(action));
+        if (stored == m_hotkeys.constEnd() || !isUsableKey(stored->key))
             m_hotkeys.insert(rawValue(action), defaultHotkey(action));
     }
     emit hotkeysChanged();

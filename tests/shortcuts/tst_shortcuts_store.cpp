@@ -2,6 +2,7 @@
 
 #include "platform/SettingsUserDefaults.h"
 #include "shortcuts/GlobalHotKeyManager.h"
+#include "shortcuts/HotkeyJson.h"
 #include "shortcuts/ShortcutsStore.h"
 
 #include <QFile>
@@ -131,17 +132,56 @@ private slots:
         QCOMPARE(stored(), std::optional(json)); // loading never writes
     }
 
-    // Entries are kept as stored, however unusual: a bare key, an empty key, upper case.
+    // Entries are kept as stored, however unusual: no modifier at all, upper case.
     void storedCombinationsAreTakenAsTheyAre() {
         m_defaults->setData(
             ShortcutsStore::defaultsKey,
-            R"({"globalNewStory":{"key":"","command":false,"option":false,"control":false,"shift":false},)"
+            R"({"globalNewStory":{"key":"g","command":false,"option":false,"control":false,"shift":false},)"
             R"("newStory":{"key":"K","command":false,"option":false,"control":true,"shift":false}})");
         const auto store = makeStore();
-        QCOMPARE(store->hotkey(HotkeyAction::globalNewStory), Hotkey{});
+        QCOMPARE(store->hotkey(HotkeyAction::globalNewStory), Hotkey{u"g"_qs});
         QCOMPARE(store->hotkey(HotkeyAction::newStory),
                  Hotkey({u"K"_qs, false, false, true, false}));
         QVERIFY(m_service->calls.isEmpty()); // loading registers nothing
+    }
+
+    // A stored key that no key press can give falls back to the action's default; the other
+    // entries keep their stored combinations and the stored value stays as it was.
+    void storedKeyThatCannotBePressedFallsBackToTheDefault_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("two characters") << u"ab"_qs << false;
+        QTest::newRow("a word") << u"refresh"_qs << false;
+        QTest::newRow("space") << u" "_qs << false;
+        QTest::newRow("line feed") << u"\n"_qs << false;
+        QTest::newRow("escape") << u"\x1b"_qs << false;
+        QTest::newRow("C1 control") << u"\u009b"_qs << false;
+        QTest::newRow("NUL") << QString(QChar(0)) << false;
+        QTest::newRow("zero-width space") << u"\u200b"_qs << false;
+        QTest::newRow("private use") << u"\ue000"_qs << false;
+        QTest::newRow("unassigned") << u"\U000e0fff"_qs << false;
+        QTest::newRow("letter") << u"e"_qs << true;
+        QTest::newRow("digit") << u"7"_qs << true;
+        QTest::newRow("punctuation") << u"/"_qs << true;
+        QTest::newRow("non-ASCII letter") << u"\u00e9"_qs << true;
+        QTest::newRow("letter and combining mark") << u"e\u0301"_qs << true;
+        QTest::newRow("outside the BMP") << u"\U0001F4F0"_qs << true;
+    }
+    void storedKeyThatCannotBePressedFallsBackToTheDefault() {
+        QFETCH(QString, key);
+        QFETCH(bool, usable);
+        const Hotkey stored{key, true, false, false, true};
+        const Hotkey other{u"m"_qs, false, true, false, false};
+        const QByteArray json = encodeHotkeys({{u"refresh"_qs, stored}, {u"newStory"_qs, other}});
+        m_defaults->setData(ShortcutsStore::defaultsKey, json);
+        const auto store = makeStore();
+        QCOMPARE(store->hotkey(HotkeyAction::refresh),
+                 usable ? stored : defaultHotkey(HotkeyAction::refresh));
+        QCOMPARE(store->hotkey(HotkeyAction::newStory), other);
+        QCOMPARE(store->hotkey(HotkeyAction::globalNewStory),
+                 defaultHotkey(HotkeyAction::globalNewStory));
+        QCOMPARE(this->stored(), std::optional(json));
     }
 
     void savedBytesAreCompactInTheFixedMemberOrder() {

@@ -111,7 +111,7 @@ PortalHotKeyService::PortalHotKeyService(const QDBusConnection &bus, QObject *pa
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-                 SLOT(activated(QDBusMessage)));
+                  SLOT(activated(QDBusMessage)));
 }
 
 bool PortalHotKeyService::isOffered(const QDBusConnection &bus) {
@@ -176,7 +176,7 @@ void PortalHotKeyService::request(HotKeyRef ref, Step step, const QString &metho
     const QString path = requestPath(m_bus, token);
     // Listening before the call: the answer may come before the call's own reply.
     m_bus.connect(portalService, path, requestInterface, QStringLiteral("Response"), this,
-                 SLOT(requestAnswered(QDBusMessage)));
+                  SLOT(requestAnswered(QDBusMessage)));
     m_pending.insert(path, PendingRequest{ref, step});
     options.insert(QStringLiteral("handle_token"), token);
     QDBusMessage call =
@@ -189,7 +189,7 @@ void PortalHotKeyService::request(HotKeyRef ref, Step step, const QString &metho
 void PortalHotKeyService::requestAnswered(const QDBusMessage &response) {
     const QString path = response.path();
     m_bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), this,
-                    SLOT(requestAnswered(QDBusMessage)));
+                     SLOT(requestAnswered(QDBusMessage)));
     const auto pending = m_pending.constFind(path);
     if (pending == m_pending.constEnd())
         return;
@@ -228,7 +228,7 @@ void PortalHotKeyService::bind(HotKeyRef ref) {
 
 void PortalHotKeyService::closeSession(const QString &session) {
     m_bus.send(QDBusMessage::createMethodCall(portalService, session, sessionInterface,
-                                             QStringLiteral("Close")));
+                                              QStringLiteral("Close")));
 }
 
 void PortalHotKeyService::activated(const QDBusMessage &signal) {

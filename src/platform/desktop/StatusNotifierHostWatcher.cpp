@@ -16,10 +16,10 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 StatusNotifierHostWatcher::StatusNotifierHostWatcher(const QDBusConnection &bus, QObject *parent)
     : TrayHostWatcher(parent), m_bus(bus),
       m_services(new QDBusServiceWatcher(watcherService, m_bus,
-                                        QDBusServiceWatcher::WatchForOwnerChange, this)) {
+                                         QDBusServiceWatcher::WatchForOwnerChange, this)) {
     connect(m_services, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { recheck(); });
     m_bus.connect(watcherService, watcherPath, watcherService,
-                 QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostRegistered()));
+                  QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostRegistered()));
     m_present = isHostPresent();
 }
 

@@ -37,7 +37,8 @@ int screenNumber() {
 
 X11TrayHostWatcher::X11TrayHostWatcher(xcb_connection_t *connection, QObject *parent)
     : TrayHostWatcher(parent), m_connection(connection),
-      m_selection(internAtom(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber()))),
+      m_selection(
+          internAtom(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber()))),
       m_manager(internAtom(connection, "MANAGER")) {
     // The GUI already selects structure notifications on the root window, which is how the
     // MANAGER messages reach this connection.
@@ -53,8 +54,8 @@ bool X11TrayHostWatcher::isHostPresent() const {
     if (m_selection == XCB_ATOM_NONE)
         return false;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> reply(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection),
-                                      nullptr));
+        xcb_get_selection_owner_reply(m_connection,
+                                      xcb_get_selection_owner(m_connection, m_selection), nullptr));
     return reply && reply->owner != XCB_NONE;
 }
 

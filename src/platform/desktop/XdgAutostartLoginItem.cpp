@@ -1,5 +1,6 @@
 #include "platform/desktop/XdgAutostartLoginItem.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/desktop/DesktopEntryExec.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QSaveFile>
 
-#include <filesystem>
 #include <system_error>
 
 namespace platform {
@@ -103,14 +103,14 @@ std::optional<QString> XdgAutostartLoginItem::registerApp() {
                            "LoginItem", "another program's autostart entry is already there"));
     }
     const QString folder = QFileInfo(entryPath()).path();
-    std::error_code error;
-    std::filesystem::create_directories(folder.toStdString(), error);
-    if (error) {
+    // Private, so that no other user can change what is started at login.
+    if (const std::error_code error = makePrivateFolders(folder)) {
         return failure("Couldn't create the folder %1: %2.", folder,
                        QString::fromLocal8Bit(error.message()));
     }
     QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return failure("Couldn't write %1: %2.", entryPath(), file.errorString());
     file.write(entryText().toUtf8());
     if (!file.commit())

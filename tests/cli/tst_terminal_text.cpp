@@ -1,0 +1,146 @@
+// What the command line prints from notes: no control character of a title or a beat reaches
+// the terminal as a command, in the text output or in the JSON output.
+
+#include "cli/CliOutput.h"
+#include "cli/TerminalText.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString placeholder = QString(QChar(cli::controlPlaceholder));
+
+// A title that would clear the screen, write the clipboard (OSC 52), move the cursor with the
+// one-character CSI, and hide the rest of the line behind a carriage return.
+const QString hostileTitle = QStringLiteral("Vote\x1b[2J\x1b]52;c;cm0gLXJm\x07 \u009b1;1H\r"
+                                            "fake\x7f\nnext");
+const QString hostileBeat = QStringLiteral("uk\x1b[31m-\u0085x\u009dy");
+
+// Bytes a terminal acts on: C0 controls but the line feed, DEL, and C1 controls in UTF-8.
+QList<qsizetype> controlBytes(const QByteArray &bytes) {
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes.at(i + 1)) : 0;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f ||
+            (byte == 0xc2 && next >= 0x80 && next <= 0x9f))
+            found.append(i);
+    }
+    return found;
+}
+
+QList<StoryNote> hostileStories() {
+    return {{QStringLiteral("A-1"), hostileTitle, QString(), 700000000.0, Status::inProgress,
+             hostileBeat},
+            {QStringLiteral("B-2"), QStringLiteral("Caf\u00e9 \U0001F4F0"), QString(), 699999999.0,
+             Status::completed, std::nullopt}};
+}
+
+} // namespace
+
+class TestTerminalText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void terminalSafe_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("clear screen") << QStringLiteral("a\x1b[2Jb") << "a" + placeholder + "[2Jb";
+        QTest::newRow("OSC 52 clipboard write")
+            << QStringLiteral("\x1b]52;c;aGk=\x07") << placeholder + "]52;c;aGk=" + placeholder;
+        QTest::newRow("C1 CSI") << QStringLiteral("a\u009b2Jb") << "a" + placeholder + "2Jb";
+        QTest::newRow("C1 string terminator and OSC")
+            << QStringLiteral("\u009d0;t\u009c") << placeholder + "0;t" + placeholder;
+        QTest::newRow("DEL") << QStringLiteral("ab\x7f") << "ab" + placeholder;
+        QTest::newRow("NUL") << QString(QStringLiteral("a\0b").data(), 3)
+                             << "a" + placeholder + "b";
+        QTest::newRow("backspace and bell")
+            << QStringLiteral("a\bb\a") << "a" + placeholder + "b" + placeholder;
+        QTest::newRow("carriage return") << QStringLiteral("real\rfake") << "real fake";
+        QTest::newRow("line feed") << QStringLiteral("one\ntwo") << "one two";
+        QTest::newRow("CR LF, two spaces") << QStringLiteral("one\r\ntwo") << "one  two";
+        QTest::newRow("tab, vertical tab, form feed") << QStringLiteral("a\tb\vc\fd") << "a b c d";
+        QTest::newRow("next line, line and paragraph separators")
+            << QStringLiteral("a\u0085b\u2028c\u2029d") << "a b c d";
+        QTest::newRow("printable text unchanged")
+            << QStringLiteral("Caf\u00e9 \u00a0Z\u00fcrich \U0001F4F0 \u00a1\u00ff ~")
+            << QStringLiteral("Caf\u00e9 \u00a0Z\u00fcrich \U0001F4F0 \u00a1\u00ff ~");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void terminalSafe() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(cli::terminalSafe(text), expected);
+    }
+
+    void storiesAsTextHasOneLinePerStoryAndNoControls() {
+        const QByteArray text = cli::storiesAsText(hostileStories());
+        // Tabs only separate the columns: every line keeps its five.
+        QCOMPARE(controlBytes(QByteArray(text).replace('\t', ' ')), QList<qsizetype>());
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(2).isEmpty());
+        QCOMPARE(lines.at(0).count('\t'), 4);
+        QCOMPARE(lines.at(1).count('\t'), 4);
+        const QString first = QString::fromUtf8(lines.at(0));
+        QVERIFY2(first.endsWith(cli::terminalSafe(hostileTitle)), qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("Uk") + placeholder + "[31m-"), qPrintable(first));
+        QVERIFY(QString::fromUtf8(lines.at(1)).endsWith(QStringLiteral("Caf\u00e9 \U0001F4F0")));
+    }
+
+    void beatsAsTextHasOneLinePerBeatAndNoControls() {
+        const QByteArray text =
+            cli::beatsAsText({QStringLiteral("defense"), hostileBeat, QStringLiteral("a\nb")});
+        QCOMPARE(controlBytes(text), QList<qsizetype>());
+        QCOMPARE(text, "defense\n" + cli::terminalSafe(hostileBeat).toUtf8() + "\na b\n");
+    }
+
+    // JSON keeps every value exactly, with its controls escaped: the C0 ones by the writer, DEL
+    // and C1 ones too, so that no raw control byte reaches the terminal.
+    void jsonEscapesControls() {
+        const QByteArray json = cli::storiesAsJson(hostileStories());
+        QCOMPARE(controlBytes(json), QList<qsizetype>());
+        for (const char *escape : {"\\u001b", "\\u0007", "\\u009b", "\\u007f", "\\r", "\\n"})
+            QVERIFY2(json.contains(escape), escape);
+        const auto parsed = nlohmann::json::parse(json.toStdString());
+        QCOMPARE(QString::fromStdString(parsed.at(0).at("title").get<std::string>()), hostileTitle);
+        QCOMPARE(QString::fromStdString(parsed.at(0).at("beat").get<std::string>()), hostileBeat);
+        QCOMPARE(QString::fromStdString(parsed.at(1).at("title").get<std::string>()),
+                 QStringLiteral("Caf\u00e9 \U0001F4F0"));
+
+        const QByteArray beats = cli::beatsAsJson({hostileBeat});
+        QCOMPARE(controlBytes(beats), QList<qsizetype>());
+        QCOMPARE(QString::fromStdString(
+                     nlohmann::json::parse(beats.toStdString()).at(0).get<std::string>()),
+                 hostileBeat);
+    }
+
+    void withControlsEscaped_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("DEL") << QByteArray("[\"a\x7f\"]") << QByteArray("[\"a\\u007f\"]");
+        QTest::newRow("first and last C1")
+            << QByteArray("[\"\xc2\x80\xc2\x9f\"]") << QByteArray("[\"\\u0080\\u009f\"]");
+        QTest::newRow("U+00A0 and other two-byte letters kept")
+            << QByteArray("[\"\xc2\xa0\xc3\xa9\xc4\x80\"]")
+            << QByteArray("[\"\xc2\xa0\xc3\xa9\xc4\x80\"]");
+        QTest::newRow("continuation bytes of longer sequences kept")
+            << QByteArray("[\"\xe2\x80\x9c\xf0\x9f\x93\xb0\"]")
+            << QByteArray("[\"\xe2\x80\x9c\xf0\x9f\x93\xb0\"]");
+    }
+
+    void withControlsEscaped() {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, expected);
+        const QByteArray escaped = cli::withControlsEscaped(json);
+        QCOMPARE(escaped, expected);
+        QVERIFY(nlohmann::json::parse(escaped.toStdString()) ==
+                nlohmann::json::parse(json.toStdString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTerminalText)
+#include "tst_terminal_text.moc"
