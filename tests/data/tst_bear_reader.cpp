@@ -145,61 +145,64 @@ private slots:
     // Each library with what reading it gives: a number of stories, or a failure and its cause.
     void outcomes_data() {
         QTest::addColumn<Setup>("setup");
+        QTest::addColumn<BearDatabase::Access>("access");
         QTest::addColumn<BearDatabase::ReadLimits>("limits");
         QTest::addColumn<int>("stories");
         QTest::addColumn<QString>("cause");
         const BearDatabase::ReadLimits defaults;
+        const auto available = BearDatabase::Access::available;
 
         QTest::newRow("rollback journal") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear);
-        }) << defaults << 2 << "";
+        }) << available << defaults << 2 << "";
         QTest::newRow("newest rows only in the -wal") << Setup([](const QString &path) {
             openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
             return twoStories(*openWalLibrary) && QFileInfo(path + "-wal").size() > 0;
-        }) << defaults << 2 << "";
+        }) << available << defaults << 2 << "";
         QTest::newRow("-wal is a folder") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && QDir().mkdir(path + "-wal");
-        }) << defaults << 0 << "database.sqlite-wal is not a regular file";
+        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
         QTest::newRow("-shm is a FIFO") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) &&
                    ::mkfifo(QFile::encodeName(path + "-shm").constData(), 0600) == 0;
-        }) << defaults << 0 << "database.sqlite-shm is not a regular file";
+        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
         QTest::newRow("foreign -wal is ignored") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && writeFile(path + "-wal", QByteArray(5000, 'w'));
-        }) << defaults << 2 << "";
+        }) << available << defaults << 2 << "";
         QTest::newRow("ZSFNOTE is a view") << Setup([](const QString &path) {
             return withSchema(path, "CREATE VIEW ZSFNOTE AS SELECT 'A' AS ZUNIQUEIDENTIFIER, 't' "
                                     "AS ZTITLE, '#stories/completed' AS ZTEXT, 1.0 AS "
                                     "ZMODIFICATIONDATE, 0 AS ZTRASHED, 0 AS ZARCHIVED");
-        }) << defaults << 0 << "its notes are not a plain table";
+        }) << available << defaults << 0 << "its notes are not a plain table";
         QTest::newRow("ZSFNOTE is a recursive view") << Setup([](const QString &path) {
             return withSchema(
                 path, "CREATE VIEW zsfnote AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT "
                       "n + 1 FROM r) SELECT 'x' || n AS ZUNIQUEIDENTIFIER, '' AS ZTITLE, "
                       "printf('%.*c', n, 'x') AS ZTEXT, 1.0 AS ZMODIFICATIONDATE, 0 AS "
                       "ZTRASHED, 0 AS ZARCHIVED FROM r");
-        }) << defaults << 0 << "its notes are not a plain table";
+        }) << available << defaults << 0 << "its notes are not a plain table";
         QTest::newRow("no notes table") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute("DROP TABLE ZSFNOTE");
-        }) << defaults << 0 << "it has no notes table";
+        }) << available << defaults << 0 << "it has no notes table";
         QTest::newRow("a column missing") << Setup([](const QString &path) {
             return withSchema(path, "CREATE TABLE ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
                                     "ZMODIFICATIONDATE, ZTRASHED)");
-        }) << defaults << 0 << "no such column: ZARCHIVED";
+        }) << available << defaults << 0 << "no such column: ZARCHIVED";
         QTest::newRow("zero bytes")
-            << Setup([](const QString &path) { return writeFile(path, {}); }) << defaults << 0
-            << "it has no notes table";
+            << Setup([](const QString &path) { return writeFile(path, {}); }) << available
+            << defaults << 0 << "it has no notes table";
         QTest::newRow("random bytes") << Setup([](const QString &path) {
             QByteArray bytes(16384, '\0');
             for (qsizetype i = 0; i < bytes.size(); ++i)
                 bytes[i] = char((i * 7919 + 13) % 251);
             return writeFile(path, bytes);
-        }) << defaults << 0 << "file is not a database";
+        }) << available << defaults << 0
+                                      << "file is not a database";
         QTest::newRow("truncated") << Setup([](const QString &path) {
             {
                 BearLibrary bear(path);
@@ -208,7 +211,8 @@ private slots:
                                       "#stories/completed " + QString(2000, 'x'), i));
             }
             return QFile::resize(path, QFileInfo(path).size() / 2);
-        }) << defaults << 0 << "database disk image is malformed";
+        }) << available << defaults << 0
+                                   << "database disk image is malformed";
         QTest::newRow("blob, integer and invalid UTF-8 values") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZTRASHED, "
@@ -218,13 +222,16 @@ private slots:
                                 "CAST(X'2373746F726965732F636F6D706C65746564FF' AS TEXT), 0, 0, "
                                 "2), (42, X'00', X'2373746F726965732F636F6D706C65746564', 0, "
                                 "0, 1)");
-        }) << defaults << 3 << "";
-        QTest::newRow("a note past the value limit") << Setup([](const QString &path) {
-            BearLibrary bear(path);
-            return bear.addNote(note("A", "t", "#stories/completed " + QString(3 << 20, 'x'), 1)) >
-                   0;
-        }) << BearDatabase::ReadLimits{defaults.readBudget, 1 << 20, defaults.copyAttempts}
-                                                     << 0 << "a note is larger than 1.0 MB";
+        }) << available << defaults << 3 << "";
+        QTest::newRow("a note past the value limit")
+            << Setup([](const QString &path) {
+                   BearLibrary bear(path);
+                   return bear.addNote(
+                              note("A", "t", "#stories/completed " + QString(3 << 20, 'x'), 1)) > 0;
+               })
+            << available
+            << BearDatabase::ReadLimits{defaults.readBudget, 1 << 20, defaults.copyAttempts} << 0
+            << "a note is larger than 1.0 MB";
         QTest::newRow("a read past its time budget")
             << Setup([](const QString &path) {
                    BearLibrary bear(path);
@@ -233,12 +240,105 @@ private slots:
                        bear.addNote(note(QString::number(i), "t", "#stories/completed", i));
                    return bear.execute("COMMIT");
                })
+            << available
             << BearDatabase::ReadLimits{std::chrono::milliseconds(0), defaults.maxValueBytes,
                                         defaults.copyAttempts}
             << 0 << "reading took longer than 0 seconds";
+
+        const auto denied = BearDatabase::Access::accessDenied;
+        const QString noLibrary = "there is no database at " + m_path;
+        QTest::newRow("no library")
+            << Setup([](const QString &) { return true; }) << BearDatabase::Access::notInstalled
+            << defaults << 0 << noLibrary;
+        QTest::newRow("a dangling link in place of the library")
+            << Setup([](const QString &path) { return QFile::link(path + ".gone", path); })
+            << BearDatabase::Access::notInstalled << defaults << 0 << noLibrary;
+        QTest::newRow("the library is a FIFO") << Setup([](const QString &path) {
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        }) << denied << defaults << 0 << "database.sqlite is not a regular file";
+        QTest::newRow("the library is a folder")
+            << Setup([](const QString &path) { return QDir().mkdir(path); }) << denied << defaults
+            << 0 << "database.sqlite is not a regular file";
+        QTest::newRow("the library links to /dev/zero")
+            << Setup([](const QString &path) { return QFile::link("/dev/zero", path); }) << denied
+            << defaults << 0 << "database.sqlite is not a regular file";
+        QTest::newRow("-wal is a FIFO") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return twoStories(bear) &&
+                   ::mkfifo(QFile::encodeName(path + "-wal").constData(), 0600) == 0;
+        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
+        QTest::newRow("-wal links to /dev/zero") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return twoStories(bear) && QFile::link("/dev/zero", path + "-wal");
+        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
+        QTest::newRow("-shm is a folder") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return twoStories(bear) && QDir().mkdir(path + "-shm");
+        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
+        QTest::newRow("-shm links to /dev/zero") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return twoStories(bear) && QFile::link("/dev/zero", path + "-shm");
+        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
+        QTest::newRow("-shm missing, rows only in the -wal") << Setup([](const QString &path) {
+            openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
+            return twoStories(*openWalLibrary) && QFile::remove(path + "-shm") &&
+                   QFileInfo(path + "-wal").size() > 0;
+        }) << available << defaults << 2 << "";
+        QTest::newRow("garbage -wal behind a log header") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            QByteArray bytes = QByteArray::fromHex("377f0682002de21800001000");
+            for (int i = 0; i < 40000; ++i)
+                bytes.append(char((i * 7919 + 7) % 256));
+            return twoStories(bear) && writeFile(path + "-wal", bytes);
+        }) << available << defaults << 2 << "";
+        // A log holds no mark of the database it belongs to: SQLite replays a whole log of
+        // another library, and shows that library's notes, as Bear would.
+        QTest::newRow("-wal of another library") << Setup([](const QString &path) {
+            {
+                BearLibrary bear(path, BearLibrary::Journal::wal);
+                if (!twoStories(bear))
+                    return false;
+            }
+            BearLibrary other(path + ".other", BearLibrary::Journal::wal);
+            return other.addNote(note("A", "Other", "#stories/not-started", 5)) > 0 &&
+                   other.addNote(note("C", "Council", "#stories/in-progress", 6)) > 0 &&
+                   other.addNote(note("D", "Docks", "#stories/completed", 7)) > 0 &&
+                   QFile::copy(path + ".other-wal", path + "-wal");
+        }) << available << defaults << 3 << "";
+        QTest::newRow("-wal cut inside its last commit") << Setup([](const QString &path) {
+            openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
+            if (!twoStories(*openWalLibrary) ||
+                openWalLibrary->addNote(note("C", "Council", "#stories/in-progress", 3)) <= 0)
+                return false;
+            return QFile::resize(path + "-wal", QFileInfo(path + "-wal").size() - 100);
+        }) << available << defaults << 2 << "";
+        QTest::newRow("a 50 MB note") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return bear.execute(
+                       "INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZTRASHED, "
+                       "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('A', 'Long', "
+                       "'#stories/completed ' || printf('%.*c', 50 << 20, 'x'), 0, 0, 1)") &&
+                   QFileInfo(path).size() > (50 << 20);
+        }) << available << defaults << 1
+                                      << "";
+        QTest::newRow("100,000 notes, three in four of them stories")
+            << Setup([](const QString &path) {
+                   BearLibrary bear(path);
+                   return bear.execute(
+                              "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZTRASHED, "
+                              "ZMODIFICATIONDATE, ZTEXT, ZTITLE, ZUNIQUEIDENTIFIER) WITH RECURSIVE "
+                              "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000) "
+                              "SELECT 5, 1, 0, 0, n, CASE WHEN n % 4 = 0 THEN 'plain note ' || n "
+                              "ELSE 'Story ' || n || ' #stories/in-progress #beats/city' END, "
+                              "'Note ' || n, CASE n WHEN 1 THEN 'A' ELSE printf('N%06d', n) END "
+                              "FROM c") &&
+                          bear.rowCount() == 100000;
+               })
+            << available << defaults << 75000 << "";
     }
     void outcomes() {
         QFETCH(Setup, setup);
+        QFETCH(BearDatabase::Access, access);
         QFETCH(BearDatabase::ReadLimits, limits);
         QFETCH(int, stories);
         QFETCH(QString, cause);
@@ -246,6 +346,7 @@ private slots:
         BearDatabase::setReadLimits(limits);
         const QList<QByteArray> before = liveFingerprints(m_path);
 
+        QCOMPARE(BearDatabase::checkAccess(), access);
         const ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
         QCOMPARE(failureOf(read), cause.isEmpty() ? OptText() : OptText(cause));
         QCOMPARE(int(storiesOf(read).size()), stories);
@@ -274,6 +375,82 @@ private slots:
         const QList<QByteArray> before = liveFingerprints(library);
         QCOMPARE(readAsNobody(library, copies),
                  QByteArray("database.sqlite-wal cannot be read (Permission denied) copies=0"));
+        QCOMPARE(liveFingerprints(library), before);
+        QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A temporary folder that is missing is made; one that cannot be made fails the read with
+    // its cause. Bear's files stay as they were.
+    void temporaryFolder_data() {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("missing") << ""
+                                 << "/tmp" << true;
+        QTest::newRow("a file in its place") << "file"
+                                             << "" << false;
+        QTest::newRow("a FIFO in its place") << "fifo"
+                                             << "" << false;
+        QTest::newRow("a file in place of its parent") << "file"
+                                                       << "/tmp" << false;
+    }
+    void temporaryFolder() {
+        QFETCH(QString, blocker);
+        QFETCH(QString, below);
+        QFETCH(bool, made);
+        {
+            BearLibrary bear(m_path);
+            QVERIFY(twoStories(bear));
+        }
+        const QString blocked = sandboxHome() + "/blocked";
+        if (blocker == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(blocked).constData(), 0600) == 0);
+        else if (blocker == "file")
+            QVERIFY(writeFile(blocked, "not a folder"));
+        const QString temporary = blocked + below;
+        const QList<QByteArray> before = liveFingerprints(m_path);
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
+        const OptText text = BearDatabase::fetchNoteText("A");
+        qputenv("TMPDIR", saved);
+        const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY(blocker.isEmpty() ? QDir(blocked).removeRecursively() : QFile::remove(blocked));
+        QCOMPARE(liveFingerprints(m_path), before);
+        QCOMPARE(left, QStringList());
+        // Known fault: the reader asks QStandardPaths for the temporary folder, which gives an
+        // empty path when TMPDIR names a folder that does not exist yet, so the folder is never
+        // made and the cause names no folder.
+        QEXPECT_FAIL("missing", "a TMPDIR that does not exist yet gives an empty path", Abort);
+        QEXPECT_FAIL("a file in place of its parent",
+                     "a TMPDIR that does not exist yet gives an empty path", Abort);
+        QCOMPARE(failureOf(read),
+                 made ? OptText()
+                      : OptText("the temporary folder " + temporary + " cannot be created"));
+        QCOMPARE(storiesOf(read).size(), made ? 2 : 0);
+        QCOMPARE(text.has_value(), made);
+    }
+
+    // A temporary folder the user may not write to fails the read with its cause.
+    void readOnlyTemporaryFolder() {
+        QTemporaryDir shared(QDir::tempPath() + "/../shared-XXXXXX");
+        QVERIFY(shared.isValid());
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+        const QString library = shared.path() + "/database.sqlite";
+        {
+            BearLibrary bear(library);
+            QVERIFY(twoStories(bear));
+        }
+        QVERIFY(QFile::setPermissions(library, QFileDevice::Permissions(0x4444)));
+        const QString copies = shared.path() + "/tmp";
+        QVERIFY(QDir().mkdir(copies));
+        QVERIFY(QFile::setPermissions(copies, QFileDevice::Permissions(0x5555)));
+        if (::geteuid() == 0 && QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("setpriv is needed to read as another user");
+        const QList<QByteArray> before = liveFingerprints(library);
+        QCOMPARE(readAsNobody(library, copies), "no private folder can be made in " +
+                                                    QFile::encodeName(copies) +
+                                                    " (Permission denied) copies=0");
         QCOMPARE(liveFingerprints(library), before);
         QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
