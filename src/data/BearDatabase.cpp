@@ -3,12 +3,12 @@
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
 #include "data/StoryRules.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -296,10 +296,6 @@ std::optional<QString> fetchText(const char *sql, const QString &parameter,
     return decode(statement, 0);
 }
 
-QString temporaryDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-}
-
 } // namespace
 
 std::optional<QString> chosenDatabasePath() {
@@ -342,7 +338,7 @@ ReadResult<TemporaryCopy> makeTemporaryCopy() {
     const QString source = databasePath();
     if (!fileState(source).exists)
         return ReadFailure{QStringLiteral("there is no database at %1").arg(source)};
-    ReadResult<CopyFolder> created = CopyFolder::create(temporaryDirectory());
+    ReadResult<CopyFolder> created = CopyFolder::create(platform::temporaryFolder());
     if (auto *failure = std::get_if<ReadFailure>(&created))
         return std::move(*failure);
     TemporaryCopy copy{std::move(std::get<CopyFolder>(created)), QString()};
@@ -383,7 +379,7 @@ void setCopyObserver(std::function<void()> observer) {
 }
 
 int sweepLeftoverCopies() {
-    return ::sweepLeftoverCopies(temporaryDirectory());
+    return ::sweepLeftoverCopies(platform::temporaryFolder());
 }
 
 ReadResult<QList<StoryNote>> loadNotes() {

@@ -19,11 +19,16 @@ bool isPrivateFolder(const QString &path) {
 
 } // namespace
 
+QString temporaryFolder() {
+    const QString set = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(set.isEmpty() ? QStringLiteral("/tmp") : set);
+}
+
 std::optional<QString> privateRuntimeFolder() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime;
-    const QString own = QDir::tempPath() + QStringLiteral("/ledeboard-runtime-%1").arg(::getuid());
+    const QString own = temporaryFolder() + QStringLiteral("/ledeboard-runtime-%1").arg(::getuid());
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     if (isPrivateFolder(own))
         return own;

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The temporary directory: TMPDIR as set, else /tmp, whether or not it exists yet (Qt's own
+// answer is empty for a folder that does not exist).
+QString temporaryFolder();
+
 // A folder for this user's sockets and locks that no one else can enter: the user's runtime
 // folder (XDG_RUNTIME_DIR), or else a folder of Ledeboard's own in the temporary directory,
 // created with mode 0700 and used only while it is a real folder owned by the user and closed

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int waitMs = 30000;
-// A Ledeboard that `capture` starts loads its views before it answers: more on a loaded machine.
+// A freshly started Ledeboard loads its views before its first window or icon shows: more on a
+// loaded machine.
 constexpr int startupWaitMs = 3 * waitMs;
 constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
@@ -329,7 +330,7 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
         app.kill();
         app.waitForFinished();
     });
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, startupWaitMs);
     const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
@@ -381,7 +382,7 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
         app.kill();
         app.waitForFinished();
     });
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, startupWaitMs);
     QVERIFY(trayIconWindow().isEmpty());
 
     // The panel comes: the icon is docked in its tray.
@@ -451,7 +452,7 @@ void AppEndToEndTest::atScaleTwoThePopoverIsShrunkToFitTheScreen() {
 void AppEndToEndTest::theTrayIconIsShown() {
     startWindowManager(true);
     startApp(m_app);
-    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), startupWaitMs);
 }
 
 void AppEndToEndTest::clickingTheIconOpensThePopover() {
@@ -465,7 +466,8 @@ void AppEndToEndTest::clickingTheIconOpensThePopover() {
 void AppEndToEndTest::theGlobalHotKeyShowsTheCapturePanel() {
     QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    // The panel's view is loaded on its first showing.
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
 }
 
 void AppEndToEndTest::returnCreatesTheStoryWhichTheListShowsAfterTheRefresh() {

@@ -418,12 +418,6 @@ private slots:
         QVERIFY(blocker.isEmpty() ? QDir(blocked).removeRecursively() : QFile::remove(blocked));
         QCOMPARE(liveFingerprints(m_path), before);
         QCOMPARE(left, QStringList());
-        // Known fault: the reader asks QStandardPaths for the temporary folder, which gives an
-        // empty path when TMPDIR names a folder that does not exist yet, so the folder is never
-        // made and the cause names no folder.
-        QEXPECT_FAIL("missing", "a TMPDIR that does not exist yet gives an empty path", Abort);
-        QEXPECT_FAIL("a file in place of its parent",
-                     "a TMPDIR that does not exist yet gives an empty path", Abort);
         QCOMPARE(failureOf(read),
                  made ? OptText()
                       : OptText("the temporary folder " + temporary + " cannot be created"));
