@@ -101,7 +101,8 @@ void AppDelegate::togglePopover() {
     // and then reaches the icon too: that click must not open it again.
     if (m_popoverHidden.isValid() && m_popoverHidden.elapsed() < closingClickMs)
         return;
-    LedeboardModel::shared().refresh();
+    // The popover shows the last list at once; the read brings the new one when it completes.
+    LedeboardModel::shared().requestRefresh();
     showPopover();
 }
 

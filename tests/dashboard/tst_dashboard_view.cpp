@@ -90,7 +90,8 @@ private slots:
     }
 
     void showsInProgressStoriesWhenItAppears() {
-        QCOMPARE(host->controller().displayedNotes()->count(), 2);
+        // Appearing starts a read; the list comes when it completes.
+        QTRY_COMPARE(host->controller().displayedNotes()->count(), 2);
         QCOMPARE(text(host->find("inProgressText")), "2 in progress");
         QStringList segments;
         for (QQuickItem *segment : host->findAll("segmentText"))
