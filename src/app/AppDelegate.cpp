@@ -2,7 +2,9 @@
 
 #include "app/CapturePanel.h"
 #include "app/TrayIcon.h"
+#include "data/ChangeFollower.h"
 #include "data/LedeboardModel.h"
+#include "data/LibraryWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
 
@@ -61,6 +63,14 @@ std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // The library is known by now (the sample library is chosen before launch finishes).
+    m_libraryWatcher = std::make_unique<LibraryWatcher>(BearDatabase::databasePath());
+    m_changeFollower = std::make_unique<ChangeFollower>(LedeboardModel::shared());
+    connect(m_libraryWatcher.get(), &LibraryWatcher::changed, m_changeFollower.get(),
+            &ChangeFollower::libraryChanged);
+    followWhileVisible(*m_popover);
+    if (m_dashboardWindow)
+        followWhileVisible(*m_dashboardWindow);
     GlobalHotKeyManager::shared().onFire = [] { CapturePanel::shared().show(); };
     GlobalHotKeyManager::shared().registerHotkey(
         ShortcutsStore::shared().hotkey(HotkeyAction::globalNewStory));
@@ -140,6 +150,8 @@ void AppDelegate::openDashboardWindow() {
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
         m_dashboardWindow->resize(dashboardSize);
         centre(*m_dashboardWindow);
+        if (m_changeFollower)
+            followWhileVisible(*m_dashboardWindow);
         if (m_quitWhenDashboardCloses) {
             connect(m_dashboardWindow.get(), &QWindow::visibleChanged, qApp, [](bool visible) {
                 if (!visible)
@@ -148,6 +160,14 @@ void AppDelegate::openDashboardWindow() {
         }
     }
     bringToFront(*m_dashboardWindow);
+}
+
+void AppDelegate::followWhileVisible(QWindow &window) {
+    connect(&window, &QWindow::visibleChanged, m_changeFollower.get(),
+            [follower = m_changeFollower.get(), &window](bool visible) {
+                follower->setDashboardVisible(&window, visible);
+            });
+    m_changeFollower->setDashboardVisible(&window, window.isVisible());
 }
 
 void AppDelegate::openSettingsWindow() {

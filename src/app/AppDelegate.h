@@ -6,9 +6,12 @@
 
 #include <memory>
 
+class ChangeFollower;
+class LibraryWatcher;
 class QQmlEngine;
 class QQuickView;
 class QSystemTrayIcon;
+class QWindow;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
 // dashboard and settings window, and starts the global hot key. Each window is created on first
@@ -36,6 +39,8 @@ public slots:
 private:
     void setupStatusItem();
     void showPopover();
+    // Follows Bear's changes while `window` is on screen.
+    void followWhileVisible(QWindow &window);
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
@@ -46,4 +51,7 @@ private:
     std::unique_ptr<QQuickView> m_settingsWindow;
     QElapsedTimer m_popoverHidden;
     bool m_quitWhenDashboardCloses = false;
+    // Declared after the windows: gone before them, it hears none of their last signals.
+    std::unique_ptr<LibraryWatcher> m_libraryWatcher;
+    std::unique_ptr<ChangeFollower> m_changeFollower;
 };
