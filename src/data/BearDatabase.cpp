@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -35,9 +36,16 @@ constexpr const char *notesTableSql =
 
 const QString copyName = QStringLiteral("database.sqlite");
 
-std::optional<QString> &overriddenPath() {
-    static std::optional<QString> path;
-    return path;
+// The path another library was chosen by, read by the reading thread while the GUI thread may
+// choose again.
+struct OverriddenPath {
+    QMutex mutex;
+    std::optional<QString> path;
+};
+
+OverriddenPath &overriddenPath() {
+    static OverriddenPath overridden;
+    return overridden;
 }
 
 std::function<void()> &copyObserver() {
@@ -306,11 +314,13 @@ QString databasePath() {
     static const QString bearPath =
         QDir::homePath() + QStringLiteral("/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/"
                                           "Application Data/database.sqlite");
-    return overriddenPath().value_or(bearPath);
+    const QMutexLocker locker(&overriddenPath().mutex);
+    return overriddenPath().path.value_or(bearPath);
 }
 
 void setDatabasePath(const QString &path) {
-    overriddenPath() = path;
+    const QMutexLocker locker(&overriddenPath().mutex);
+    overriddenPath().path = path;
 }
 
 ReadLimits readLimits() {
