@@ -1,10 +1,14 @@
-// ledeboard-bench: how long a refresh takes on large Bear libraries compared with copying the
-// same files and running the stories query in the sqlite3 shell, how long one dashboard redraw
-// takes while a query is typed, the memory held after loading a large library, and how long
-// each way of copying the library takes on tmpfs and on the disk.
+// ledeboard-bench: how long reading large Bear libraries takes compared with copying the same
+// files and running the stories query in the sqlite3 shell (a first read in a fresh process:
+// `ledeboard list --json`; a read after a change in a running one), what a refresh of an
+// unchanged library costs the GUI thread, how long one dashboard redraw takes while a query is
+// typed and deleted, how long the popover takes to show, the peak memory of a process that
+// loaded the library, and how long each way of copying the library takes on tmpfs and on the
+// disk. The libraries are generated once and kept in bench-libraries/ beside bin/.
 //
 //   ledeboard-bench                      run every measurement, printing name=value lines
 //   ledeboard-bench generate N PATH      write a Bear-shaped library of N notes at PATH
+//   ledeboard-bench load PATH            read the library at PATH, print the peak memory in MiB
 
 #include "LibraryGenerator.h"
 
@@ -159,44 +163,37 @@ qsizetype redraw(const LedeboardModel &model) {
     return listed;
 }
 
-void measureTyping(LedeboardModel &model) {
+// The query typed one character at a time, then deleted one character at a time, each
+// keystroke timed with the redraw it causes; the first keystroke comes right after a read.
+void measureTyping(LedeboardModel &model, const QString &label) {
     const QString typed = QStringLiteral("Parliament vote");
-    constexpr int passes = 3;
+    QList<QString> queries;
+    for (qsizetype length = 1; length <= typed.size(); ++length)
+        queries.append(typed.left(length));
+    for (qsizetype length = typed.size() - 1; length >= 0; --length)
+        queries.append(typed.left(length));
     QList<Cost> costs;
     qsizetype listed = 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (qsizetype length = 1; length <= typed.size(); ++length) {
-            costs.append(cost([&] {
-                model.setQuery(typed.left(length));
-                listed += redraw(model);
-            }));
-        }
+    for (const QString &query : queries) {
+        costs.append(cost([&] {
+            model.setQuery(query);
+            listed += redraw(model);
+        }));
     }
-    model.setQuery(QString());
     const QList<double> keystrokes = walls(costs);
-    const QList<double> keystrokesCpu = cpus(costs);
     const auto worst = std::max_element(keystrokes.begin(), keystrokes.end());
-    const qsizetype worstIndex = worst - keystrokes.begin();
-    note(QStringLiteral("keystroke_ms is the worst of %1 keystrokes (\"%2\" typed %3 times, "
-                        "the first time right after a refresh), at \"%4\" of pass %5; "
-                        "%6 stories listed in all")
+    note(QStringLiteral("%1: the worst of %2 keystrokes (\"%3\" typed, then deleted) is at "
+                        "\"%4\"; %5 stories listed in all")
+             .arg(label)
              .arg(keystrokes.size())
              .arg(typed)
-             .arg(passes)
-             .arg(typed.left(worstIndex % typed.size() + 1))
-             .arg(worstIndex / typed.size() + 1)
+             .arg(queries.at(worst - keystrokes.begin()))
              .arg(listed));
-    print(QStringLiteral("keystroke_ms"), *worst);
-    print(QStringLiteral("keystroke_mean_ms"),
+    print(QStringLiteral("keystroke_worst_ms_%1").arg(label), *worst);
+    print(QStringLiteral("keystroke_first_ms_%1").arg(label), keystrokes.first());
+    print(QStringLiteral("keystroke_mean_ms_%1").arg(label),
           std::accumulate(keystrokes.begin(), keystrokes.end(), 0.0) /
               static_cast<double>(keystrokes.size()));
-    // Without the first keystroke after the refresh, which prepares the search of a new list.
-    print(QStringLiteral("keystroke_after_first_worst_ms"),
-          *std::max_element(keystrokes.begin() + 1, keystrokes.end()));
-    print(QStringLiteral("keystroke_cpu_ms"),
-          *std::max_element(keystrokesCpu.begin(), keystrokesCpu.end()));
-    print(QStringLiteral("keystroke_after_first_worst_cpu_ms"),
-          *std::max_element(keystrokesCpu.begin() + 1, keystrokesCpu.end()));
 }
 
 // Sets the modification time of the database file `secondsAgo` seconds back.
@@ -266,76 +263,153 @@ void measureCopyMethods(const QString &databasePath, const QString &label, const
     }
 }
 
-bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
-    const QString folder = work.filePath(label);
-    QDir().mkpath(folder);
-    const QString databasePath = folder + QStringLiteral("/database.sqlite");
+// Where Bear keeps its database below a home folder.
+const QString bearDatabaseBelowHome = QStringLiteral(
+    "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/Application Data/database.sqlite");
 
-    // Written by a child process, so that the generator's memory does not count here.
-    QProcess generator;
-    generator.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("generate"), QString::number(notes), databasePath});
-    if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
+// A library of `notes` notes below its own home folder in the cache, generated when missing.
+struct CachedLibrary {
+    QString home;
+    QString databasePath;
+    int stories = 0;
+};
+
+std::optional<CachedLibrary> cachedLibrary(int notes, const QString &label) {
+    const QString home =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-libraries/") + label;
+    CachedLibrary library{QDir::cleanPath(home), QDir::cleanPath(home + bearDatabaseBelowHome), 0};
+    QFile made(library.home + QStringLiteral("/generated"));
+    if (!made.open(QIODevice::ReadOnly)) {
+        QDir().mkpath(QFileInfo(library.databasePath).absolutePath());
+        // Written by a child process, so that the generator's memory counts nowhere.
+        QProcess generator;
+        generator.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("generate"), QString::number(notes), library.databasePath});
+        if (!generator.waitForFinished(-1) || generator.exitCode() != 0)
+            return std::nullopt;
+        if (!made.open(QIODevice::WriteOnly) || made.write(generator.readAllStandardOutput()) < 0)
+            return std::nullopt;
+        made.close();
+        if (!made.open(QIODevice::ReadOnly))
+            return std::nullopt;
+    }
+    const QList<QByteArray> generated = made.readAll().trimmed().split(' ');
+    library.stories = generated.value(0).toInt();
+    print(QStringLiteral("library_mb_%1").arg(label),
+          generated.value(1).toDouble() / (1024.0 * 1024.0));
+    return library;
+}
+
+// A first read in a fresh process: the command line listing the stories as JSON, its output
+// thrown away. Gives no value when it fails.
+std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString &temporary) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), library.home);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    child.setProcessEnvironment(environment);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    const Cost spent = cost(
+        [&] {
+            child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard"),
+                        {QStringLiteral("list"), QStringLiteral("--json")});
+            child.waitForFinished(-1);
+        },
+        childrenCpuMs);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return spent;
+}
+
+// The peak resident memory of a fresh process that read the library.
+double loadedPeakMb(const CachedLibrary &library) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("load"), library.databasePath});
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The popover shown with the list already read, from the click to its first frame, in a
+// process of its own (ledeboard-bench-show).
+std::optional<double> popoverShowMs(const CachedLibrary &library) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard-bench-show"),
+                {library.databasePath});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
+    const std::optional<CachedLibrary> library = cachedLibrary(notes, label);
+    if (!library) {
         note(QStringLiteral("could not generate the %1 library").arg(label));
         return false;
     }
-    const QList<QByteArray> generated = generator.readAllStandardOutput().trimmed().split(' ');
-    const int expectedStories = generated.value(0).toInt();
-    print(QStringLiteral("library_mb_%1").arg(label),
-          generated.value(1).toDouble() / (1024.0 * 1024.0));
-
+    const QString databasePath = library->databasePath;
     BearDatabase::setDatabasePath(databasePath);
     LedeboardModel &model = LedeboardModel::shared();
     const QString scratch = work.filePath(QStringLiteral("reference-copy"));
-    // One untimed round first, so that every timed round finds the files in the page cache.
+    // One untimed round of each first, so that every timed round finds the files in the page
+    // cache.
     model.refresh();
-    if (!referenceCost(databasePath, scratch)) {
-        note(QStringLiteral("the reference commands (cp, sqlite3) failed"));
+    if (!referenceCost(databasePath, scratch) || !commandLineCost(*library, work.path())) {
+        note(QStringLiteral("the reference commands (cp, sqlite3) or ledeboard list failed"));
         return false;
     }
+    QList<Cost> colds;
+    QList<Cost> coldReferences;
     QList<Cost> refreshes;
     QList<Cost> references;
-    QList<Cost> copies;
     for (int round = 0; round < rounds; ++round) {
+        colds.append(commandLineCost(*library, work.path()).value_or(Cost{}));
+        coldReferences.append(referenceCost(databasePath, scratch).value_or(Cost{}));
         // Bear wrote: the refresh reads the library again.
         setModificationTime(databasePath, 0);
         refreshes.append(cost([&] { model.refresh(); }));
         references.append(referenceCost(databasePath, scratch).value_or(Cost{}));
-        copies.append(cost([] { BearDatabase::makeTemporaryCopy(); }));
     }
     const qsizetype listed = model.notes().size();
     print(QStringLiteral("stories_%1").arg(label), listed);
-    if (listed != expectedStories)
+    if (listed != library->stories)
         note(QStringLiteral("the model listed %1 stories, the generator wrote %2")
                  .arg(listed)
-                 .arg(expectedStories));
+                 .arg(library->stories));
+    const double cold = median(walls(colds));
+    const double coldReference = median(walls(coldReferences));
+    print(QStringLiteral("list_json_ms_%1").arg(label), cold);
+    print(QStringLiteral("reference_ms_%1").arg(label), coldReference);
+    print(QStringLiteral("refresh_cold_ratio_%1").arg(label), cold / coldReference);
     const double refresh = median(walls(refreshes));
     const double reference = median(walls(references));
-    print(QStringLiteral("refresh_ms_%1").arg(label), refresh);
-    print(QStringLiteral("reference_ms_%1").arg(label), reference);
-    print(QStringLiteral("refresh_ratio_%1").arg(label), refresh / reference);
-    const double refreshCpu = median(cpus(refreshes));
-    const double referenceCpu = median(cpus(references));
-    print(QStringLiteral("refresh_cpu_ms_%1").arg(label), refreshCpu);
-    print(QStringLiteral("reference_cpu_ms_%1").arg(label), referenceCpu);
-    print(QStringLiteral("refresh_cpu_ratio_%1").arg(label), refreshCpu / referenceCpu);
-    // The share of a refresh spent copying the files into the private folder and removing them.
-    print(QStringLiteral("copy_ms_%1").arg(label), median(walls(copies)));
+    print(QStringLiteral("refresh_changed_ms_%1").arg(label), refresh);
+    print(QStringLiteral("refresh_changed_ratio_%1").arg(label), refresh / reference);
+    print(QStringLiteral("refresh_changed_cpu_ratio_%1").arg(label),
+          median(cpus(refreshes)) / median(cpus(references)));
 
-    // A library that nobody wrote to since the last read.
+    // A library that nobody wrote to since the last read: what the GUI thread spends when a
+    // dashboard asks for a refresh.
     setModificationTime(databasePath, 60);
     model.refresh();
     QList<Cost> unchanged;
     for (int round = 0; round < rounds; ++round)
-        unchanged.append(cost([&] { model.refresh(); }));
+        unchanged.append(cost([&] { model.requestRefresh(); }));
     print(QStringLiteral("refresh_unchanged_ms_%1").arg(label), median(walls(unchanged)));
 
-    if (notes == 20000) {
+    measureTyping(model, label);
+    if (const auto shown = popoverShowMs(*library))
+        print(QStringLiteral("popover_show_ms_%1").arg(label), *shown);
+    else
+        note(QStringLiteral("%1: the popover could not be shown").arg(label));
+    print(QStringLiteral("peak_rss_mb_%1").arg(label), loadedPeakMb(*library));
+    if (notes == 20000)
         measureCopyMethods(databasePath, label, work);
-        print(QStringLiteral("peak_rss_mb"), peakResidentMb());
-        measureTyping(model);
-    }
-    QDir(folder).removeRecursively();
     return true;
 }
 
@@ -355,6 +429,18 @@ int generate(const QStringList &arguments) {
     return 0;
 }
 
+int load(const QStringList &arguments) {
+    if (arguments.size() != 1) {
+        std::fputs("usage: ledeboard-bench load PATH\n", stderr);
+        return 2;
+    }
+    BearDatabase::setDatabasePath(arguments.at(0));
+    LedeboardModel model;
+    model.refresh();
+    std::printf("%.1f\n", model.notes().isEmpty() ? -1.0 : peakResidentMb());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -362,17 +448,20 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == u"generate")
         return generate(arguments.mid(1));
+    if (arguments.value(0) == u"load")
+        return load(arguments.mid(1));
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
     if (!work.isValid()) {
         note(QStringLiteral("cannot create a working folder"));
         return 1;
     }
-    note(QStringLiteral("medians of timed rounds; refresh_ratio = refresh_ms / reference_ms; "
-                        "*_cpu_* are processor times (user + system), *_ms wall-clock times"));
+    note(QStringLiteral("medians of timed rounds, alternated with the reference (cp + sqlite3); "
+                        "refresh_cold_ratio = list_json_ms / reference_ms; *_cpu_* are processor "
+                        "times (user + system), *_ms wall-clock times"));
     const QDir dir(work.path());
-    const bool ok = measureSize(1000, QStringLiteral("1k"), 9, dir) &&
-                    measureSize(20000, QStringLiteral("20k"), 5, dir) &&
-                    measureSize(50000, QStringLiteral("50k"), 3, dir);
+    const bool ok = measureSize(20000, QStringLiteral("20k"), 5, dir) &&
+                    measureSize(50000, QStringLiteral("50k"), 3, dir) &&
+                    measureSize(100000, QStringLiteral("100k"), 3, dir);
     return ok ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 
 #include "app/CapturePanel.h"
 #include "app/TrayIcon.h"
+#include "data/ChangeFollower.h"
 #include "data/LedeboardModel.h"
+#include "data/LibraryWatcher.h"
 #include "platform/desktop/PopoverPlacement.h"
 #include "platform/desktop/TrayHostWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
@@ -66,6 +68,14 @@ std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // The library is known by now (the sample library is chosen before launch finishes).
+    m_libraryWatcher = std::make_unique<LibraryWatcher>(BearDatabase::databasePath());
+    m_changeFollower = std::make_unique<ChangeFollower>(LedeboardModel::shared());
+    connect(m_libraryWatcher.get(), &LibraryWatcher::changed, m_changeFollower.get(),
+            &ChangeFollower::libraryChanged);
+    followWhileVisible(*m_popover);
+    if (m_dashboardWindow)
+        followWhileVisible(*m_dashboardWindow);
     GlobalHotKeyManager::shared().onFire = [] { CapturePanel::shared().show(); };
     GlobalHotKeyManager::shared().registerHotkey(
         ShortcutsStore::shared().hotkey(HotkeyAction::globalNewStory));
@@ -128,7 +138,8 @@ void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
     // and then reaches the icon too: that click must not open it again.
     if (m_popoverHidden.isValid() && m_popoverHidden.elapsed() < closingClickMs)
         return;
-    LedeboardModel::shared().refresh();
+    // The popover shows the last list at once; the read brings the new one when it completes.
+    LedeboardModel::shared().requestRefresh();
     showPopover(pointer);
 }
 
@@ -161,12 +172,22 @@ void AppDelegate::openDashboardWindow() {
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
         m_dashboardWindow->resize(dashboardSize);
         centre(*m_dashboardWindow);
+        if (m_changeFollower)
+            followWhileVisible(*m_dashboardWindow);
         connect(m_dashboardWindow.get(), &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible && m_windowMode)
                 QCoreApplication::quit();
         });
     }
     bringToFront(*m_dashboardWindow);
+}
+
+void AppDelegate::followWhileVisible(QWindow &window) {
+    connect(&window, &QWindow::visibleChanged, m_changeFollower.get(),
+            [follower = m_changeFollower.get(), &window](bool visible) {
+                follower->setDashboardVisible(&window, visible);
+            });
+    m_changeFollower->setDashboardVisible(&window, window.isVisible());
 }
 
 void AppDelegate::openSettingsWindow() {

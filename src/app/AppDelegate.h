@@ -12,9 +12,12 @@ namespace platform {
 class TrayHostWatcher;
 }
 
+class ChangeFollower;
+class LibraryWatcher;
 class QQmlEngine;
 class QQuickView;
 class QSystemTrayIcon;
+class QWindow;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
 // dashboard and settings window, and starts the global hot key. Each window is created on first
@@ -46,6 +49,8 @@ private:
     // `pointer`: where the click on the icon was, when the popover is opened by one.
     void togglePopoverAt(std::optional<QPoint> pointer);
     void showPopover(std::optional<QPoint> pointer);
+    // Follows Bear's changes while `window` is on screen.
+    void followWhileVisible(QWindow &window);
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
@@ -58,4 +63,7 @@ private:
     QElapsedTimer m_popoverHidden;
     // Without a tray host the dashboard window is the program, and closing it quits.
     bool m_windowMode = false;
+    // Declared after the windows: gone before them, it hears none of their last signals.
+    std::unique_ptr<LibraryWatcher> m_libraryWatcher;
+    std::unique_ptr<ChangeFollower> m_changeFollower;
 };

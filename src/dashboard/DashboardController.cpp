@@ -200,7 +200,7 @@ void DashboardController::chooseBeat(const QString &beat) {
 }
 
 void DashboardController::refresh() {
-    m_model.refresh();
+    m_model.requestRefresh();
 }
 
 void DashboardController::openNote(const QString &id) {

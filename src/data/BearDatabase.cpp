@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <sqlite3.h>
 
@@ -35,9 +36,16 @@ constexpr const char *notesTableSql =
 
 const QString copyName = QStringLiteral("database.sqlite");
 
-std::optional<QString> &overriddenPath() {
-    static std::optional<QString> path;
-    return path;
+// The path another library was chosen by, read by the reading thread while the GUI thread may
+// choose again.
+struct OverriddenPath {
+    QMutex mutex;
+    std::optional<QString> path;
+};
+
+OverriddenPath &overriddenPath() {
+    static OverriddenPath overridden;
+    return overridden;
 }
 
 std::function<void()> &copyObserver() {
@@ -300,8 +308,11 @@ std::optional<QString> fetchText(const char *sql, const QString &parameter,
 
 std::optional<QString> chosenDatabasePath() {
     static const QString fromEnvironment = qEnvironmentVariable(databaseVariable);
-    if (overriddenPath())
-        return overriddenPath();
+    {
+        const QMutexLocker locker(&overriddenPath().mutex);
+        if (overriddenPath().path)
+            return overriddenPath().path;
+    }
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return std::nullopt;
@@ -315,7 +326,8 @@ QString databasePath() {
 }
 
 void setDatabasePath(const QString &path) {
-    overriddenPath() = path;
+    const QMutexLocker locker(&overriddenPath().mutex);
+    overriddenPath().path = path;
 }
 
 ReadLimits readLimits() {

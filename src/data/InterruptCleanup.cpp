@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <limits.h>
@@ -12,8 +13,13 @@
 namespace interruptcleanup {
 namespace {
 
+// A slot is free, being filled by the thread that claimed it, or holds a folder. Threads claim
+// slots without locks, so that the signal handler never waits for one.
+enum SlotUse : int { freeSlot, claimedSlot, usedSlot };
+static_assert(std::atomic<int>::is_always_lock_free);
+
 struct Slot {
-    volatile sig_atomic_t used = 0;
+    std::atomic<int> used = freeSlot;
     int fd = -1;
     char path[PATH_MAX] = {};
 };
@@ -22,7 +28,7 @@ std::array<Slot, 8> slots;
 
 void removeFolders(int signal) {
     for (Slot &slot : slots) {
-        if (!slot.used)
+        if (slot.used.load() != usedSlot)
             continue;
         for (const char *name : fileNames)
             ::unlinkat(slot.fd, name, 0);
@@ -52,11 +58,12 @@ int remember(int folderFd, const char *path) {
     if (std::strlen(path) >= PATH_MAX)
         return -1;
     for (size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].used)
+        int expected = freeSlot;
+        if (!slots[i].used.compare_exchange_strong(expected, claimedSlot))
             continue;
         slots[i].fd = folderFd;
         std::strcpy(slots[i].path, path);
-        slots[i].used = 1;
+        slots[i].used.store(usedSlot);
         return int(i);
     }
     return -1;
@@ -64,7 +71,7 @@ int remember(int folderFd, const char *path) {
 
 void forget(int slot) {
     if (slot >= 0 && size_t(slot) < slots.size())
-        slots[size_t(slot)].used = 0;
+        slots[size_t(slot)].used.store(freeSlot);
 }
 
 } // namespace interruptcleanup

@@ -13,9 +13,23 @@ namespace {
 // Milliseconds between a change sent to Bear and the read that shows what Bear stored.
 constexpr int refreshDelayMs = 1200;
 
+ReadResult<QList<StoryNote>> readSortedStories() {
+    ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
+    if (auto *notes = std::get_if<QList<StoryNote>>(&read))
+        std::stable_sort(notes->begin(), notes->end(), modifiedLater);
+    return read;
+}
+
 } // namespace
 
-LedeboardModel::LedeboardModel(QObject *parent) : QObject(parent) {}
+LedeboardModel::LedeboardModel(QObject *parent)
+    : QObject(parent), m_readStories(readSortedStories) {
+    m_readers.setMaxThreadCount(1);
+}
+
+LedeboardModel::~LedeboardModel() {
+    m_readers.waitForDone();
+}
 
 LedeboardModel &LedeboardModel::shared() {
     static LedeboardModel *const instance = new LedeboardModel;
@@ -27,8 +41,12 @@ const QList<StoryNote> &LedeboardModel::notes() const {
 }
 
 void LedeboardModel::setNotes(QList<StoryNote> notes) {
+    dropReads();
+    assignNotes(std::move(notes));
+}
+
+void LedeboardModel::assignNotes(QList<StoryNote> notes) {
     m_notes = std::move(notes);
-    m_readState.reset();
     m_search.storiesReplaced();
     emit notesChanged();
 }
@@ -66,36 +84,111 @@ void LedeboardModel::setReadFailure(const QString &cause) {
     emit readFailureChanged();
 }
 
-void LedeboardModel::refresh() {
+bool LedeboardModel::isReading() const {
+    return m_reading;
+}
+
+void LedeboardModel::setStoryReader(StoryReader reader) {
+    m_readStories = std::move(reader);
+}
+
+std::optional<LibraryState> LedeboardModel::readNeeded() {
     m_access = BearDatabase::checkAccess();
     emit accessChanged();
     if (m_access != BearDatabase::Access::available) {
+        dropReads();
         setReadFailure(QString());
-        setNotes({});
-        return;
+        assignNotes({});
+        return std::nullopt;
     }
     // Files unchanged since the last whole read hold the same stories: nothing to copy.
     const LibraryState state = libraryState(BearDatabase::databasePath());
     if (m_readState == state)
+        return std::nullopt;
+    return state;
+}
+
+void LedeboardModel::dropReads() {
+    ++m_generation;
+    m_readState.reset();
+    m_requestedState.reset();
+    m_readWaiting = false;
+}
+
+void LedeboardModel::refresh() {
+    const std::optional<LibraryState> state = readNeeded();
+    if (!state)
         return;
-    ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
+    dropReads();
+    applyRead(*state, m_readStories());
+}
+
+void LedeboardModel::requestRefresh() {
+    const std::optional<LibraryState> state = readNeeded();
+    if (!state)
+        return;
+    // The newest read asked for already reads these very files; a state of this very moment
+    // may change within the file system's tick without showing it, so it is read again.
+    if (m_requestedState == state && !state->isRecent())
+        return;
+    ++m_generation;
+    m_requestedState = state;
+    if (m_reading) {
+        m_readWaiting = true;
+        return;
+    }
+    startRead(*state);
+}
+
+void LedeboardModel::startRead(LibraryState state) {
+    m_reading = true;
+    emit readingChanged();
+    const quint64 generation = m_generation;
+    m_readers.start([this, generation, state, readStories = m_readStories] {
+        ReadResult<QList<StoryNote>> read = readStories();
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, state, read = std::move(read)]() mutable {
+                readCompleted(generation, state, std::move(read));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LedeboardModel::readCompleted(quint64 generation, const LibraryState &state,
+                                   ReadResult<QList<StoryNote>> read) {
+    m_reading = false;
+    if (generation == m_generation) {
+        m_requestedState.reset();
+        applyRead(state, std::move(read));
+    } else if (m_readWaiting && m_requestedState) {
+        m_readWaiting = false;
+        startRead(*m_requestedState);
+    }
+    if (!m_reading)
+        emit readingChanged();
+}
+
+void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read) {
     if (const auto *failure = std::get_if<ReadFailure>(&read)) {
         // The last good list stays; the failure says why it is not newer.
         m_readState.reset();
         setReadFailure(failure->cause);
         return;
     }
-    QList<StoryNote> notes = std::move(std::get<QList<StoryNote>>(read));
-    std::stable_sort(notes.begin(), notes.end(), modifiedLater);
     setReadFailure(QString());
-    setNotes(std::move(notes));
+    assignNotes(std::move(std::get<QList<StoryNote>>(read)));
     if (!state.isRecent())
         m_readState = state;
 }
 
 void LedeboardModel::scheduleRefresh() {
     // The model is the timer's context: a model destroyed in the meantime is not refreshed.
-    QTimer::singleShot(refreshDelayMs, this, &LedeboardModel::refresh);
+    ++m_scheduledRefreshes;
+    QTimer::singleShot(refreshDelayMs, this, [this] {
+        --m_scheduledRefreshes;
+        requestRefresh();
+    });
 }
 
 bool LedeboardModel::isSearching() const {
@@ -145,8 +238,9 @@ std::optional<platform::UrlOpenResult> LedeboardModel::moveNote(const QString &i
         m_changeStatus ? m_changeStatus(*story, status) : std::nullopt;
     if (sent && !sent->handedOver())
         return sent;
-    // The list now differs from Bear's files, whatever they say: the next refresh reads them.
-    m_readState.reset();
+    // The list now differs from Bear's files, whatever they say: the next refresh reads them,
+    // and a read under way, which began before the move, is dropped.
+    dropReads();
     m_search.statusesChanging();
     for (StoryNote &note : m_notes) {
         if (unicodetext::equivalent(note.id, id)) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -22,14 +23,21 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(BearDatabase::Access access READ access NOTIFY accessChanged)
     // Why the last read of an available database failed; empty after a good read.
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readFailureChanged)
+    // Whether a read started by requestRefresh has not completed yet.
+    Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
 
 public:
     // Asks the notes' owner to re-tag `story` with `newStatus`: whether the request was handed
     // over, or none when there was nothing to send. The model does not wait for Bear.
     using StatusChanger = std::function<std::optional<platform::UrlOpenResult>(
         const StoryNote &story, Status newStatus)>;
+    // Copies and reads Bear's database: the stories sorted newest first, or why there are none.
+    // Runs on the reading thread for requestRefresh, on the caller's for refresh.
+    using StoryReader = std::function<ReadResult<QList<StoryNote>>()>;
 
     explicit LedeboardModel(QObject *parent = nullptr);
+    // Waits for the read under way, whose result then goes unused.
+    ~LedeboardModel() override;
 
     // Created on first use, never destroyed.
     static LedeboardModel &shared();
@@ -42,9 +50,23 @@ public:
     void setBeatFilter(std::optional<QString> beat);
     BearDatabase::Access access() const;
     QString readFailure() const;
+    bool isReading() const;
 
-    Q_INVOKABLE void refresh();
+    // Checks access and reads the stories on the calling thread, now; a read under way is
+    // dropped. For the command line, which has nothing else to do meanwhile.
+    void refresh();
+    // Checks access at once and reads the stories on the reading thread; the GUI thread only
+    // assigns the list when the read completes. Reads run one at a time: a read that completes
+    // after a newer one was asked for is dropped, and of the requests made while one runs only
+    // the newest starts after it.
+    Q_INVOKABLE void requestRefresh();
+    // requestRefresh 1.2 seconds from now.
     Q_INVOKABLE void scheduleRefresh();
+    // Whether a scheduled refresh has yet to run.
+    bool isRefreshScheduled() const { return m_scheduledRefreshes > 0; }
+    // Stands in for the reading of the stories (tests hold a read with it); the default reads
+    // Bear's database.
+    void setStoryReader(StoryReader reader);
     bool isSearching() const;
     QList<StoryNote> filteredNotes(Status status) const;
     QList<StoryNote> searchResults() const;
@@ -63,9 +85,20 @@ signals:
     void beatFilterChanged();
     void accessChanged();
     void readFailureChanged();
+    void readingChanged();
 
 private:
     void setReadFailure(const QString &cause);
+    void assignNotes(QList<StoryNote> notes);
+    // Checks access; when Bear's files can be read and differ from those of the last whole read,
+    // gives their state now, to be remembered when the read that follows succeeds.
+    std::optional<LibraryState> readNeeded();
+    // Drops the read under way and forgets the files' state: the next request reads.
+    void dropReads();
+    void startRead(LibraryState state);
+    void readCompleted(quint64 generation, const LibraryState &state,
+                       ReadResult<QList<StoryNote>> read);
+    void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read);
 
     QList<StoryNote> m_notes;
     QString m_query;
@@ -76,6 +109,17 @@ private:
     // list set from outside and a move, which all call for a read.
     std::optional<LibraryState> m_readState;
     StatusChanger m_changeStatus;
+    StoryReader m_readStories;
+    // One thread, so that reads never overlap; each read has a number, and only the read with
+    // the newest number is used.
+    QThreadPool m_readers;
+    quint64 m_generation = 0;
+    bool m_reading = false;
+    int m_scheduledRefreshes = 0;
+    // The files' state of the newest read asked for: the read under way, or the one that starts
+    // when it completes (`m_readWaiting`).
+    std::optional<LibraryState> m_requestedState;
+    bool m_readWaiting = false;
     // Asked for the lists; keeps what it found until the stories, query or filter change.
     mutable StorySearch m_search{m_notes};
 };

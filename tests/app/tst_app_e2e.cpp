@@ -60,6 +60,14 @@ QStringList windowsNamed(const QString &pattern, bool visibleOnly = true) {
     return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The first window whose title matches `pattern`, once one shows; empty when none does in time.
+QString firstWindowNamed(const QString &pattern) {
+    QStringList found;
+    if (!QTest::qWaitFor([&] { return !(found = windowsNamed(pattern)).isEmpty(); }, 30000))
+        return QString();
+    return found.constFirst();
+}
+
 QRect geometryOf(const QString &window) {
     QHash<QString, int> values;
     for (const QString &line :
@@ -331,7 +339,7 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
         app.waitForFinished();
     });
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, startupWaitMs);
-    const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    const QString window = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     QVERIFY(app.waitForFinished(waitMs));
@@ -354,18 +362,18 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
 
     QCOMPARE(runCapture(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
-    const qint64 started = processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst());
+    const qint64 started = processOf(firstWindowNamed(QStringLiteral("^New Story$")));
     QVERIFY(started > 0);
 
     // Asked again, the Ledeboard it started shows the same panel: no second process.
     QCOMPARE(runCapture(), 0);
     QTest::qWait(settleMs);
     QCOMPARE(windowsNamed(QStringLiteral("^New Story$")).size(), 1);
-    QCOMPARE(processOf(windowsNamed(QStringLiteral("^New Story$")).constFirst()), started);
+    QCOMPARE(processOf(firstWindowNamed(QStringLiteral("^New Story$"))), started);
 
     // Without a tray it is in window mode: closing its dashboard ends it.
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
-    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     QCOMPARE(processOf(dashboard), started);
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
@@ -391,7 +399,7 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
     QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
 
     // Closing the window no longer quits: the icon still opens the popover.
-    const QString window = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    const QString window = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
@@ -502,7 +510,7 @@ void AppEndToEndTest::settingsFromPopoverAndDashboardGiveOneWindow() {
     click(settingsButtonOf(popover));
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard Settings$")).size(), 1,
                               waitMs);
-    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
     click(settingsButtonOf(geometryOf(dashboard)));
     QTest::qWait(1000);
@@ -510,7 +518,7 @@ void AppEndToEndTest::settingsFromPopoverAndDashboardGiveOneWindow() {
 }
 
 void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
-    const QString dashboard = windowsNamed(QStringLiteral("^Ledeboard$")).constFirst();
+    const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
@@ -528,7 +536,7 @@ void AppEndToEndTest::captureShowsThePanelOfTheRunningInstance() {
 
     QCOMPARE(runCapture(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
-    const QString panel = windowsNamed(QStringLiteral("^New Story$")).constFirst();
+    const QString panel = firstWindowNamed(QStringLiteral("^New Story$"));
     QCOMPARE(processOf(panel), m_app.processId());
 
     // Escape cancels the panel; the running instance goes on.

@@ -81,7 +81,8 @@ private slots:
     }
 
     void showsInProgressStoriesWhenItAppears() {
-        QCOMPARE(host->controller().displayedNotes()->count(), 2);
+        // Appearing starts a read; the list comes when it completes.
+        QTRY_COMPARE(host->controller().displayedNotes()->count(), 2);
         QCOMPARE(text(host->find("inProgressText")), "2 in progress");
         QStringList segments;
         for (QQuickItem *segment : host->findAll("segmentText"))
@@ -355,6 +356,8 @@ private slots:
     }
 
     void refreshKeyRereadsBear() {
+        // A refresh scheduled by an earlier move would count too.
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isRefreshScheduled(), 10000);
         QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(spy.count(), 1);

@@ -5,10 +5,13 @@
 #include "support/FakeBear.h"
 #include "support/TestSupport.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
+#include <memory>
 
 using namespace testsupport;
 using BearDatabase::Access;
@@ -30,6 +33,44 @@ StoryNote story(const QString &id, const QString &title, const QString &text, do
             modified,
             detectStatus(text).value_or(Status::notStarted),
             std::move(beat)};
+}
+
+// Reads of the stories that the test lets complete one by one: each read counts itself as
+// started, waits for a permit, then gives the next of the answers. Declared after the model, it
+// lets every read complete when it goes, so that a failing test does not leave the model waiting.
+class HeldReads {
+public:
+    explicit HeldReads(LedeboardModel &model, QList<ReadResult<QList<StoryNote>>> answers)
+        : m_state(std::make_shared<State>()) {
+        m_state->answers = std::move(answers);
+        model.setStoryReader([state = m_state] {
+            const int index = state->started++;
+            state->permits.acquire();
+            return state->answers.value(index, ReadFailure{QStringLiteral("no answer prepared")});
+        });
+    }
+    ~HeldReads() { m_state->permits.release(1000); }
+    HeldReads(const HeldReads &) = delete;
+    HeldReads &operator=(const HeldReads &) = delete;
+
+    int started() const { return m_state->started; }
+    void complete(int count = 1) { m_state->permits.release(count); }
+
+private:
+    struct State {
+        QList<ReadResult<QList<StoryNote>>> answers;
+        std::atomic<int> started = 0;
+        QSemaphore permits;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// A library read long enough ago that its unchanged files need no read.
+void makeSettledLibrary() {
+    BearLibrary bear;
+    bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+    bear.close();
+    QVERIFY(setLibraryAge(BearLibrary::defaultPath(), 60));
 }
 
 } // namespace
@@ -523,8 +564,10 @@ private slots:
         QCOMPARE(bear.textOf("A"), std::optional<QString>("# Vote\n#stories/completed"));
         QCOMPARE(access.size(), 0);
 
-        // Bear dated its change earlier than B, so the refresh also re-sorts the list.
+        // Bear dated its change earlier than B, so the refresh also re-sorts the list. The
+        // access is checked when the refresh starts, the list assigned when its read completes.
         QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, 10000);
         QCOMPARE(ids(model.notes()), (QStringList{"B", "A"}));
         QCOMPARE(model.notes()[1].status, Status::completed);
         QCOMPARE(model.notes()[1].text, QString("# Vote\n#stories/completed"));
@@ -540,10 +583,12 @@ private slots:
         model.setStatusChanger(&BearService::changeStatus);
         model.refresh();
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         model.moveNote("A", Status::notStarted);
         QCOMPARE(model.notes()[0].status, Status::notStarted);
         QCOMPARE(fakeBear.requests().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, 10000);
         QCOMPARE(model.notes()[0].status, Status::inProgress);
     }
 
@@ -591,6 +636,132 @@ private slots:
         QCOMPARE(notes.size(), 0);
         QCOMPARE(access.size(), 0);
         QVERIFY(fakeBear.requests().isEmpty());
+    }
+
+    // A read that completes after a newer one was asked for is dropped; the requests made while
+    // a read runs start one read after it, and only that read's list is assigned.
+    void newestReadWins() {
+        makeSettledLibrary();
+        const QString path = BearLibrary::defaultPath();
+        LedeboardModel model;
+        HeldReads reads(model, {QList{story("OLD", "Old", "#stories/completed")},
+                                QList{story("NEW", "New", "#stories/completed")}});
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy access(&model, &LedeboardModel::accessChanged);
+
+        model.requestRefresh();
+        QTRY_COMPARE(reads.started(), 1);
+        QVERIFY(model.isReading());
+        QCOMPARE(access.size(), 1); // checked when asked, as before
+        for (int age : {30, 20}) {
+            QVERIFY(setLibraryAge(path, age)); // Bear writes while the first read runs
+            model.requestRefresh();
+        }
+        QCOMPARE(access.size(), 3);
+        reads.complete();
+        QTRY_COMPARE(reads.started(), 2);
+        QCOMPARE(notes.size(), 0);
+        QVERIFY(model.notes().isEmpty());
+        QVERIFY(model.isReading());
+
+        reads.complete();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(ids(model.notes()), QStringList{"NEW"});
+        QCOMPARE(reads.started(), 2);
+    }
+
+    // Each completed read assigns the list once, or keeps it and says why it failed; unchanged
+    // files start no read, and a failed read is always tried again.
+    void oneAssignmentPerCompletedRead() {
+        makeSettledLibrary();
+        const QString path = BearLibrary::defaultPath();
+        LedeboardModel model;
+        HeldReads reads(model, {QList{story("A", "Vote", "#stories/in-progress")},
+                                ReadFailure{QStringLiteral("file is not a database")},
+                                QList{story("B", "Budget", "#stories/completed")}});
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        QSignalSpy reading(&model, &LedeboardModel::readingChanged);
+        reads.complete(3);
+
+        model.requestRefresh();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(reading.size(), 2);
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+
+        model.requestRefresh(); // nothing written since
+        QVERIFY(!model.isReading());
+        QCOMPARE(reads.started(), 1);
+
+        QVERIFY(setLibraryAge(path, 30));
+        model.requestRefresh();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(reads.started(), 2);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(model.readFailure(), QString("file is not a database"));
+        QCOMPARE(ids(model.notes()), QStringList{"A"});
+
+        model.requestRefresh();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(reads.started(), 3);
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(model.readFailure(), QString());
+        QCOMPARE(ids(model.notes()), QStringList{"B"});
+    }
+
+    // A move makes the next refresh read, even of unchanged files, and drops the read under way:
+    // it began before the move and would undo it on screen.
+    void moveForcesTheNextRead() {
+        makeSettledLibrary();
+        const QString path = BearLibrary::defaultPath();
+        const StoryNote stored = story("A", "Vote", "#stories/in-progress");
+        LedeboardModel model;
+        HeldReads reads(model, {QList{stored}, QList{stored}, QList{stored}});
+        reads.complete();
+        model.requestRefresh();
+        QTRY_VERIFY(!model.isReading());
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+
+        model.moveNote("A", Status::completed);
+        QCOMPARE(notes.size(), 1);
+        model.requestRefresh();
+        QTRY_COMPARE(reads.started(), 2);
+        model.moveNote("A", Status::notStarted);
+        reads.complete();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(model.notes()[0].status, Status::notStarted);
+
+        model.requestRefresh();
+        QVERIFY(model.isReading());
+        QTRY_COMPARE(reads.started(), 3);
+        reads.complete();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(notes.size(), 3);
+        QCOMPARE(model.notes()[0].status, Status::inProgress);
+        model.requestRefresh();
+        QVERIFY(!model.isReading());
+        QCOMPARE(reads.started(), 3);
+        QVERIFY(QFile::exists(path));
+    }
+
+    // Losing access empties the list at once and drops the read under way.
+    void lostAccessDropsTheReadUnderWay() {
+        makeSettledLibrary();
+        LedeboardModel model;
+        HeldReads reads(model, {QList{story("A", "Vote", "#stories/in-progress")}});
+        QSignalSpy notes(&model, &LedeboardModel::notesChanged);
+        model.requestRefresh();
+        QTRY_COMPARE(reads.started(), 1);
+        QVERIFY(QFile::remove(BearLibrary::defaultPath()));
+        model.requestRefresh();
+        QCOMPARE(model.access(), Access::notInstalled);
+        QCOMPARE(notes.size(), 1);
+        reads.complete();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(model.notes().isEmpty());
     }
 
     void scheduledRefreshes() {

@@ -1,0 +1,36 @@
+#include "data/ChangeFollower.h"
+
+#include "data/LedeboardModel.h"
+#include "data/QuietPeriod.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds quietLength{300};
+
+} // namespace
+
+ChangeFollower::ChangeFollower(LedeboardModel &model, QObject *parent)
+    : ChangeFollower(model, std::make_unique<QuietPeriod>(quietLength), parent) {}
+
+ChangeFollower::ChangeFollower(LedeboardModel &model, std::unique_ptr<QuietPeriod> quiet,
+                               QObject *parent)
+    : QObject(parent), m_model(model), m_quiet(std::move(quiet)) {
+    connect(m_quiet.get(), &QuietPeriod::elapsed, &m_model, &LedeboardModel::requestRefresh);
+}
+
+ChangeFollower::~ChangeFollower() = default;
+
+void ChangeFollower::setDashboardVisible(const QObject *dashboard, bool visible) {
+    if (visible) {
+        m_visible.insert(dashboard);
+        return;
+    }
+    m_visible.remove(dashboard);
+    if (m_visible.isEmpty())
+        m_quiet->stop();
+}
+
+void ChangeFollower::libraryChanged() {
+    if (!m_visible.isEmpty())
+        m_quiet->restart();
+}
