@@ -47,6 +47,15 @@ const SceneRegistration searchCreate("dashboard-search-create", [](SceneContext 
                   });
 });
 
+const SceneRegistration
+    searchCreateEmpty("dashboard-search-create-empty", [](SceneContext &context) {
+        return render(context, QStringLiteral("dashboard-search-create-empty.png"),
+                      [](DashboardController &controller) {
+                          controller.toggleSearch();
+                          LedeboardModel::shared().setQuery(QStringLiteral("harbour strike"));
+                      });
+    });
+
 const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
     return render(context, QStringLiteral("dashboard-undo.png"),
                   [](DashboardController &controller) {
