@@ -2,6 +2,8 @@
 
 #include "app/CapturePanel.h"
 #include "app/TrayIcon.h"
+#include "app/TrayToolTip.h"
+#include "dashboard/DashboardController.h"
 #include "data/ChangeFollower.h"
 #include "data/LedeboardModel.h"
 #include "data/LibraryWatcher.h"
@@ -77,6 +79,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (m_dashboardWindow)
         followWhileVisible(*m_dashboardWindow);
     GlobalHotKeyManager::shared().onFire = [] { CapturePanel::shared().show(); };
+    DashboardController::setNewStoryHandler(
+        [](const NewStoryDraft &draft) { CapturePanel::shared().show(draft); });
     GlobalHotKeyManager::shared().registerHotkey(
         ShortcutsStore::shared().hotkey(HotkeyAction::globalNewStory));
     setupStatusItem();
@@ -114,7 +118,7 @@ void AppDelegate::createStatusItem() {
         connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
     }
     m_statusItem = std::make_unique<QSystemTrayIcon>(trayIcon());
-    m_statusItem->setToolTip(QStringLiteral("Ledeboard"));
+    m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)

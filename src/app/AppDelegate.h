@@ -18,6 +18,7 @@ class QQmlEngine;
 class QQuickView;
 class QSystemTrayIcon;
 class QWindow;
+class TrayToolTip;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
 // dashboard and settings window, and starts the global hot key. Each window is created on first
@@ -57,6 +58,7 @@ private:
     QQmlEngine &m_engine;
     std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
+    std::unique_ptr<TrayToolTip> m_toolTip;
     std::unique_ptr<QQuickView> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;

@@ -3,6 +3,7 @@
 #include "bear/BearService.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
+#include "data/UnicodeText.h"
 
 namespace {
 
@@ -70,6 +71,20 @@ QStringList CaptureForm::beatLabels() {
     for (const QString &beat : defaultBeats())
         labels << beatLabel(beat);
     return labels;
+}
+
+void CaptureForm::fill(const QString &slug, Status status, const std::optional<QString> &beat) {
+    setSlug(slug);
+    setStatusIndex(indexOf(status));
+    if (!beat)
+        return;
+    const QStringList beats = defaultBeats();
+    for (qsizetype i = 0; i < beats.size(); ++i) {
+        if (unicodetext::equivalent(beats.at(i), *beat)) {
+            setBeatIndex(static_cast<int>(i) + 1);
+            return;
+        }
+    }
 }
 
 void CaptureForm::create() {

@@ -45,6 +45,10 @@ public:
     // "None", then the display form of each built-in beat.
     static QStringList beatLabels();
 
+    // Starts the form from a story the dashboard suggests: the slug and status as given, and
+    // the beat when one is given that the form offers; the form's beat stays otherwise.
+    void fill(const QString &slug, Status status, const std::optional<QString> &beat);
+
     // Sends the story to Bear, asks the model to re-read Bear shortly, resets the form and asks
     // to be closed. The slug goes out exactly as typed. A request that could not be handed
     // over keeps the form as it is and posts the reason to the notice.

@@ -46,6 +46,11 @@ void CapturePanel::show() {
     focusSlugField();
 }
 
+void CapturePanel::show(const NewStoryDraft &draft) {
+    m_form.fill(draft.slug, draft.status, draft.beat);
+    show();
+}
+
 void CapturePanel::close() {
     if (m_panel)
         m_panel->close();

@@ -2,6 +2,7 @@
 
 #include "app/CaptureForm.h"
 #include "app/CapturePanelWindow.h"
+#include "dashboard/NewStoryDraft.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,8 @@ public:
     // Builds the panel on first use, centres it on its screen, brings it to the front and puts
     // the keyboard focus in the slug field.
     Q_INVOKABLE void show();
+    // show(), with the form filled in from the draft (CaptureForm::fill).
+    void show(const NewStoryDraft &draft);
     // Hides the panel if it exists.
     Q_INVOKABLE void close();
 

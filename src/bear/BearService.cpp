@@ -57,11 +57,14 @@ platform::UrlOpenResult Callback::open() const {
     return platform::openUrl(formed);
 }
 
+Callback openNoteRequest(const QString &noteId) {
+    return request(
+        QStringLiteral("/open-note"),
+        {{QStringLiteral("id"), noteId}, {QStringLiteral("show_window"), QStringLiteral("yes")}});
+}
+
 platform::UrlOpenResult openNote(const QString &noteId) {
-    return request(QStringLiteral("/open-note"),
-                   {{QStringLiteral("id"), noteId},
-                    {QStringLiteral("show_window"), QStringLiteral("yes")}})
-        .open();
+    return openNoteRequest(noteId).open();
 }
 
 std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus) {

@@ -30,6 +30,8 @@ struct Callback {
     platform::UrlOpenResult open() const;
 };
 
+// The request that opens a note in Bear; also the note's link, as "Copy Link" gives it.
+Callback openNoteRequest(const QString &noteId);
 platform::UrlOpenResult openNote(const QString &noteId);
 // None when there was nothing to send: the same status, the note's current text unreadable or
 // without the old tag.

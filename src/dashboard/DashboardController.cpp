@@ -4,14 +4,26 @@
 #include "dashboard/ShortcutBinding.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
+#include "data/UnicodeText.h"
 #include "platform/FolderView.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQuickWindow>
 #include <QUrl>
+
+namespace {
+
+DashboardController::NewStoryHandler &newStoryHandler() {
+    static DashboardController::NewStoryHandler handler;
+    return handler;
+}
+
+} // namespace
 
 DashboardController::DashboardController(QObject *parent)
     : DashboardController(LedeboardModel::shared(), ShortcutsStore::shared(), parent) {}
@@ -130,6 +142,31 @@ bool DashboardController::isQueryEmpty() const {
     return m_model.query().isEmpty();
 }
 
+QString DashboardController::newStoryFromSearchText() const {
+    if (!m_model.isSearching())
+        return QString();
+    return QStringLiteral("New story \u201c%1\u201d").arg(newStoryDraft().slug);
+}
+
+NewStoryDraft DashboardController::newStoryDraft() const {
+    return {unicodetext::trimmedWhiteSpace(m_model.query()).toString(), m_selectedStatus,
+            m_model.beatFilter()};
+}
+
+void DashboardController::setNewStoryHandler(NewStoryHandler handler) {
+    newStoryHandler() = std::move(handler);
+}
+
+void DashboardController::newStoryFromSearch() {
+    if (m_model.isSearching() && newStoryHandler())
+        newStoryHandler()(newStoryDraft());
+}
+
+void DashboardController::focusNewStoryFromSearch() {
+    if (m_model.isSearching())
+        emit newStoryFocusRequested();
+}
+
 bool DashboardController::isBeatFilterSet() const {
     return m_model.beatFilter().has_value();
 }
@@ -213,9 +250,35 @@ void DashboardController::moveNote(const QString &id, const QString &statusRawVa
     const std::optional<Status> status = fromRawValue<Status>(statusRawValue);
     if (!status)
         return;
+    const std::optional<StoryNote> before = m_model.noteWithId(id);
     // A request that did not reach Bear leaves the story where it was.
-    if (const auto sent = m_model.moveNote(id, *status); sent && !sent->handedOver())
+    if (const auto sent = m_model.moveNote(id, *status); sent && !sent->handedOver()) {
         m_notice.post(BearService::sendFailureText(*sent));
+        return;
+    }
+    const std::optional<StoryNote> after = m_model.noteWithId(id);
+    if (!before || !after || after->status == before->status)
+        return;
+    m_notice.postWithAction(
+        QStringLiteral("Moved \u201c%1\u201d to %2").arg(before->title, label(after->status)),
+        QStringLiteral("Undo"),
+        [this, id = before->id, back = before->status] { moveBack(id, back); });
+}
+
+void DashboardController::moveBack(const QString &id, Status status) {
+    if (const auto sent = m_model.moveNote(id, status); sent && !sent->handedOver())
+        m_notice.post(BearService::sendFailureText(*sent));
+}
+
+void DashboardController::copyLink(const QString &id) {
+    if (m_model.noteWithId(id))
+        QGuiApplication::clipboard()->setText(
+            QString::fromLatin1(BearService::openNoteRequest(id).encodedUrl()));
+}
+
+void DashboardController::copyTitle(const QString &id) {
+    if (const std::optional<StoryNote> story = m_model.noteWithId(id))
+        QGuiApplication::clipboard()->setText(story->title);
 }
 
 void DashboardController::openFullDiskAccessSettings() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/NewStoryDraft.h"
 #include "dashboard/StoryListModel.h"
 #include "data/AccessTexts.h"
 #include "data/StoryNote.h"
@@ -13,6 +14,8 @@
 #include <QVariantList>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class LedeboardModel;
 class ShortcutsStore;
@@ -32,7 +35,8 @@ class DashboardController : public QObject {
                    selectedStatusChanged)
     Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY searchVisibleChanged)
     Q_PROPERTY(StoryListModel *displayedNotes READ displayedNotes CONSTANT)
-    // Why the last open or move did not reach Bear, shown for a few seconds.
+    // For a few seconds: why the last open or move did not reach Bear, or the last move with
+    // "Undo", which moves the story back.
     Q_PROPERTY(Notice *notice READ notice CONSTANT)
 
     // Every status in order, for status menus: [{status, title}].
@@ -52,6 +56,8 @@ class DashboardController : public QObject {
     Q_PROPERTY(QString resultSummary READ resultSummary NOTIFY derivedChanged)
     Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY derivedChanged)
     Q_PROPERTY(bool queryEmpty READ isQueryEmpty NOTIFY derivedChanged)
+    // While searching: "New story “<query>”", the trimmed query in quotes; empty otherwise.
+    Q_PROPERTY(QString newStoryFromSearchText READ newStoryFromSearchText NOTIFY derivedChanged)
 
     Q_PROPERTY(bool beatFilterSet READ isBeatFilterSet NOTIFY derivedChanged)
     Q_PROPERTY(QString beatMenuSymbol READ beatMenuSymbol NOTIFY derivedChanged)
@@ -65,6 +71,10 @@ class DashboardController : public QObject {
     Q_PROPERTY(QString viewCompletedShortcut READ viewCompletedShortcut NOTIFY shortcutsChanged)
 
 public:
+    // Takes the story that "New story “…”" starts: the application shows the capture panel
+    // filled in with it.
+    using NewStoryHandler = std::function<void(const NewStoryDraft &draft)>;
+
     static inline const QString fullDiskAccessSettingsUrl =
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
 
@@ -96,6 +106,10 @@ public:
     QString resultSummary() const;
     QString emptyStateText() const;
     bool isQueryEmpty() const;
+    QString newStoryFromSearchText() const;
+    // The trimmed query as the slug, the selected status, and the beat filter.
+    NewStoryDraft newStoryDraft() const;
+    static void setNewStoryHandler(NewStoryHandler handler);
 
     bool isBeatFilterSet() const;
     QString beatMenuSymbol() const;
@@ -116,6 +130,14 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void openNote(const QString &id);
     Q_INVOKABLE void moveNote(const QString &id, const QString &statusRawValue);
+    // The card menu's "Copy Link" and "Copy Title": the story's bear:// link, encoded as every
+    // request to Bear is, or its title, on the clipboard.
+    Q_INVOKABLE void copyLink(const QString &id);
+    Q_INVOKABLE void copyTitle(const QString &id);
+    // Hands the draft of the search to the new-story handler; nothing while not searching.
+    Q_INVOKABLE void newStoryFromSearch();
+    // Asks the view to move the keyboard focus to "New story “…”" (the search field's Down key).
+    Q_INVOKABLE void focusNewStoryFromSearch();
     Q_INVOKABLE void openFullDiskAccessSettings();
     // The access-denied state's button: the privacy settings on macOS, elsewhere the folder
     // that holds the database, in the file manager.
@@ -127,9 +149,12 @@ signals:
     void searchVisibleChanged();
     void derivedChanged();
     void shortcutsChanged();
+    void newStoryFocusRequested();
 
 private:
     void update();
+    // The undo of a move: the same request from the new status back to the old one.
+    void moveBack(const QString &id, Status status);
     void watchWindow(QWindow *window);
     QString shortcutText(HotkeyAction action) const;
 

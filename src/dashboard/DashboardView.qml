@@ -54,6 +54,13 @@ Item {
         context: Qt.WindowShortcut
         onActivated: dashboard.refresh()
     }
+    // Undoes the move that the notice line offers to undo, while it is shown.
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        context: Qt.WindowShortcut
+        enabled: dashboard.notice.actionLabel !== ""
+        onActivated: dashboard.notice.runAction()
+    }
 
     ColumnLayout {
         anchors.fill: parent

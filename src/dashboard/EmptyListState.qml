@@ -3,7 +3,8 @@ import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
 
-// At the top of an empty list: the tray and which list is empty.
+// At the top of an empty list: the tray and which list is empty; for a search that found
+// nothing, the button that starts a story from it.
 Column {
     id: empty
 
@@ -23,5 +24,18 @@ Column {
         text: empty.controller.emptyStateText
         ScaledFont.size: 13
         color: SystemColors.secondary
+    }
+    Item {
+        width: 1
+        height: 6
+        visible: newStory.visible
+    }
+    NewStoryRow {
+        id: newStory
+        objectName: "newStoryFromEmpty"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, empty.width)
+        visible: empty.controller.searching
+        controller: empty.controller
     }
 }

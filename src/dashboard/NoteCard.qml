@@ -25,6 +25,8 @@ Item {
 
     signal open
     signal move(string status)
+    signal copyLink
+    signal copyTitle
 
     // Choosing the status the story already has does nothing.
     function chooseStatus(status) {
@@ -187,6 +189,18 @@ Item {
                     }
                     onObjectAdded: (index, object) => statusMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => statusMenu.removeItem(object)
+                }
+
+                MenuSeparator {}
+                CheckmarkMenuItem {
+                    objectName: "copyLinkItem"
+                    text: "Copy Link"
+                    onTriggered: card.copyLink()
+                }
+                CheckmarkMenuItem {
+                    objectName: "copyTitleItem"
+                    text: "Copy Title"
+                    onTriggered: card.copyTitle()
                 }
             }
         }

@@ -48,6 +48,10 @@ Item {
             ScaledFont.size: 13
             text: LedeboardModel.query
             onTextEdited: LedeboardModel.query = text
+            Keys.onDownPressed: event => {
+                event.accepted = row.controller.searching
+                row.controller.focusNewStoryFromSearch()
+            }
         }
         AbstractButton {
             objectName: "clearButton"

@@ -34,6 +34,22 @@ ListView {
         }
     }
 
+    // While searching, the results end with "New story “<query>”"; with no results the empty
+    // state offers it instead.
+    footer: Item {
+        width: list.width - list.leftMargin - list.rightMargin
+        height: newStory.visible ? newStory.implicitHeight + list.spacing : 0
+        NewStoryRow {
+            id: newStory
+            objectName: "newStoryRow"
+            visible: list.controller.searching && list.count > 0
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            controller: list.controller
+        }
+    }
+
     delegate: NoteCard {
         required property string storyId
         required property string title
@@ -55,5 +71,7 @@ ListView {
         statusChoices: list.controller.statuses
         onOpen: list.controller.openNote(noteId)
         onMove: status => list.controller.moveNote(noteId, status)
+        onCopyLink: list.controller.copyLink(noteId)
+        onCopyTitle: list.controller.copyTitle(noteId)
     }
 }

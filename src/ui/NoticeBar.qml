@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Ledeboard.ui
 
-// Shows a Notice as a dark rounded bar with wrapped white text; a click dismisses it.
+// Shows a Notice as a dark rounded bar with wrapped white text and, when the notice offers one,
+// its action as a button after a dash; a click elsewhere on the bar dismisses it.
 Rectangle {
     id: bar
 
@@ -11,26 +14,55 @@ Rectangle {
     radius: 8
     color: SystemColors.noticeBackground
     implicitWidth: 300
-    implicitHeight: message.implicitHeight + 16
-
-    Text {
-        id: message
-
-        objectName: "noticeText"
-        anchors.fill: parent
-        anchors.margins: 8
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        text: bar.notice.text
-        color: SystemColors.noticeText
-        wrapMode: Text.Wrap
-        verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 12
-    }
+    implicitHeight: content.implicitHeight + 16
 
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: bar.notice.dismiss()
+    }
+
+    RowLayout {
+        id: content
+
+        anchors.fill: parent
+        anchors.margins: 8
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 6
+
+        Text {
+            id: message
+
+            objectName: "noticeText"
+            Layout.fillWidth: true
+            text: bar.notice.text
+            color: SystemColors.noticeText
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 12
+        }
+        Text {
+            visible: bar.notice.actionLabel !== ""
+            text: "\u2014"
+            color: SystemColors.noticeText
+            font.pixelSize: 12
+        }
+        AbstractButton {
+            objectName: "noticeAction"
+            visible: bar.notice.actionLabel !== ""
+            focusPolicy: Qt.NoFocus
+            padding: 0
+            background: null
+            text: bar.notice.actionLabel
+            contentItem: Text {
+                text: parent.text
+                color: SystemColors.noticeText
+                font.pixelSize: 12
+                font.bold: true
+                font.underline: true
+            }
+            onClicked: bar.notice.runAction()
+        }
     }
 }

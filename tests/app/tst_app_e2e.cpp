@@ -28,6 +28,8 @@ constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
 // Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
 constexpr QPoint settingsButtonFromTopRight(-54, 44);
+// And its Search button.
+constexpr QPoint searchButtonFromTopRight(-125, 44);
 
 QPoint settingsButtonOf(const QRect &dashboard) {
     return dashboard.topRight() + settingsButtonFromTopRight;
@@ -175,6 +177,7 @@ private slots:
     void clickingTheIconOpensThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
     void returnCreatesTheStoryWhichTheListShowsAfterTheRefresh();
+    void aSearchThatFindsNothingStartsTheStory();
     void openInWindowTwiceGivesOneWindow();
     void settingsFromPopoverAndDashboardGiveOneWindow();
     void aSecondStartHandsOverToTheFirst();
@@ -490,6 +493,27 @@ void AppEndToEndTest::returnCreatesTheStoryWhichTheListShowsAfterTheRefresh() {
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                    QStringLiteral(LEDEBOARD_E2E_SCREENSHOT)});
     closePopover();
+}
+
+void AppEndToEndTest::aSearchThatFindsNothingStartsTheStory() {
+    QVERIFY(!demoList().contains(QStringLiteral("Quokka")));
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    click(popover.topRight() + searchButtonFromTopRight);
+    QTest::qWait(settleMs); // the search row slides in
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+             QStringLiteral("Quokka")});
+    // Down reaches "New story “Quokka”", Return takes it: the panel opens with the slug filled.
+    xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    const QString panel = windowsNamed(QStringLiteral("^New Story$")).constFirst();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), panel});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).isEmpty(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(demoList().contains(QStringLiteral("Quokka")), waitMs);
+    if (visiblePopover().isValid())
+        closePopover();
 }
 
 void AppEndToEndTest::openInWindowTwiceGivesOneWindow() {

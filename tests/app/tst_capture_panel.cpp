@@ -61,6 +61,8 @@ private slots:
     void showingAgainKeepsFieldsAndFocus();
     void blankSlugIsSentUnchanged();
     void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
+    void aDraftFillsSlugStatusAndOfferedBeat_data();
+    void aDraftFillsSlugStatusAndOfferedBeat();
 
 private:
     CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
@@ -316,6 +318,44 @@ void CapturePanelTest::blankSlugIsSentUnchanged() {
     // What a blank slug becomes is the template's business: the form does not refuse it.
     QVERIFY(storyText(*m_bear).startsWith(QStringLiteral("# Story Slug\n")));
     QVERIFY(!panel()->isVisible());
+}
+
+// A story started from the dashboard's search: the panel shows the draft's slug and status, and
+// its beat when the panel offers that beat; otherwise the beat chosen before stays. Return then
+// creates exactly that.
+void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat_data() {
+    QTest::addColumn<QString>("draftBeat"); // empty: none
+    QTest::addColumn<QString>("shownBeat");
+    QTest::newRow("offered beat") << "uk-politics" << beatLabel(QStringLiteral("uk-politics"));
+    QTest::newRow("no beat filter") << "" << beatLabel(defaultBeats().at(2));
+    QTest::newRow("beat found only in notes") << "gardening" << beatLabel(defaultBeats().at(2));
+}
+
+void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
+    QFETCH(QString, draftBeat);
+    QFETCH(QString, shownBeat);
+    CaptureForm &form = CapturePanel::shared().form();
+    form.setSlug(QStringLiteral("abandoned"));
+    form.setBeatIndex(3);
+
+    CapturePanel::shared().show(
+        NewStoryDraft{QStringLiteral("Harbour strike"), Status::notStarted,
+                      draftBeat.isEmpty() ? std::nullopt : std::optional(draftBeat)});
+    QVERIFY(QTest::qWaitForWindowActive(panel()));
+    QCOMPARE(slugField()->property("text").toString(), QStringLiteral("Harbour strike"));
+    QTRY_VERIFY(slugField()->hasActiveFocus());
+    auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
+    QCOMPARE(picker->property("displayText").toString(), shownBeat);
+    QCOMPARE(form.status(), Status::notStarted);
+
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QCOMPARE(m_bear->requests().size(), 1);
+    const QString text = storyText(*m_bear);
+    QVERIFY2(text.startsWith(QStringLiteral("# Harbour strike")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("#stories/not-started")));
+    QVERIFY(text.contains(QStringLiteral("#beats/") + (draftBeat == QStringLiteral("uk-politics")
+                                                           ? draftBeat
+                                                           : defaultBeats().at(2))));
 }
 
 QTEST_MAIN(CapturePanelTest)

@@ -9,10 +9,14 @@
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/ManualNoticeTimer.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -63,6 +67,10 @@ class DashboardViewTest : public QObject {
 
 private slots:
     void init() {
+        // A refresh scheduled or a read started by the test before would land in this one.
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isRefreshScheduled() &&
+                                     !LedeboardModel::shared().isReading(),
+                                 10000);
         QDir().mkpath(QFileInfo(BearLibrary::defaultPath()).path());
         library = std::make_unique<BearLibrary>();
         fillLibrary(*library);
@@ -74,6 +82,9 @@ private slots:
         host = std::make_unique<DashboardHost>();
         QVERIFY(host->root());
         QVERIFY(host->show());
+        // Appearing starts a read of this library; a test that changes the library meanwhile
+        // would see that read's list replace its own.
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
     }
     void cleanup() {
         host.reset();
@@ -130,6 +141,7 @@ private slots:
         QVERIFY(shown(host->find("statusFact")));
         QCOMPARE(text(host->find("inProgressText")), "1 in progress");
 
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
         host->click(host->find("clearButton"));
         QCOMPARE(LedeboardModel::shared().query(), QString());
         QVERIFY(shown(host->find("searchRow")));
@@ -301,6 +313,173 @@ private slots:
         QCOMPARE(text(host->find("inProgressText")), "1 in progress");
     }
 
+    // While searching, "New story “<query>”" ends the results (or, with none, is the empty
+    // state's button); Down from the search field reaches it and Return hands the trimmed query,
+    // the selected status and the beat filter over to the new-story handler.
+    void newStoryFromTheSearch_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<QString>("shownItem");
+        QTest::addColumn<QString>("hiddenItem");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("after results, Return") << "  budget " << 1 << "newStoryRow"
+                                               << "newStoryFromEmpty" << true;
+        QTest::newRow("after results, click") << "budget" << 1 << "newStoryRow"
+                                              << "newStoryFromEmpty" << false;
+        QTest::newRow("no results, Return") << "zebra crossing " << 0 << "newStoryFromEmpty"
+                                            << "newStoryRow" << true;
+        QTest::newRow("no results, click") << "zebra crossing" << 0 << "newStoryFromEmpty"
+                                           << "newStoryRow" << false;
+    }
+    void newStoryFromTheSearch() {
+        QFETCH(QString, typed);
+        QFETCH(int, results);
+        QFETCH(QString, shownItem);
+        QFETCH(QString, hiddenItem);
+        QFETCH(bool, byKey);
+        QList<NewStoryDraft> drafts;
+        DashboardController::setNewStoryHandler(
+            [&drafts](const NewStoryDraft &draft) { drafts << draft; });
+        const auto forgetHandler = qScopeGuard([] { DashboardController::setNewStoryHandler({}); });
+        FakeBear bear;
+
+        host->click(host->find("segment_notStarted"));
+        host->controller().chooseBeat("uk-politics");
+        QVERIFY(!shown(host->find("newStoryRow")));
+        QVERIFY(!shown(host->find("newStoryFromEmpty")));
+
+        host->click(host->find("searchButton"));
+        QTRY_VERIFY(host->find("searchField")->hasActiveFocus());
+        QVERIFY(!shown(host->find("newStoryRow"))); // only once something is searched
+        typeText(&host->window(), typed);
+        QTRY_COMPARE(host->findAll("cardTitle").size(), results);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY(shown(item = host->find(shownItem)));
+        QVERIFY(!shown(host->find(hiddenItem)));
+        const QString slug = typed.trimmed();
+        QCOMPARE(text(item), "New story “" + slug + "”");
+        QCOMPARE(text(item->findChild<QQuickItem *>("newStoryText")), text(item));
+
+        if (byKey) {
+            QTest::keyClick(&host->window(), Qt::Key_Down);
+            QTRY_VERIFY(item->hasActiveFocus());
+            QTest::keyClick(&host->window(), Qt::Key_Return);
+        } else {
+            QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+            host->click(item);
+        }
+        QCOMPARE(drafts.size(), 1);
+        QCOMPARE(drafts.first().slug, slug);
+        QCOMPARE(drafts.first().status, Status::notStarted);
+        QCOMPARE(drafts.first().beat, std::optional<QString>("uk-politics"));
+        QVERIFY(bear.requests().isEmpty()); // the capture panel sends the story, not this
+        QCOMPARE(LedeboardModel::shared().query(), typed);
+
+        LedeboardModel::shared().setQuery(QString());
+        QTRY_VERIFY(!shown(host->find("newStoryRow")));
+        QVERIFY(!shown(host->find("newStoryFromEmpty")));
+        QTest::keyClick(&host->window(), Qt::Key_Down);
+        QTest::keyClick(&host->window(), Qt::Key_Return);
+        QCOMPARE(drafts.size(), 1);
+    }
+
+    // After a move the line offers to undo it: Undo (the button, or Ctrl+Z while the line is
+    // shown) sends the reverse request and the card comes back; when its time is up the line
+    // goes and Ctrl+Z does nothing.
+    void aMoveCanBeUndone_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Undo button") << false;
+        QTest::newRow("Ctrl+Z") << true;
+    }
+    void aMoveCanBeUndone() {
+        QFETCH(bool, byKey);
+        library = std::make_unique<BearLibrary>();
+        fillLibrary(*library); // left open: the stand-in for Bear writes to it
+        LedeboardModel::shared().refresh();
+        FakeBear bear(library.get());
+        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
+        testsupport::ManualNoticeTimer *countdown = timer.get();
+        host->controller().notice()->setTimer(std::move(timer));
+
+        // The menu of Budget vote's card, wherever the card is in the list.
+        const auto moveFirstToCompleted = [this] {
+            QQuickItem *menuButton = nullptr;
+            QTRY_VERIFY(menuButton = menuButtonOf("P1"));
+            host->click(menuButton);
+            QQuickItem *completed = nullptr;
+            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            host->click(completed);
+        };
+        moveFirstToCompleted();
+        QCOMPARE(bear.requests().size(), 1);
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+        QVERIFY(shown(host->find("noticeBar")));
+        QCOMPARE(text(host->find("noticeText")), "Moved “Budget vote” to Completed");
+        QVERIFY(shown(host->find("noticeAction")));
+        QCOMPARE(text(host->find("noticeAction")), "Undo");
+        QVERIFY(countdown->isRunning());
+        QVERIFY(countdown->durationMs() >= 3000 && countdown->durationMs() <= 10000);
+
+        if (byKey)
+            QTest::keyClick(&host->window(), Qt::Key_Z, Qt::ControlModifier);
+        else
+            host->click(host->find("noticeAction"));
+
+        QCOMPARE(bear.requests().size(), 2);
+        const testsupport::BearRequest &back = bear.requests().at(1);
+        QCOMPARE(back.action, "/add-text");
+        QCOMPARE(back.item("id"), std::optional<QString>("P1"));
+        QCOMPARE(back.item("mode"), std::optional<QString>("replace_all"));
+        QCOMPARE(back.item("text"),
+                 std::optional<QString>("# Budget vote\n#stories/in-progress #beats/uk-politics"));
+        QCOMPARE(library->textOf("P1"),
+                 std::optional<QString>("# Budget vote\n#stories/in-progress #beats/uk-politics"));
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QCOMPARE(host->controller().displayedNotes()->stories().first().title, "Budget vote");
+        QVERIFY(!shown(host->find("noticeBar")));
+
+        // Its time up, the line is gone and with it the undo.
+        moveFirstToCompleted();
+        QCOMPARE(bear.requests().size(), 3);
+        QVERIFY(shown(host->find("noticeBar")));
+        countdown->runOut();
+        QVERIFY(!shown(host->find("noticeBar")));
+        QTest::keyClick(&host->window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bear.requests().size(), 3);
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
+    }
+
+    // "Copy Link" puts the story's bear:// link on the clipboard exactly as a request to open it
+    // is encoded; "Copy Title" its title. Neither sends anything to Bear.
+    void cardMenuCopiesLinkAndTitle_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("link")
+            << "copyLinkItem"
+            << "bear://x-callback-url/open-note?id=P%C3%A9%201%26x&show_window=yes";
+        QTest::newRow("title") << "copyTitleItem"
+                               << "Budget & vote “née”";
+    }
+    void cardMenuCopiesLinkAndTitle() {
+        QFETCH(QString, item);
+        QFETCH(QString, copied);
+        library = std::make_unique<BearLibrary>();
+        library->addNote(note("P\u00e9 1&x", "Budget & vote “née”",
+                              "# Budget & vote “née”\n#stories/in-progress", 600));
+        library->close();
+        LedeboardModel::shared().refresh();
+        FakeBear bear;
+        QGuiApplication::clipboard()->setText("before");
+        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 1);
+        host->click(host->findAll("statusMenuButton").first());
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = host->find(item)) && entry->isVisible());
+        host->click(entry);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(bear.requests().isEmpty());
+    }
+
     // The system has no application for bear:// links: the card stays where it was, and a line
     // says why until it is clicked away.
     void aRequestThatCannotReachBearIsSaidAndUndone_data() {
@@ -356,8 +535,6 @@ private slots:
     }
 
     void refreshKeyRereadsBear() {
-        // A refresh scheduled by an earlier move would count too.
-        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isRefreshScheduled(), 10000);
         QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(spy.count(), 1);
@@ -419,6 +596,17 @@ private slots:
     }
 
 private:
+    // The "…" button of the shown card of the story with that id, or null.
+    QQuickItem *menuButtonOf(const QString &id) const {
+        for (QQuickItem *button : host->findAll("statusMenuButton")) {
+            for (QQuickItem *item = button; item; item = item->parentItem()) {
+                if (item->property("noteId").toString() == id)
+                    return shown(button) ? button : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<BearLibrary> library;
     std::unique_ptr<DashboardHost> host;
 };

@@ -2,6 +2,8 @@
 
 #include "ui/Notice.h"
 
+#include "support/ManualNoticeTimer.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +37,42 @@ private slots:
         notice.post(QStringLiteral("fourth"), 60000);
         QTest::qWait(600); // longer than the replaced post's time
         QCOMPARE(notice.text(), QStringLiteral("fourth"));
+    }
+
+    // An action is offered with its label until the notice goes; running it dismisses the
+    // notice first and runs once. A plain post takes the action away.
+    void anActionRunsOnceAndGoesWithTheNotice() {
+        Notice notice;
+        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
+        testsupport::ManualNoticeTimer *countdown = timer.get();
+        notice.setTimer(std::move(timer));
+        int runs = 0;
+        bool shownWhileRunning = true;
+        notice.postWithAction(QStringLiteral("Moved"), QStringLiteral("Undo"), [&] {
+            ++runs;
+            shownWhileRunning = notice.isShown();
+        });
+        QCOMPARE(notice.actionLabel(), QStringLiteral("Undo"));
+        QCOMPARE(countdown->durationMs(), Notice::defaultDurationMs);
+        notice.runAction();
+        notice.runAction();
+        QCOMPARE(runs, 1);
+        QVERIFY(!shownWhileRunning);
+        QVERIFY(!notice.isShown());
+        QCOMPARE(notice.actionLabel(), QString());
+        QVERIFY(!countdown->isRunning());
+
+        notice.postWithAction(QStringLiteral("Moved"), QStringLiteral("Undo"), [&] { ++runs; });
+        countdown->runOut();
+        QVERIFY(!notice.isShown());
+        notice.runAction();
+        QCOMPARE(runs, 1);
+
+        notice.postWithAction(QStringLiteral("Moved"), QStringLiteral("Undo"), [&] { ++runs; });
+        notice.post(QStringLiteral("Couldn't send this to Bear"));
+        QCOMPARE(notice.actionLabel(), QString());
+        notice.runAction();
+        QCOMPARE(runs, 1);
     }
 
     void dismissHidesAtOnce() {

@@ -1,0 +1,71 @@
+// The dashboard's story actions: starting a story from a search, and the line that undoes a
+// move.
+
+#include "SceneRegistry.h"
+
+#include "dashboard/DashboardController.h"
+#include "data/LedeboardModel.h"
+#include "platform/UrlOpener.h"
+
+#include <QQuickItem>
+
+namespace {
+
+const QUrl dashboardSource(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml"));
+const QSize dashboardSize(420, 600);
+
+bool render(SceneContext &context, const QString &fileName,
+            const std::function<void(DashboardController &)> &arrange) {
+    auto view = context.show(dashboardSource, dashboardSize);
+    if (!view)
+        return false;
+    view->rootObject()->setProperty("settingsAvailable", true);
+    arrange(*view->rootObject()->property("controller").value<DashboardController *>());
+    return context.save(view.get(), fileName);
+}
+
+// Every request is taken as handed over, without reaching any program, for the length of a move.
+class AcceptingBearHandler {
+public:
+    AcceptingBearHandler() : m_previous(platform::urlHandler()) {
+        platform::setUrlHandler(
+            [](const QUrl &url) { return platform::UrlOpenResult::opened(url); });
+    }
+    ~AcceptingBearHandler() { platform::setUrlHandler(std::move(m_previous)); }
+    AcceptingBearHandler(const AcceptingBearHandler &) = delete;
+    AcceptingBearHandler &operator=(const AcceptingBearHandler &) = delete;
+
+private:
+    platform::UrlHandler m_previous;
+};
+
+const SceneRegistration searchCreate("dashboard-search-create", [](SceneContext &context) {
+    return render(context, QStringLiteral("dashboard-search-create.png"),
+                  [](DashboardController &controller) {
+                      controller.toggleSearch();
+                      LedeboardModel::shared().setQuery(QStringLiteral("vote"));
+                  });
+});
+
+const SceneRegistration
+    searchCreateEmpty("dashboard-search-create-empty", [](SceneContext &context) {
+        return render(context, QStringLiteral("dashboard-search-create-empty.png"),
+                      [](DashboardController &controller) {
+                          controller.toggleSearch();
+                          LedeboardModel::shared().setQuery(QStringLiteral("harbour strike"));
+                      });
+    });
+
+const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
+    return render(context, QStringLiteral("dashboard-undo.png"),
+                  [](DashboardController &controller) {
+                      const QList<StoryNote> stories =
+                          LedeboardModel::shared().filteredNotes(Status::inProgress);
+                      if (stories.isEmpty())
+                          return;
+                      const AcceptingBearHandler accepted;
+                      controller.moveNote(stories.first().id, QStringLiteral("completed"));
+                  });
+});
+
+} // namespace
