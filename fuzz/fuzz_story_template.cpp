@@ -36,6 +36,23 @@ bool isFieldLine(QStringView line) {
            unicodetext::startsWith(probe, u"**Beat:**");
 }
 
+// A line of a text split at line feeds, and whether a carriage return before its line feed
+// made the ending CR LF.
+struct Line {
+    QString text;
+    bool crlf = false;
+};
+
+QList<Line> splitLines(const QString &text) {
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    QList<Line> lines;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool crlf = i + 1 < parts.size() && parts.at(i).endsWith(QLatin1Char('\r'));
+        lines.append({crlf ? parts.at(i).chopped(1) : parts.at(i), crlf});
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -53,32 +70,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString name = unicodetext::trimmedWhiteSpace(slug).toString();
     if (name.isEmpty())
         name = QStringLiteral("Story Slug");
-    const QStringList before = templateText.split(QLatin1Char('\n'));
-    QStringList after = built.split(QLatin1Char('\n'));
+    const QList<Line> before = splitLines(templateText);
+    QList<Line> after = splitLines(built);
 
-    // Exactly one heading: the template's first heading-like line, or one put in front.
+    // Exactly one heading: the template's first heading-like line, or one put in front whose
+    // lines end as the template's first line does.
     qsizetype heading = -1;
     for (qsizetype i = 0; i < before.size() && heading < 0; ++i)
-        if (isHeadingLike(before.at(i)))
+        if (isHeadingLike(before.at(i).text))
             heading = i;
     if (heading < 0) {
+        const bool crlf = before.size() > 1 && before.at(0).crlf;
         require(after.size() == before.size() + 2);
-        require(after.at(0) == QStringLiteral("# ") + name && after.at(1).isEmpty());
+        require(after.at(0).text == QStringLiteral("# ") + name && after.at(1).text.isEmpty());
+        require(after.at(0).crlf == crlf && after.at(1).crlf == crlf);
         after = after.mid(2);
     } else {
         require(after.size() == before.size()); // no line feed lost or added
         const QStringView marks =
-            unicodetext::leadingHeadingMarks(unicodetext::trimmedSpaces(before.at(heading)));
-        require(after.at(heading) == marks.toString() + QLatin1Char(' ') + name);
+            unicodetext::leadingHeadingMarks(unicodetext::trimmedSpaces(before.at(heading).text));
+        require(after.at(heading).text == marks.toString() + QLatin1Char(' ') + name);
     }
-    // Every other line is kept as it was, apart from the date, status and beat lines.
+    // Every other line is kept as it was, apart from the date, status and beat lines; every line
+    // keeps its own ending.
     for (qsizetype i = 0; i < before.size(); ++i) {
+        require(after.at(i).crlf == before.at(i).crlf);
         if (i == heading)
             continue;
-        if (isFieldLine(before.at(i)))
-            require(isFieldLine(after.at(i)));
+        if (isFieldLine(before.at(i).text))
+            require(isFieldLine(after.at(i).text));
         else
-            require(after.at(i) == before.at(i));
+            require(after.at(i).text == before.at(i).text);
     }
     return 0;
 }
