@@ -63,6 +63,8 @@ QStringList windowsNamed(const QString &pattern, bool visibleOnly = true) {
 }
 
 // The first window whose title matches `pattern`, once one shows; empty when none does in time.
+// (A window manager may unmap a window for a moment while it takes it in, so waits for windows
+// act on the answer that ended them rather than asking again.)
 QString firstWindowNamed(const QString &pattern) {
     QStringList found;
     if (!QTest::qWaitFor([&] { return !(found = windowsNamed(pattern)).isEmpty(); }, 30000))
@@ -341,7 +343,8 @@ void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits(
         app.kill();
         app.waitForFinished();
     });
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, startupWaitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; },
+                            startupWaitMs));
     const QString window = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
@@ -364,7 +367,8 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
     });
 
     QCOMPARE(runCapture(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^New Story$")).size() == 1; },
+                            startupWaitMs));
     const qint64 started = processOf(firstWindowNamed(QStringLiteral("^New Story$")));
     QVERIFY(started > 0);
 
@@ -375,7 +379,8 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
     QCOMPARE(processOf(firstWindowNamed(QStringLiteral("^New Story$"))), started);
 
     // Without a tray it is in window mode: closing its dashboard ends it.
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; },
+                            waitMs));
     const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     QCOMPARE(processOf(dashboard), started);
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
@@ -393,7 +398,8 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
         app.kill();
         app.waitForFinished();
     });
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, startupWaitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; },
+                            startupWaitMs));
     QVERIFY(trayIconWindow().isEmpty());
 
     // The panel comes: the icon is docked in its tray.
@@ -478,7 +484,8 @@ void AppEndToEndTest::theGlobalHotKeyShowsTheCapturePanel() {
     QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
     // The panel's view is loaded on its first showing.
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, startupWaitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^New Story$")).size() == 1; },
+                            startupWaitMs));
 }
 
 void AppEndToEndTest::returnCreatesTheStoryWhichTheListShowsAfterTheRefresh() {
@@ -506,7 +513,8 @@ void AppEndToEndTest::aSearchThatFindsNothingStartsTheStory() {
     // Down reaches "New story “Quokka”", Return takes it: the panel opens with the slug filled.
     xdotool({QStringLiteral("key"), QStringLiteral("Down")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^New Story$")).size() == 1; },
+                            waitMs));
     const QString panel = windowsNamed(QStringLiteral("^New Story$")).constFirst();
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), panel});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
@@ -523,7 +531,8 @@ void AppEndToEndTest::openInWindowTwiceGivesOneWindow() {
         click(QPoint(popover.left() + 60, popover.bottom() - 16)); // "Open in Window"
         QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
         QTest::qWait(settleMs);
-        QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+        QVERIFY(QTest::qWaitFor(
+            [] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; }, waitMs));
     }
     QCOMPARE(dashboardWindowCount(), 1);
 }
@@ -532,8 +541,8 @@ void AppEndToEndTest::settingsFromPopoverAndDashboardGiveOneWindow() {
     const QRect popover = openPopover();
     QVERIFY(popover.isValid());
     click(settingsButtonOf(popover));
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard Settings$")).size(), 1,
-                              waitMs);
+    QVERIFY(QTest::qWaitFor(
+        [] { return windowsNamed(QStringLiteral("^Ledeboard Settings$")).size() == 1; }, waitMs));
     const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
     click(settingsButtonOf(geometryOf(dashboard)));
@@ -551,7 +560,8 @@ void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
     startApp(second);
     QVERIFY(second.waitForFinished(waitMs));
     QCOMPARE(second.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).size(), 1, waitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; },
+                            waitMs));
     QCOMPARE(m_app.state(), QProcess::Running);
 }
 
@@ -559,7 +569,8 @@ void AppEndToEndTest::captureShowsThePanelOfTheRunningInstance() {
     QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
 
     QCOMPARE(runCapture(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(QStringLiteral("^New Story$")).size(), 1, waitMs);
+    QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^New Story$")).size() == 1; },
+                            waitMs));
     const QString panel = firstWindowNamed(QStringLiteral("^New Story$"));
     QCOMPARE(processOf(panel), m_app.processId());
 
