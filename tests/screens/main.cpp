@@ -4,6 +4,8 @@
 #include "SampleLibrary.h"
 #include "SceneRegistry.h"
 
+#include "bear/BearService.h"
+#include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@ int main(int argc, char *argv[]) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Requests meant for Bear or System Settings go nowhere.
     platform::setUrlHandler([](const QUrl &url) { return platform::UrlOpenResult::opened(url); });
+    // Moves are sent as the application sends them, so a scene's handler decides what happens.
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
 
     const QString library = sandbox.filePath(QStringLiteral("Bear/database.sqlite"));
     QDir().mkpath(QFileInfo(library).path());
