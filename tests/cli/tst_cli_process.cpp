@@ -1,6 +1,7 @@
 // The shipped binary as a user runs it: without a display, on Bear's library under HOME,
 // handing requests to the system through xdg-open, and refused a database it may not read.
 
+#include "BinaryRun.h"
 #include "support/BearLibrary.h"
 #include "support/TestSupport.h"
 
@@ -18,34 +19,8 @@ using testsupport::note;
 
 namespace {
 
-struct Finished {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the binary (optionally through another program, such as setpriv) with this test's
-// environment, without a display: a QGuiApplication would abort for want of an X server.
-Finished runBinary(const QStringList &arguments, const QStringList &prefix = {},
-                   const QString &path = {},
-                   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    if (!path.isEmpty())
-        environment.insert(QStringLiteral("PATH"), path);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    const QStringList command = prefix + QStringList{QStringLiteral(LEDEBOARD_BINARY)} + arguments;
-    process.start(command.first(), command.mid(1));
-    Finished result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.code = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using clirun::Finished;
+using clirun::runBinary;
 
 // A stand-in program in `folder`: a shell script with `body`.
 void writeProgram(const QString &folder, const QString &name, const QByteArray &body) {

@@ -1,6 +1,8 @@
 // The command line on the sample library (--demo): a request the damaged library cannot take is
 // a failure, not a success.
 
+#include "BinaryRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,27 +15,8 @@
 
 namespace {
 
-struct Finished {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Finished runBinary(const QStringList &arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LEDEBOARD_BINARY), arguments);
-    Finished result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.code = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using clirun::Finished;
+using clirun::runBinary;
 
 // The sample library's place, as the binary finds it under this test's HOME.
 QString libraryFolder() {
