@@ -26,6 +26,13 @@ constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
 constexpr qint64 closingClickMs = 300;
+// Titled, closable, minimisable and resizable.
+constexpr Qt::WindowFlags dashboardWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    Qt::WindowCloseButtonHint;
+// Titled and closable only: no minimise or maximise button (its size is fixed as well).
+constexpr Qt::WindowFlags settingsWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 void centre(QWindow &window) {
     const QRect available = window.screen()->availableGeometry();
@@ -157,6 +164,7 @@ void AppDelegate::openDashboardWindow() {
         if (QQuickItem *dashboard = m_dashboardWindow->rootObject()) {
             connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
         }
+        m_dashboardWindow->setFlags(dashboardWindowFlags);
         m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
         m_dashboardWindow->resize(dashboardSize);
@@ -173,6 +181,7 @@ void AppDelegate::openSettingsWindow() {
     m_popover->close();
     if (!m_settingsWindow) {
         m_settingsWindow = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
+        m_settingsWindow->setFlags(settingsWindowFlags);
         m_settingsWindow->setTitle(QStringLiteral("Ledeboard Settings"));
         m_settingsWindow->setMinimumSize(settingsSize);
         m_settingsWindow->setMaximumSize(settingsSize);
