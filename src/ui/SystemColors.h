@@ -92,4 +92,6 @@ public:
 
     // `color` with its opacity multiplied by `opacity`.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);
+    // The text colour that reads on `fill`: white on dark fills, the dark label colour on light.
+    Q_INVOKABLE static QColor textOn(const QColor &fill);
 };
