@@ -80,10 +80,15 @@ Rectangle {
                 objectName: "quit"
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
-                ToolTip.visible: hovered
+                ToolTip.visible: quitHover.hovered
                 ToolTip.text: "Quit Ledeboard"
                 ToolTip.delay: 500
                 onClicked: Qt.quit()
+                // Followed only while the popover is shown: hidden, it gets no leave event.
+                HoverHandler {
+                    id: quitHover
+                    enabled: quit.Window.visibility !== Window.Hidden
+                }
 
                 contentItem: SymbolIcon {
                     name: "power"

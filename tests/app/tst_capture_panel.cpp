@@ -6,6 +6,7 @@
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
+#include "support/QuickItems.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -61,6 +62,7 @@ private slots:
     void showingAgainKeepsFieldsAndFocus();
     void blankSlugIsSentUnchanged();
     void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
+    void theBeatListShowsEightRowsAndClosesOnAChoice();
 
 private:
     CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
@@ -316,6 +318,37 @@ void CapturePanelTest::blankSlugIsSentUnchanged() {
     // What a blank slug becomes is the template's business: the form does not refuse it.
     QVERIFY(storyText(*m_bear).startsWith(QStringLiteral("# Story Slug\n")));
     QVERIFY(!panel()->isVisible());
+}
+
+// The list opens below its picker with eight rows in view, all inside the panel, which grows
+// while the list is open and takes its own size back after a click on a row.
+void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
+    showAndWait();
+    const int closedHeight = panel()->height();
+    auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
+    click(picker);
+    QObject *popup = picker->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+
+    QQuickItem *list =
+        testsupport::findItem(panel()->contentItem(), QStringLiteral("beatListView"));
+    QVERIFY(list);
+    QVERIFY2(list->height() >= 8 * 24, qPrintable(QString::number(list->height())));
+    QTRY_VERIFY(panel()->height() > closedHeight);
+    const QRectF inPanel = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QVERIFY(inPanel.top() >= picker->mapToScene({0, picker->height()}).y());
+    QTRY_VERIFY(inPanel.bottom() <= panel()->height());
+
+    const QString label = CaptureForm::beatLabels().at(7);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)));
+    QVERIFY(row->mapToScene({0, row->height()}).y() <= inPanel.bottom() + 0.5);
+    click(row);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(picker->property("displayText").toString(), label);
+    QTRY_COMPARE(panel()->height(), closedHeight);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(m_bear->requests().size(), 0);
 }
 
 QTEST_MAIN(CapturePanelTest)
