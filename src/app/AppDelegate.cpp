@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CapturePanel.h"
+#include "app/PopoverWindow.h"
 #include "app/TrayIcon.h"
 #include "data/LedeboardModel.h"
 #include "platform/desktop/PopoverPlacement.h"
@@ -48,19 +49,21 @@ void bringToFront(QWindow &window) {
 } // namespace
 
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), m_engine(engine), m_popover(std::make_unique<QQuickView>(&engine, nullptr)) {
-    // A popup: no taskbar entry, and a click elsewhere closes it.
-    m_popover->setFlags(Qt::Popup | Qt::FramelessWindowHint);
-    m_popover->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_popover->setColor(Qt::white);
+    : QObject(parent), m_engine(engine), m_popover(std::make_unique<PopoverWindow>(&engine)) {
     m_popover->resize(popoverSize);
     connect(m_popover.get(), &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             m_popoverHidden.start();
     });
+    // Transient: it goes when the capture panel opens as when either window does.
+    connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
 }
 
 AppDelegate::~AppDelegate() = default;
+
+QQuickView *AppDelegate::popover() const {
+    return m_popover.get();
+}
 
 std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
                                                   const QVariantMap &initialProperties) {

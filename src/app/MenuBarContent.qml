@@ -99,4 +99,13 @@ Rectangle {
             }
         }
     }
+
+    // The popover's edge, over everything, so it stands apart from a white window behind it.
+    Rectangle {
+        objectName: "popoverEdge"
+        anchors.fill: parent
+        color: SystemColors.clear
+        border.width: 1
+        border.color: SystemColors.popoverEdge
+    }
 }

@@ -48,6 +48,16 @@ Item {
             ScaledFont.size: 13
             text: LedeboardModel.query
             onTextEdited: LedeboardModel.query = text
+            // Escape leaves the search (hiding the row clears the query) and the field; the next
+            // one is the window's.
+            Keys.onEscapePressed: event => {
+                if (!row.controller.searchVisible) {
+                    event.accepted = false
+                    return
+                }
+                row.controller.toggleSearch()
+                focus = false
+            }
         }
         AbstractButton {
             objectName: "clearButton"

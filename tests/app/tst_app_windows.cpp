@@ -1,9 +1,14 @@
-// The dashboard and settings windows as the window manager is asked to frame them: the settings
-// window closes but neither minimises, maximises nor resizes; the dashboard window does all four.
+// The windows as the window manager is asked to frame them: the settings window closes but
+// neither minimises, maximises nor resizes; the dashboard window does all four. The popover goes
+// on Escape (after the search field's own) and when the capture panel opens.
 
 #include "app/AppDelegate.h"
+#include "app/CapturePanel.h"
+#include "app/PopoverWindow.h"
+#include "support/QuickItems.h"
 
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 
@@ -67,6 +72,58 @@ private slots:
         QCOMPARE(m_delegate->dashboardWindow(), dashboard);
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->flags().testFlag(Qt::WindowMinimizeButtonHint), false);
+    }
+
+    void escapeLeavesTheSearchThenClosesThePopover() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        QCOMPARE(popover.status(), QQuickView::Ready);
+        QVERIFY(popover.flags().testFlag(Qt::FramelessWindowHint));
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+
+        QQuickItem *searchButton = testsupport::findItem(popover.contentItem(), "searchButton");
+        QVERIFY(searchButton);
+        QTest::mouseClick(&popover, Qt::LeftButton, {},
+                          searchButton->mapToScene({searchButton->width() / 2, 4}).toPoint());
+        QQuickItem *field = testsupport::findItem(popover.contentItem(), "searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (char letter : QByteArray("budget"))
+            QTest::keyClick(&popover, letter);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("budget"));
+
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QVERIFY(popover.isVisible());
+        QTRY_VERIFY(!field->isVisible());
+        QCOMPARE(field->property("text").toString(), QString());
+
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QVERIFY(!popover.isVisible());
+    }
+
+    // The popover holds the pointer while it is active, so a press anywhere else reaches it
+    // with a position outside it: that closes it; a press inside is the content's.
+    void aPressOutsideThePopoverClosesIt() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(200, 300));
+        QVERIFY(popover.isVisible());
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-40, 300));
+        QVERIFY(!popover.isVisible());
+    }
+
+    void openingTheCapturePanelClosesThePopover() {
+        QQuickView *popover = m_delegate->popover();
+        popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        CapturePanel::shared().show();
+        QVERIFY(CapturePanel::shared().panel()->isVisible());
+        QVERIFY(!popover->isVisible());
+        CapturePanel::shared().close();
     }
 
 private:
