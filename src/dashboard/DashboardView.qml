@@ -54,6 +54,12 @@ Item {
         context: Qt.WindowShortcut
         onActivated: dashboard.refresh()
     }
+    // A fixed key, not one of the recordable ones.
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.WindowShortcut
+        onActivated: dashboard.showSearch()
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -355,6 +355,25 @@ private slots:
         QTRY_COMPARE(text(host->find("cardTitle")), "Election night");
     }
 
+    // Ctrl+F shows the search row with the cursor in its field, and brings the cursor back to
+    // it from elsewhere; the query typed stays.
+    void controlFFocusesTheSearchField() {
+        QVERIFY(!shown(host->find("searchRow")));
+        QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(shown(host->find("searchRow")));
+        QQuickItem *field = host->find("searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(&host->window(), "budget");
+        QCOMPARE(LedeboardModel::shared().query(), "budget");
+
+        field->setFocus(false);
+        QVERIFY(!field->hasActiveFocus());
+        QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(host->controller().searchVisible());
+        QCOMPARE(LedeboardModel::shared().query(), "budget");
+    }
+
     void refreshKeyRereadsBear() {
         QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
