@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CapturePanel.h"
+#include "app/PopoverWindow.h"
 #include "app/TrayIcon.h"
 #include "app/TrayToolTip.h"
 #include "dashboard/DashboardController.h"
@@ -30,6 +31,13 @@ constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
 constexpr qint64 closingClickMs = 300;
+// Titled, closable, minimisable and resizable.
+constexpr Qt::WindowFlags dashboardWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    Qt::WindowCloseButtonHint;
+// Titled and closable only: no minimise or maximise button (its size is fixed as well).
+constexpr Qt::WindowFlags settingsWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 void centre(QWindow &window) {
     const QRect available = window.screen()->availableGeometry();
@@ -45,19 +53,21 @@ void bringToFront(QWindow &window) {
 } // namespace
 
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), m_engine(engine), m_popover(std::make_unique<QQuickView>(&engine, nullptr)) {
-    // A popup: no taskbar entry, and a click elsewhere closes it.
-    m_popover->setFlags(Qt::Popup | Qt::FramelessWindowHint);
-    m_popover->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_popover->setColor(Qt::white);
+    : QObject(parent), m_engine(engine), m_popover(std::make_unique<PopoverWindow>(&engine)) {
     m_popover->resize(popoverSize);
     connect(m_popover.get(), &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             m_popoverHidden.start();
     });
+    // Transient: it goes when the capture panel opens as when either window does.
+    connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
 }
 
 AppDelegate::~AppDelegate() = default;
+
+QQuickView *AppDelegate::popover() const {
+    return m_popover.get();
+}
 
 std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
                                                   const QVariantMap &initialProperties) {
@@ -172,6 +182,7 @@ void AppDelegate::openDashboardWindow() {
         if (QQuickItem *dashboard = m_dashboardWindow->rootObject()) {
             connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
         }
+        m_dashboardWindow->setFlags(dashboardWindowFlags);
         m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
         m_dashboardWindow->resize(dashboardSize);
@@ -198,6 +209,7 @@ void AppDelegate::openSettingsWindow() {
     m_popover->close();
     if (!m_settingsWindow) {
         m_settingsWindow = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
+        m_settingsWindow->setFlags(settingsWindowFlags);
         m_settingsWindow->setTitle(QStringLiteral("Ledeboard Settings"));
         m_settingsWindow->setMinimumSize(settingsSize);
         m_settingsWindow->setMaximumSize(settingsSize);

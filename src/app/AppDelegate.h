@@ -15,6 +15,7 @@ class TrayHostWatcher;
 class ChangeFollower;
 class LibraryWatcher;
 class QQmlEngine;
+class PopoverWindow;
 class QQuickView;
 class QSystemTrayIcon;
 class QWindow;
@@ -34,7 +35,7 @@ public:
     void applicationDidFinishLaunching();
 
     QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
-    QQuickView *popover() const { return m_popover.get(); }
+    QQuickView *popover() const;
     QQuickView *dashboardWindow() const { return m_dashboardWindow.get(); }
     QQuickView *settingsWindow() const { return m_settingsWindow.get(); }
 
@@ -59,7 +60,7 @@ private:
     std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<TrayToolTip> m_toolTip;
-    std::unique_ptr<QQuickView> m_popover;
+    std::unique_ptr<PopoverWindow> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;
     QElapsedTimer m_popoverHidden;

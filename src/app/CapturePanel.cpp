@@ -44,6 +44,7 @@ void CapturePanel::show() {
     m_panel->raise();
     m_panel->requestActivate();
     focusSlugField();
+    emit shown();
 }
 
 void CapturePanel::show(const NewStoryDraft &draft) {

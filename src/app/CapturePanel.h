@@ -34,6 +34,10 @@ public:
     CapturePanelWindow *panel() const;
     CaptureForm &form();
 
+signals:
+    // The panel has been brought to the front.
+    void shown();
+
 private:
     CapturePanel() = default;
     void build();

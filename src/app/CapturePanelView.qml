@@ -13,8 +13,16 @@ FocusScope {
 
     required property CaptureForm form
 
+    // The beat list opens below its picker and shows this many rows at once; while it is open
+    // the panel grows to hold it, since a list cannot reach outside its window here.
+    readonly property int beatRowsShown: 8
+    readonly property int beatRowHeight: 24
+    readonly property real formHeight: rows.implicitHeight + 32
+    readonly property real beatListBottom: rows.y + beatRow.y + beatRow.height + 2
+                                           + beatPicker.popup.height + 16
+
     width: 300
-    height: rows.implicitHeight + 32
+    height: beatPicker.popup.visible ? Math.max(formHeight, beatListBottom) : formHeight
 
     function returnPressed(event, listOpen) {
         if (listOpen) {
@@ -77,6 +85,8 @@ FocusScope {
         }
 
         RowLayout {
+            id: beatRow
+
             Layout.fillWidth: true
             spacing: 8
 
@@ -102,6 +112,55 @@ FocusScope {
                     border.color: beatPicker.visualFocus ? SystemColors.controlAccent : SystemColors.controlBorder
                 }
                 onActivated: index => view.form.beatIndex = index
+
+                delegate: ItemDelegate {
+                    id: choice
+
+                    required property int index
+                    required property string modelData
+
+                    objectName: "beatChoice_" + modelData
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    implicitHeight: view.beatRowHeight
+                    padding: 0
+                    leftPadding: 8
+                    highlighted: beatPicker.highlightedIndex === index
+                    contentItem: Text {
+                        text: choice.modelData
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        color: choice.highlighted ? SystemColors.textOn(SystemColors.controlAccent)
+                                                  : SystemColors.label
+                    }
+                    background: Rectangle {
+                        color: choice.highlighted ? SystemColors.controlAccent : SystemColors.clear
+                    }
+                }
+                // Below the picker, never pushed back inside the window: the panel grows instead.
+                popup: Popup {
+                    objectName: "beatList"
+                    y: beatPicker.height + 2
+                    width: beatPicker.width
+                    height: Math.min(contentItem.implicitHeight + 2,
+                                     view.beatRowsShown * view.beatRowHeight + 2)
+                    padding: 1
+
+                    contentItem: ListView {
+                        objectName: "beatListView"
+                        clip: true
+                        implicitHeight: contentHeight
+                        model: beatPicker.popup.visible ? beatPicker.delegateModel : null
+                        currentIndex: beatPicker.highlightedIndex
+                        highlightMoveDuration: 0
+                        ScrollIndicator.vertical: ScrollIndicator {}
+                    }
+                    background: Rectangle {
+                        radius: 5
+                        color: SystemColors.surface
+                        border.color: SystemColors.controlBorder
+                    }
+                }
                 // A closed picker would swallow Return; it belongs to the form's default action.
                 Keys.onReturnPressed: event => view.returnPressed(event, beatPicker.popup.visible)
                 Keys.onEnterPressed: event => view.returnPressed(event, beatPicker.popup.visible)

@@ -80,10 +80,15 @@ Rectangle {
                 objectName: "quit"
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
-                ToolTip.visible: hovered
+                ToolTip.visible: quitHover.hovered
                 ToolTip.text: "Quit Ledeboard"
                 ToolTip.delay: 500
                 onClicked: Qt.quit()
+                // Followed only while the popover is shown: hidden, it gets no leave event.
+                HoverHandler {
+                    id: quitHover
+                    enabled: quit.Window.visibility !== Window.Hidden
+                }
 
                 contentItem: SymbolIcon {
                     name: "power"
@@ -93,5 +98,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The popover's edge, over everything, so it stands apart from a white window behind it.
+    Rectangle {
+        objectName: "popoverEdge"
+        anchors.fill: parent
+        color: SystemColors.clear
+        border.width: 1
+        border.color: SystemColors.popoverEdge
     }
 }

@@ -35,7 +35,13 @@ ToolbarButton {
                 objectName: modelData.allBeats ? "beatItem_all" : "beatItem_" + modelData.beat
                 text: modelData.title
                 checkmark: modelData.checked
-                onTriggered: button.choose(modelData)
+                // Closed before the choice: choosing rebuilds these items, and an item removed
+                // while it reports its trigger would leave the menu open.
+                onTriggered: {
+                    const chosen = modelData
+                    menu.close()
+                    button.choose(chosen)
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index + (index > 0 ? 1 : 0), object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

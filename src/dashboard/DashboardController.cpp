@@ -224,6 +224,11 @@ void DashboardController::toggleSearch() {
         m_model.setQuery(QString());
 }
 
+void DashboardController::showSearch() {
+    m_searchVisible = true;
+    emit searchVisibleChanged();
+}
+
 void DashboardController::clearQuery() {
     m_model.setQuery(QString());
 }

@@ -124,6 +124,8 @@ public:
     QString viewCompletedShortcut() const;
 
     Q_INVOKABLE void toggleSearch();
+    // Shows the search row, or keeps it shown; either way its field takes the keyboard focus.
+    Q_INVOKABLE void showSearch();
     Q_INVOKABLE void clearQuery();
     Q_INVOKABLE void chooseAllBeats();
     Q_INVOKABLE void chooseBeat(const QString &beat);

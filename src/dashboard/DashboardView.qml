@@ -61,6 +61,12 @@ Item {
         enabled: dashboard.notice.actionLabel !== ""
         onActivated: dashboard.notice.runAction()
     }
+    // A fixed key, not one of the recordable ones.
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.WindowShortcut
+        onActivated: dashboard.showSearch()
+    }
 
     ColumnLayout {
         anchors.fill: parent

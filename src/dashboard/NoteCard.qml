@@ -22,6 +22,9 @@ Item {
     // The statuses the menu offers, in order: [{ status, title }].
     property var statusChoices: []
     readonly property bool hovering: hover.hovered
+    // Hover (the border and the tooltips) is followed only while the window is shown: a window
+    // hidden under the pointer gets no leave event, and would show both again when it reopens.
+    readonly property bool tracksHover: Window.visibility !== Window.Hidden
 
     signal open
     signal move(string status)
@@ -38,6 +41,7 @@ Item {
 
     HoverHandler {
         id: hover
+        enabled: card.tracksHover
     }
 
     DropShadow {
@@ -85,7 +89,11 @@ Item {
             padding: 0
             background: Item {}
             onClicked: card.open()
-            ToolTip.visible: hovered
+            HoverHandler {
+                id: openHover
+                enabled: card.tracksHover
+            }
+            ToolTip.visible: openHover.hovered
             ToolTip.text: "Open in Bear"
             ToolTip.delay: 800
 
@@ -133,7 +141,7 @@ Item {
                         RoundedSurface {
                             anchors.fill: parent
                             radius: height / 2
-                            color: SystemColors.withOpacity(AppSettings.accent, 0.15)
+                            color: AppSettings.chipFill
                         }
                         Text {
                             id: chipText
@@ -141,7 +149,7 @@ Item {
                             text: card.noteBeatLabel
                             ScaledFont.size: 11
                             ScaledFont.weight: Font.Medium
-                            color: AppSettings.accent
+                            color: AppSettings.chipText
                         }
                     }
                     Text {
@@ -170,7 +178,11 @@ Item {
                 color: SystemColors.secondary
             }
             onClicked: statusMenu.popup(menuButton, 0, menuButton.height + 2)
-            ToolTip.visible: hovered
+            HoverHandler {
+                id: menuHover
+                enabled: card.tracksHover
+            }
+            ToolTip.visible: menuHover.hovered
             ToolTip.text: "Change status"
             ToolTip.delay: 600
 
@@ -185,7 +197,12 @@ Item {
                         objectName: "statusItem_" + modelData.status
                         text: modelData.title
                         checkmark: modelData.status === card.noteStatus
-                        onTriggered: card.chooseStatus(modelData.status)
+                        // Closed before the move, which may take this card out of the list.
+                        onTriggered: {
+                            const chosen = modelData.status
+                            statusMenu.close()
+                            card.chooseStatus(chosen)
+                        }
                     }
                     onObjectAdded: (index, object) => statusMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => statusMenu.removeItem(object)

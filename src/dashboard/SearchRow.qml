@@ -52,6 +52,16 @@ Item {
                 event.accepted = row.controller.searching
                 row.controller.focusNewStoryFromSearch()
             }
+            // Escape leaves the search (hiding the row clears the query) and the field; the next
+            // one is the window's.
+            Keys.onEscapePressed: event => {
+                if (!row.controller.searchVisible) {
+                    event.accepted = false
+                    return
+                }
+                row.controller.toggleSearch()
+                focus = false
+            }
         }
         AbstractButton {
             objectName: "clearButton"

@@ -22,7 +22,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.prominent ? SystemColors.surface : SystemColors.primary
+        color: button.prominent ? SystemColors.textOn(SystemColors.controlAccent) : SystemColors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

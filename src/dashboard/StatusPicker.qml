@@ -65,7 +65,7 @@ Item {
                     text: picker.controller.segments[segment.index].text
                     ScaledFont.size: 12
                     ScaledFont.weight: Font.Medium
-                    color: segment.selected ? SystemColors.surface : SystemColors.primary
+                    color: segment.selected ? AppSettings.textOnAccent : SystemColors.primary
                 }
                 TapHandler {
                     onTapped: picker.controller.selectedStatus = segment.modelData.status

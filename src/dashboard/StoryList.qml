@@ -20,6 +20,14 @@ ListView {
     model: controller.displayedNotes
     ScrollBar.vertical: ScrollBar {}
 
+    // Another status starts at its newest story.
+    Connections {
+        target: list.controller
+        function onSelectedStatusChanged() {
+            list.positionViewAtBeginning()
+        }
+    }
+
     header: Item {
         width: list.width - list.leftMargin - list.rightMargin
         height: list.count === 0 ? emptyState.implicitHeight + 60 : 4

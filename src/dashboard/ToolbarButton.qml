@@ -23,7 +23,13 @@ AbstractButton {
         color: button.symbolColor
     }
 
-    ToolTip.visible: hovered && tooltip !== ""
+    // Followed only while the window is shown, so a reopened popover shows no tooltip left from
+    // before.
+    HoverHandler {
+        id: hover
+        enabled: button.Window.visibility !== Window.Hidden
+    }
+    ToolTip.visible: hover.hovered && tooltip !== ""
     ToolTip.text: tooltip
     ToolTip.delay: 600
 }

@@ -1,6 +1,8 @@
 #include "settings/AppSettings.h"
 
 #include "platform/UserDefaults.h"
+#include "ui/Contrast.h"
+#include "ui/SystemColors.h"
 
 namespace {
 
@@ -72,4 +74,17 @@ QColor AppSettings::accentColor() const {
 
 QColor AppSettings::accentSecondaryColor() const {
     return accentSecondary(m_theme);
+}
+
+QColor AppSettings::textOnAccent() const {
+    return SystemColors::textOn(accentColor());
+}
+
+QColor AppSettings::chipFill() const {
+    return contrast::composite(SystemColors::withOpacity(accentColor(), 0.15),
+                               SystemColors::surface());
+}
+
+QColor AppSettings::chipText() const {
+    return contrast::shadedUntilReadable(accentColor(), chipFill());
 }

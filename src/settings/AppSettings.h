@@ -21,6 +21,10 @@ class AppSettings : public QObject {
     Q_PROPERTY(QString themeName READ themeName WRITE setThemeName NOTIFY themeChanged)
     Q_PROPERTY(QColor accent READ accentColor NOTIFY themeChanged)
     Q_PROPERTY(QColor accentSecondary READ accentSecondaryColor NOTIFY themeChanged)
+    // Text on a fill of the accent (a selected segment), and the beat chip's fill and text.
+    Q_PROPERTY(QColor textOnAccent READ textOnAccent NOTIFY themeChanged)
+    Q_PROPERTY(QColor chipFill READ chipFill NOTIFY themeChanged)
+    Q_PROPERTY(QColor chipText READ chipText NOTIFY themeChanged)
 
 public:
     explicit AppSettings(QObject *parent = nullptr);
@@ -43,6 +47,12 @@ public:
     void setThemeName(const QString &rawValue);
     QColor accentColor() const;
     QColor accentSecondaryColor() const;
+    // The dark label colour or white, whichever reads on the accent.
+    QColor textOnAccent() const;
+    // The accent at 15 % over the white card, opaque.
+    QColor chipFill() const;
+    // The accent, shaded darker where it alone would not read on the chip's fill.
+    QColor chipText() const;
 
 signals:
     void textSizeChanged();

@@ -167,6 +167,7 @@ Rectangle {
                             first: shortcutRow.index === 0
 
                             Label {
+                                objectName: "shortcutLabel:" + shortcutRow.label
                                 Layout.fillWidth: true
                                 text: shortcutRow.label
                                 font.pixelSize: 13

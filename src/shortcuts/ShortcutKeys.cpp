@@ -69,7 +69,9 @@ std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
     return hotkey;
 }
 
-QString nativeText(const Hotkey &hotkey) {
+namespace {
+
+QString qtNativeText(const Hotkey &hotkey) {
     const int qtKey = qtKeyOf(hotkey.key);
     const Qt::KeyboardModifiers modifiers = modifiersOf(hotkey);
     if (qtKey == 0) {
@@ -81,6 +83,26 @@ QString nativeText(const Hotkey &hotkey) {
     }
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(qtKey)))
         .toString(QKeySequence::NativeText);
+}
+
+// Qt calls the Meta modifier "Meta" and puts it first; on a PC keyboard that key is Super (the
+// Windows key).
+QString inPcWords(QString text, bool super) {
+#ifdef Q_OS_MACOS
+    Q_UNUSED(super);
+    return text;
+#else
+    static const QString meta = QStringLiteral("Meta");
+    if (super && text.startsWith(meta))
+        text.replace(0, meta.size(), QStringLiteral("Super"));
+    return text;
+#endif
+}
+
+} // namespace
+
+QString nativeText(const Hotkey &hotkey) {
+    return inPcWords(qtNativeText(hotkey), hotkey.control);
 }
 
 } // namespace shortcutkeys

@@ -18,7 +18,7 @@ namespace shortcutkeys {
 std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
                                          Qt::KeyboardModifiers modifiers);
 
-// The combination in the platform's own words, e.g. "Ctrl+Alt+N".
+// The combination in the platform's own words, e.g. "Ctrl+Alt+N", "Super+Shift+K".
 QString nativeText(const Hotkey &hotkey);
 
 } // namespace shortcutkeys

@@ -2,17 +2,18 @@ import QtQuick
 import Ledeboard.ui
 import Ledeboard.shortcuts
 
-// The recorder control of a shortcut row: 86 × 22, the combination in the platform's words, or
-// "Press keys…" with the accent border and tint while it waits for a key press.
+// The recorder control of a shortcut row: 86 × 22, wider when a combination needs it, showing the
+// combination in the platform's words, or "Press keys…" with the accent border and tint while it
+// waits for a key press.
 RecorderView {
     id: recorder
 
     readonly property color accentColor: SystemColors.controlAccent
     readonly property color separatorColor: SystemColors.separator
 
-    width: 86
+    width: implicitWidth
     height: 22
-    implicitWidth: 86
+    implicitWidth: Math.max(86, shown.implicitWidth + 12)
     implicitHeight: 22
 
     Rectangle {
@@ -25,6 +26,8 @@ RecorderView {
     }
 
     Text {
+        id: shown
+        objectName: "recorderText"
         anchors.centerIn: parent
         width: parent.width - 6
         horizontalAlignment: Text.AlignHCenter

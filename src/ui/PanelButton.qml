@@ -19,7 +19,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: button.isDefault ? SystemColors.surface : SystemColors.primary
+        color: button.isDefault ? SystemColors.textOn(SystemColors.controlAccent) : SystemColors.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

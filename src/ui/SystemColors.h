@@ -24,6 +24,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor label READ label CONSTANT)
     Q_PROPERTY(QColor windowBackground READ windowBackground CONSTANT)
     Q_PROPERTY(QColor popoverBackground READ popoverBackground CONSTANT)
+    Q_PROPERTY(QColor popoverEdge READ popoverEdge CONSTANT)
     Q_PROPERTY(QColor controlBorder READ controlBorder CONSTANT)
     Q_PROPERTY(QColor controlPressed READ controlPressed CONSTANT)
     Q_PROPERTY(QColor stateButtonPressed READ stateButtonPressed CONSTANT)
@@ -63,6 +64,8 @@ public:
     static QColor windowBackground() { return QColor(0xec, 0xec, 0xec); }
     // The menu-bar popover.
     static QColor popoverBackground() { return QColor(0xf7, 0xf7, 0xf7); }
+    // Its one-pixel edge.
+    static QColor popoverEdge() { return QColor(0xa8, 0xa8, 0xad); }
     // Fields and plain buttons.
     static QColor controlBorder() { return QColor(0xc8, 0xc8, 0xcc); }
     // A pressed push button.
@@ -92,4 +95,6 @@ public:
 
     // `color` with its opacity multiplied by `opacity`.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);
+    // The text colour that reads on `fill`: white on dark fills, the dark label colour on light.
+    Q_INVOKABLE static QColor textOn(const QColor &fill);
 };

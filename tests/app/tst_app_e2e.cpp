@@ -177,6 +177,9 @@ private slots:
     void atScaleTwoThePopoverIsShrunkToFitTheScreen();
     void theTrayIconIsShown();
     void clickingTheIconOpensThePopover();
+    void aClickOnTheBareDesktopClosesThePopover();
+    void aClickInAnotherApplicationClosesThePopover();
+    void escapeClosesThePopover();
     void theGlobalHotKeyShowsTheCapturePanel();
     void returnCreatesTheStoryWhichTheListShowsAfterTheRefresh();
     void aSearchThatFindsNothingStartsTheStory();
@@ -478,6 +481,47 @@ void AppEndToEndTest::clickingTheIconOpensThePopover() {
     // It hangs below the icon in the tray strip at the top.
     QVERIFY(popover.top() >= 32);
     closePopover();
+}
+
+void AppEndToEndTest::aClickOnTheBareDesktopClosesThePopover() {
+    QVERIFY(openPopover().isValid());
+    click(QPoint(1180, 960)); // the root window, far from the popover and the tray
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QTest::qWait(settleMs); // the icon ignores a click right after a close
+}
+
+void AppEndToEndTest::aClickInAnotherApplicationClosesThePopover() {
+    QProcess other;
+    other.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-geometry"), QStringLiteral("+760+600"), QStringLiteral("-name"),
+                 QStringLiteral("otherapp"),
+                 QStringLiteral("Another application, with a long enough line")});
+    QVERIFY(other.waitForStarted());
+    const auto stopOther = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished();
+    });
+    QStringList found;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--classname"), QStringLiteral("otherapp")})
+                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+             .isEmpty(),
+        waitMs);
+    const QRect window = geometryOf(found.constLast());
+
+    QVERIFY(openPopover().isValid());
+    click(window.topLeft() + QPoint(12, 8)); // on its text, not its button
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QCOMPARE(other.state(), QProcess::Running);
+    QTest::qWait(settleMs); // the icon ignores a click right after a close
+}
+
+void AppEndToEndTest::escapeClosesThePopover() {
+    QVERIFY(openPopover().isValid());
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QTest::qWait(settleMs); // the icon ignores a click right after a close
 }
 
 void AppEndToEndTest::theGlobalHotKeyShowsTheCapturePanel() {

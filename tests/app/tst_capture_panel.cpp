@@ -6,6 +6,7 @@
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
+#include "support/QuickItems.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -63,6 +64,7 @@ private slots:
     void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
     void aDraftFillsSlugStatusAndOfferedBeat_data();
     void aDraftFillsSlugStatusAndOfferedBeat();
+    void theBeatListShowsEightRowsAndClosesOnAChoice();
 
 private:
     CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
@@ -356,6 +358,37 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
     QVERIFY(text.contains(QStringLiteral("#beats/") + (draftBeat == QStringLiteral("uk-politics")
                                                            ? draftBeat
                                                            : defaultBeats().at(2))));
+}
+
+// The list opens below its picker with eight rows in view, all inside the panel, which grows
+// while the list is open and takes its own size back after a click on a row.
+void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
+    showAndWait();
+    const int closedHeight = panel()->height();
+    auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
+    click(picker);
+    QObject *popup = picker->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+
+    QQuickItem *list =
+        testsupport::findItem(panel()->contentItem(), QStringLiteral("beatListView"));
+    QVERIFY(list);
+    QVERIFY2(list->height() >= 8 * 24, qPrintable(QString::number(list->height())));
+    QTRY_VERIFY(panel()->height() > closedHeight);
+    const QRectF inPanel = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QVERIFY(inPanel.top() >= picker->mapToScene({0, picker->height()}).y());
+    QTRY_VERIFY(inPanel.bottom() <= panel()->height());
+
+    const QString label = CaptureForm::beatLabels().at(7);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)));
+    QVERIFY(row->mapToScene({0, row->height()}).y() <= inPanel.bottom() + 0.5);
+    click(row);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(picker->property("displayText").toString(), label);
+    QTRY_COMPARE(panel()->height(), closedHeight);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(m_bear->requests().size(), 0);
 }
 
 QTEST_MAIN(CapturePanelTest)

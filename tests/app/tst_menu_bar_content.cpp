@@ -2,6 +2,7 @@
 // buttons open the window and quit, and the dashboard's settings button.
 
 #include "settings/AppSettings.h"
+#include "ui/Contrast.h"
 
 #include "support/QuickItems.h"
 
@@ -28,6 +29,7 @@ private slots:
     void buttonsRaiseTheirRequests_data();
     void buttonsRaiseTheirRequests();
     void quitButtonIsNamedByItsTooltip();
+    void aVisibleEdgeOverEverything();
 
 private:
     QQuickItem *item(const QString &objectName) const {
@@ -115,6 +117,21 @@ void MenuBarContentTest::quitButtonIsNamedByItsTooltip() {
     QVERIFY(quit->property("hoverEnabled").toBool());
     QCOMPARE(QQmlProperty(quit, QStringLiteral("ToolTip.visible"), qmlContext(quit)).read(),
              QVariant(false));
+}
+
+// One pixel around the whole popover, drawn last, dark enough to part it from a white window.
+void MenuBarContentTest::aVisibleEdgeOverEverything() {
+    QQuickItem *edge = item(QStringLiteral("popoverEdge"));
+    QVERIFY(edge);
+    QVERIFY(edge->isVisible());
+    QCOMPARE(m_view->rootObject()->childItems().last(), edge);
+    QCOMPARE(edge->size(), QSizeF(420, 640));
+    QCOMPARE(edge->position(), QPointF(0, 0));
+    QCOMPARE(QQmlProperty(edge, QStringLiteral("border.width")).read().toInt(), 1);
+    QCOMPARE(edge->property("color").value<QColor>().alpha(), 0);
+    const QColor line = QQmlProperty(edge, QStringLiteral("border.color")).read().value<QColor>();
+    QCOMPARE(line.alpha(), 255);
+    QVERIFY(contrast::ratio(line, Qt::white) >= 2.0);
 }
 
 QTEST_MAIN(MenuBarContentTest)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -534,6 +535,25 @@ private slots:
         QTRY_COMPARE(text(host->find("cardTitle")), "Election night");
     }
 
+    // Ctrl+F shows the search row with the cursor in its field, and brings the cursor back to
+    // it from elsewhere; the query typed stays.
+    void controlFFocusesTheSearchField() {
+        QVERIFY(!shown(host->find("searchRow")));
+        QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(shown(host->find("searchRow")));
+        QQuickItem *field = host->find("searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(&host->window(), "budget");
+        QCOMPARE(LedeboardModel::shared().query(), "budget");
+
+        field->setFocus(false);
+        QVERIFY(!field->hasActiveFocus());
+        QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(host->controller().searchVisible());
+        QCOMPARE(LedeboardModel::shared().query(), "budget");
+    }
+
     void refreshKeyRereadsBear() {
         QSignalSpy spy(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
@@ -565,6 +585,42 @@ private slots:
         QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
     }
 
+    // A choice closes its menu, whatever it changes: the filter, nothing, or the card's place.
+    void menusCloseAfterAChoice_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("a beat") << "beatMenu"
+                                << "beatMenuPopup"
+                                << "beatItem_uk-royals";
+        QTest::newRow("all beats") << "beatMenu"
+                                   << "beatMenuPopup"
+                                   << "beatItem_all";
+        QTest::newRow("the current status") << "statusMenuButton"
+                                            << "statusMenu"
+                                            << "statusItem_inProgress";
+        QTest::newRow("another status") << "statusMenuButton"
+                                        << "statusMenu"
+                                        << "statusItem_completed";
+    }
+    void menusCloseAfterAChoice() {
+        QFETCH(QString, button);
+        QFETCH(QString, menu);
+        QFETCH(QString, choice);
+        FakeBear bear;
+        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        host->click(host->find(button));
+        QPointer<QObject> popup = host->find(button)->findChild<QObject *>(menu);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = host->find(choice)) && item->isVisible());
+        host->click(item);
+        // Moved, the card and its menu may be gone altogether.
+        QTRY_VERIFY(!popup || !popup->property("visible").toBool());
+        QVERIFY(!shown(host->find(choice))); // nothing of the menu is left on screen
+    }
+
     void textSizeAndThemeApplyAtOnce() {
         QQuickItem *title = host->find("titleText");
         const double large = title->property("font").value<QFont>().pointSizeF();
@@ -593,6 +649,62 @@ private slots:
         QTest::mouseMove(&host->window(), surface->mapToScene(QPointF(20, 10)).toPoint());
         QTRY_COMPARE(qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100), 50);
         QCOMPARE(surface->property("color").value<QColor>(), QColor("white"));
+    }
+
+    // The popover hides under the pointer and gets no leave event: reopened, it shows neither
+    // the hover border nor the tooltip of before.
+    void reopeningShowsNoHoverOrTooltipFromBefore() {
+        QTRY_VERIFY(!host->findAll("cardSurface").isEmpty());
+        QQuickItem *surface = host->findAll("cardSurface").first();
+        QQuickItem *open = host->findAll("openButton").first();
+        const auto border = [surface] {
+            return qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100);
+        };
+        QTest::mouseMove(&host->window(), open->mapToScene(QPointF(20, 8)).toPoint());
+        QTRY_COMPARE(border(), 50);
+        QTRY_VERIFY(host->findText("Open in Bear")); // the tooltip, after its delay
+
+        host->window().hide();
+        QVERIFY(host->show());
+        QCOMPARE(border(), 12);
+        QVERIFY(!host->findText("Open in Bear"));
+    }
+
+    // Another status tab starts at its newest story, wherever the last one was scrolled to.
+    void switchingStatusScrollsToTheTop() {
+        library = std::make_unique<BearLibrary>();
+        for (int i = 0; i < 30; ++i) {
+            library->addNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
+                                  "#stories/in-progress", 1000 - i));
+            library->addNote(note(QString("N%1").arg(i), QString("Waiting %1").arg(i),
+                                  "#stories/not-started", 900 - i));
+        }
+        library->close();
+        LedeboardModel::shared().refresh();
+        QQuickItem *list = host->find("storyList");
+        QVERIFY(list);
+        const auto scrollToEnd = [list] {
+            list->setProperty("contentY",
+                              list->property("contentHeight").toReal() - list->height());
+        };
+        const auto atTop = [list] { return list->property("atYBeginning").toBool(); };
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() * 2);
+        scrollToEnd();
+        QVERIFY(!atTop());
+
+        host->click(host->find("segment_notStarted"));
+        QCOMPARE(host->controller().selectedStatus(), "notStarted");
+        QTRY_VERIFY(atTop());
+        QQuickItem *first = host->findText("Waiting 0");
+        QVERIFY(first);
+        const qreal top = first->mapToItem(list, QPointF(0, 0)).y();
+        QVERIFY(top >= 0 && top < list->height());
+
+        scrollToEnd();
+        QVERIFY(!atTop());
+        QTest::keyClick(&host->window(), Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(atTop());
+        QVERIFY(host->findText("Progress 0"));
     }
 
 private:

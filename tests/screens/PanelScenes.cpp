@@ -36,6 +36,22 @@ const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) 
     return saved;
 });
 
+// The beat list open below its picker, the panel grown to show eight rows of it.
+const SceneRegistration capturePanelBeats("capture-panel-beats", [](SceneContext &context) {
+    CapturePanel &panel = CapturePanel::shared();
+    panel.show();
+    QQuickItem *picker =
+        testsupport::findItem(panel.panel()->contentItem(), QStringLiteral("beatPicker"));
+    QObject *list = picker ? picker->property("popup").value<QObject *>() : nullptr;
+    if (!list || !QMetaObject::invokeMethod(list, "open"))
+        return false;
+    SceneContext::settle();
+    const bool saved = context.save(panel.panel(), QStringLiteral("capture-panel-beats.png"));
+    QMetaObject::invokeMethod(list, "close");
+    panel.close();
+    return saved;
+});
+
 // The create could not be handed over: the panel stays with its form and says why.
 const SceneRegistration
     capturePanelSendFailed("capture-panel-send-failed", [](SceneContext &context) {

@@ -1,6 +1,8 @@
 #include "platform/SettingsUserDefaults.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTextSize.h"
+#include "ui/Contrast.h"
+#include "ui/SystemColors.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -178,6 +180,45 @@ private slots:
         QFile file(conf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("[General]\nappTheme=forest\n"));
+    }
+
+    // Text drawn on the accent (a selected segment) and the beat chip's text reach 3:1 in every
+    // theme; the theme's own colours stay, and the chip keeps the accent itself where it reads.
+    void textOnAccentsReads_data() {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<bool>("darkOnAccent");
+        QTest::addColumn<bool>("chipKeepsAccent");
+        QTest::newRow("aurora") << AppTheme::aurora << true << false;
+        QTest::newRow("sunset") << AppTheme::sunset << true << false;
+        QTest::newRow("ocean") << AppTheme::ocean << true << false;
+        QTest::newRow("forest") << AppTheme::forest << true << false;
+        QTest::newRow("dusk") << AppTheme::dusk << false << true;
+        QTest::newRow("rose") << AppTheme::rose << true << false;
+        QTest::newRow("midnight") << AppTheme::midnight << false << true;
+    }
+    void textOnAccentsReads() {
+        QFETCH(AppTheme, theme);
+        QFETCH(bool, darkOnAccent);
+        QFETCH(bool, chipKeepsAccent);
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        settings.setTheme(theme);
+        QCOMPARE(settings.accentColor(), accent(theme));
+
+        QVERIFY(contrast::ratio(settings.textOnAccent(), settings.accentColor()) >= 3.0);
+        QCOMPARE(settings.textOnAccent(), darkOnAccent ? SystemColors::label() : QColor(Qt::white));
+
+        const QColor chipFill = settings.chipFill();
+        QCOMPARE(chipFill.alphaF(), 1.0f);
+        QVERIFY(chipFill != SystemColors::surface()); // still tinted with the accent
+        QVERIFY2(contrast::ratio(settings.chipText(), chipFill) >= 3.0,
+                 qPrintable(settings.chipText().name()));
+        QCOMPARE(settings.chipText() == settings.accentColor(), chipKeepsAccent);
+        if (!chipKeepsAccent) {
+            // Shaded, not replaced: the same hue, darker.
+            QCOMPARE(settings.chipText().hslHue(), settings.accentColor().hslHue());
+            QVERIFY(settings.chipText().lightnessF() < settings.accentColor().lightnessF());
+        }
     }
 };
 

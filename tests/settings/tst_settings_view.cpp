@@ -62,6 +62,7 @@ private slots:
     void swatchMovesTheCheckAndStoresTheTheme_data();
     void swatchMovesTheCheckAndStoresTheTheme();
     void recordingAndResettingAShortcut();
+    void aFourModifierCombinationFitsItsRow();
     void loginSwitchShowsTheFailure();
     void showingTheWindowRereadsTheLoginStatus();
 
@@ -261,6 +262,36 @@ void SettingsViewTest::recordingAndResettingAShortcut() {
     QVERIFY(platform::SettingsUserDefaults()
                 .data(ShortcutsStore::defaultsKey)
                 ->contains(R"("refresh":{"key":"r","command":true,)"));
+}
+
+// Super, not Meta, and the whole text shown: the recorder widens and keeps clear of the label and
+// of the reset button, inside the window.
+void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
+    const QString label = QStringLiteral("New Story (global)");
+    auto *recorder = qobject_cast<RecorderView *>(item(QStringLiteral("recorder:") + label));
+    click(recorder);
+    QTest::keyClick(m_view.get(), Qt::Key_K,
+                    Qt::MetaModifier | Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(recorder->labelText(), QStringLiteral("Super+Ctrl+Alt+Shift+K"));
+
+    QQuickItem *text = findItem(recorder, QStringLiteral("recorderText"));
+    QVERIFY(text);
+    QVERIFY(!text->property("truncated").toBool());
+    QVERIFY(text->width() >= text->implicitWidth());
+    QQuickItem *reset = item(QStringLiteral("reset:") + label);
+    const auto box = [recorder] {
+        return recorder->mapRectToScene(QRectF(0, 0, recorder->width(), recorder->height()));
+    };
+    // The row lays itself out again on the next polish.
+    QTRY_VERIFY(reset->mapToScene({0, 0}).x() >= box().right());
+    QVERIFY(box().width() > 86);
+    QQuickItem *rowLabel = item(QStringLiteral("shortcutLabel:") + label);
+    QVERIFY(rowLabel->mapToScene({rowLabel->implicitWidth(), 0}).x() <= box().left());
+    QVERIFY(reset->mapToScene({reset->width(), 0}).x() <= m_view->width());
+
+    click(item(QStringLiteral("reset:") + label));
+    QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+Alt+N"));
+    QCOMPARE(recorder->width(), 86.0);
 }
 
 void SettingsViewTest::loginSwitchShowsTheFailure() {

@@ -118,13 +118,16 @@ void ShortcutRecorderTest::showsCombinationInPlatformWords_data() {
         << combination("n", true, true, false, false) << "Ctrl+Alt+N";
     QTest::newRow("command digit") << combination("1", true, false, false, false) << "Ctrl+1";
     QTest::newRow("all four modifiers")
-        << combination("k", true, true, true, true) << "Meta+Ctrl+Alt+Shift+K";
+        << combination("k", true, true, true, true) << "Super+Ctrl+Alt+Shift+K";
     QTest::newRow("shifted punctuation")
         << combination("!", false, false, false, true) << "Shift+!";
     QTest::newRow("letter alone") << combination("a", false, false, false, false) << "A";
     QTest::newRow("accented letter") << combination("é", false, true, false, false) << "Alt+É";
     QTest::newRow("delete key") << combination("\x7f", true, false, false, false) << "Ctrl+Del";
     QTest::newRow("no key yet") << combination("", true, false, false, false) << "Ctrl";
+    QTest::newRow("super alone") << combination("", false, false, true, false) << "Super";
+    QTest::newRow("super and m") << combination("m", false, false, true, false) << "Super+M";
+    QTest::newRow("m alone, not a modifier") << combination("m", false, false, false, false) << "M";
     QTest::newRow("nothing at all") << Hotkey{} << "";
 }
 
@@ -196,7 +199,7 @@ void ShortcutRecorderTest::keyPressRecords_data() {
         << Qt::Key_Exclam << "!" << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
         << combination("!", false, false, false, true) << "Shift+!";
     QTest::newRow("Super+J") << Qt::Key_J << "j" << Qt::KeyboardModifiers(Qt::MetaModifier) << true
-                             << combination("j", false, false, true, false) << "Meta+J";
+                             << combination("j", false, false, true, false) << "Super+J";
     QTest::newRow("a alone") << Qt::Key_A << "a" << none << true
                              << combination("a", false, false, false, false) << "A";
     QTest::newRow("Delete") << Qt::Key_Delete << "\x7f" << none << true

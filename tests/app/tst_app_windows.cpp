@@ -1,0 +1,135 @@
+// The windows as the window manager is asked to frame them: the settings window closes but
+// neither minimises, maximises nor resizes; the dashboard window does all four. The popover goes
+// on Escape (after the search field's own) and when the capture panel opens.
+
+#include "app/AppDelegate.h"
+#include "app/CapturePanel.h"
+#include "app/PopoverWindow.h"
+#include "support/QuickItems.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+class AppWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_delegate = std::make_unique<AppDelegate>(*m_engine);
+    }
+    void cleanup() {
+        m_delegate.reset();
+        m_engine.reset();
+    }
+
+    void settingsWindowClosesButNeitherMinimisesNorResizes() {
+        m_delegate->openSettingsWindow();
+        QQuickView *window = m_delegate->settingsWindow();
+        QVERIFY(window);
+        const Qt::WindowFlags flags = window->flags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        // Without the customise hint the window manager decides the buttons itself.
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), QSize(440, 440));
+        QCOMPARE(window->maximumSize(), QSize(440, 440));
+        QCOMPARE(window->title(), QStringLiteral("Ledeboard Settings"));
+    }
+
+    void dashboardWindowIsTitledClosableMinimisableResizable() {
+        m_delegate->openDashboardWindow();
+        QQuickView *window = m_delegate->dashboardWindow();
+        QVERIFY(window);
+        const Qt::WindowFlags flags = window->flags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), QSize(360, 420));
+        QVERIFY(window->maximumSize().width() > 10000);
+        QVERIFY(window->maximumSize().height() > 10000);
+        QCOMPARE(window->size(), QSize(480, 680));
+    }
+
+    void openingAgainKeepsTheSameWindows() {
+        m_delegate->openSettingsWindow();
+        m_delegate->openDashboardWindow();
+        QQuickView *settings = m_delegate->settingsWindow();
+        QQuickView *dashboard = m_delegate->dashboardWindow();
+        settings->close();
+        dashboard->close();
+        m_delegate->openSettingsWindow();
+        m_delegate->openDashboardWindow();
+        QCOMPARE(m_delegate->settingsWindow(), settings);
+        QCOMPARE(m_delegate->dashboardWindow(), dashboard);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->flags().testFlag(Qt::WindowMinimizeButtonHint), false);
+    }
+
+    void escapeLeavesTheSearchThenClosesThePopover() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        QCOMPARE(popover.status(), QQuickView::Ready);
+        QVERIFY(popover.flags().testFlag(Qt::FramelessWindowHint));
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+
+        QQuickItem *searchButton = testsupport::findItem(popover.contentItem(), "searchButton");
+        QVERIFY(searchButton);
+        QTest::mouseClick(&popover, Qt::LeftButton, {},
+                          searchButton->mapToScene({searchButton->width() / 2, 4}).toPoint());
+        QQuickItem *field = testsupport::findItem(popover.contentItem(), "searchField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (char letter : QByteArray("budget"))
+            QTest::keyClick(&popover, letter);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("budget"));
+
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QVERIFY(popover.isVisible());
+        QTRY_VERIFY(!field->isVisible());
+        QCOMPARE(field->property("text").toString(), QString());
+
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QVERIFY(!popover.isVisible());
+    }
+
+    // The popover holds the pointer while it is active, so a press anywhere else reaches it
+    // with a position outside it: that closes it; a press inside is the content's.
+    void aPressOutsideThePopoverClosesIt() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(200, 300));
+        QVERIFY(popover.isVisible());
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-40, 300));
+        QVERIFY(!popover.isVisible());
+    }
+
+    void openingTheCapturePanelClosesThePopover() {
+        QQuickView *popover = m_delegate->popover();
+        popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        CapturePanel::shared().show();
+        QVERIFY(CapturePanel::shared().panel()->isVisible());
+        QVERIFY(!popover->isVisible());
+        CapturePanel::shared().close();
+    }
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+QTEST_MAIN(AppWindowsTest)
+#include "tst_app_windows.moc"
