@@ -9,21 +9,36 @@ PopoverWindow::PopoverWindow(QQmlEngine *engine) : QQuickView(engine, nullptr) {
     setColor(Qt::white);
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::activeChanged);
     connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
+        if (!visible) {
             m_wasActive = false;
+            m_reclaimed = false;
+        }
     });
 }
 
 void PopoverWindow::activeChanged() {
     if (isActive()) {
+        if (!m_wasActive)
+            m_activeSince.start();
         m_wasActive = true;
         // Taken now rather than at show: then the click on the tray icon may still hold it.
         setMouseGrabEnabled(true);
         return;
     }
     setMouseGrabEnabled(false);
-    if (m_wasActive && isVisible())
-        close();
+    if (!m_wasActive || !isVisible())
+        return;
+    if (!m_reclaimed && m_activeSince.elapsed() < settlingMs) {
+        m_reclaimed = true;
+        requestActivate();
+        return;
+    }
+    dismiss();
+}
+
+void PopoverWindow::dismiss() {
+    close();
+    emit dismissed();
 }
 
 void PopoverWindow::mousePressEvent(QMouseEvent *event) {
@@ -32,7 +47,7 @@ void PopoverWindow::mousePressEvent(QMouseEvent *event) {
         return;
     }
     event->accept();
-    close();
+    dismiss();
 }
 
 void PopoverWindow::keyPressEvent(QKeyEvent *event) {

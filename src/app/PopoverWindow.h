@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuickView>
 
 class QQmlEngine;
@@ -12,7 +13,16 @@ class PopoverWindow : public QQuickView {
     Q_OBJECT
 
 public:
+    // How long after it first becomes active a loss of activation is taken back rather than
+    // obeyed: a window manager may still be handing the keyboard around after a window closed.
+    static constexpr qint64 settlingMs = 500;
+
     explicit PopoverWindow(QQmlEngine *engine);
+
+signals:
+    // It closed itself for a press outside it or a lost activation: the press that did it may be
+    // on the tray icon and must not open it again.
+    void dismissed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -21,6 +31,10 @@ protected:
 private:
     void activeChanged();
 
+    void dismiss();
+
     // Set once the shown popover has been active: until then losing activation means nothing.
     bool m_wasActive = false;
+    bool m_reclaimed = false;
+    QElapsedTimer m_activeSince;
 };

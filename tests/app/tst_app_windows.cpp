@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 class AppWindowsTest : public QObject {
@@ -103,16 +104,73 @@ private slots:
     }
 
     // The popover holds the pointer while it is active, so a press anywhere else reaches it
-    // with a position outside it: that closes it; a press inside is the content's.
+    // with a position outside it: that closes it and says so (the press may be on the tray
+    // icon); a press inside is the content's.
     void aPressOutsideThePopoverClosesIt() {
         PopoverWindow popover(m_engine.get());
+        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(200, 300));
         QVERIFY(popover.isVisible());
+        QCOMPARE(dismissed.size(), 0);
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-40, 300));
         QVERIFY(!popover.isVisible());
+        QCOMPARE(dismissed.size(), 1);
+    }
+
+    // Closed by Escape or by the program, the popover was not dismissed by a click: the next
+    // click on the tray icon, however soon, opens it again.
+    void closingByKeyOrProgramIsNoDismissal() {
+        PopoverWindow popover(m_engine.get());
+        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QVERIFY(!popover.isVisible());
+        popover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        popover.close();
+        QCOMPARE(dismissed.size(), 0);
+    }
+
+    // Right after it opens, a window manager may still move the keyboard (to the window that had
+    // it, or to none after a window closed): the popover takes it back once. Later, losing the
+    // keyboard closes it.
+    void activationLostJustAfterOpeningIsTakenBackOnce() {
+        PopoverWindow popover(m_engine.get());
+        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        QWindow other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QSignalSpy activeChanges(&popover, &QWindow::activeChanged);
+        other.requestActivate();
+        QTRY_COMPARE(activeChanges.size(), 2); // lost, then taken back
+        QVERIFY(popover.isActive());
+        QVERIFY(popover.isVisible());
+        QCOMPARE(dismissed.size(), 0);
+
+        other.requestActivate();
+        QTRY_VERIFY(!popover.isVisible());
+        QCOMPARE(dismissed.size(), 1);
+
+        // Shown again, it has its one taking-back again; once settled, a loss closes it.
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QTest::qWait(PopoverWindow::settlingMs + 100);
+        other.requestActivate();
+        QTRY_VERIFY(!popover.isVisible());
+        QCOMPARE(dismissed.size(), 2);
     }
 
     void openingTheCapturePanelClosesThePopover() {
