@@ -58,14 +58,16 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 10
-            StateButton {
+            PushButton {
                 objectName: "accessActionButton"
+                focusPolicy: Qt.NoFocus
                 text: state.controller.accessActionLabel
                 prominent: true
                 onClicked: state.controller.openAccessHelp()
             }
-            StateButton {
+            PushButton {
                 objectName: "refreshButton"
+                focusPolicy: Qt.NoFocus
                 text: "Refresh"
                 onClicked: state.controller.refresh()
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
@@ -19,23 +18,15 @@ Item {
 
     implicitHeight: content.implicitHeight + 28
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.withOpacity(AppSettings.accent, 0.15)
-        radius: 8
-        samples: 17
-        verticalOffset: 3
-        horizontalOffset: 0
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         anchors.fill: parent
         radius: 20
-        color: SystemColors.surface
         strokeWidth: 1.5
         strokeColor: AppSettings.accent
         strokeEndColor: AppSettings.accentSecondary
+        shadowColor: SystemColors.withOpacity(AppSettings.accent, 0.15)
+        shadowRadius: 8
+        shadowOffset: 3
     }
 
     ColumnLayout {

@@ -59,8 +59,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.tertiary
         }
-        StateButton {
+        PushButton {
             objectName: "tryAgainButton"
+            focusPolicy: Qt.NoFocus
             Layout.alignment: Qt.AlignHCenter
             text: "Try again"
             onClicked: state.controller.refresh()

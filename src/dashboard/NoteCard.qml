@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
@@ -44,20 +43,10 @@ Item {
         enabled: card.tracksHover
     }
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.cardShadow
-        radius: 4
-        samples: 9
-        verticalOffset: 2
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 12
-        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
     }

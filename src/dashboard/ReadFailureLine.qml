@@ -26,8 +26,9 @@ Item {
             font.pixelSize: 12
             color: SystemColors.secondary
         }
-        StateButton {
+        PushButton {
             objectName: "readFailureTryAgain"
+            focusPolicy: Qt.NoFocus
             text: "Try again"
             onClicked: line.controller.refresh()
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
@@ -17,21 +16,14 @@ Item {
     implicitWidth: buttons.implicitWidth + 24
     implicitHeight: buttons.implicitHeight + 16
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.hairline
-        radius: 3
-        samples: 7
-        verticalOffset: 1
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         anchors.fill: parent
         radius: height / 2
-        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.08)
+        shadowColor: SystemColors.hairline
+        shadowRadius: 3
+        shadowOffset: 1
     }
 
     RowLayout {
