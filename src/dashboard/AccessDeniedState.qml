@@ -24,11 +24,13 @@ Item {
             color: SystemColors.secondary
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
             objectName: "accessTitle"
+            Layout.fillWidth: true
             text: state.controller.accessTitle
             font.pixelSize: 15
             font.bold: true
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
         }
         Text {
@@ -73,10 +75,15 @@ Item {
             }
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            objectName: "accessHint"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
             visible: text !== ""
             text: state.controller.accessHint
             ScaledFont.size: 11
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.tertiary
         }
     }

@@ -42,40 +42,43 @@ Item {
             Layout.fillWidth: true
             spacing: 10
 
-            ColumnLayout {
+            // Takes the room the toolbar leaves, shrinking to fit it.
+            Text {
+                objectName: "titleText"
                 Layout.alignment: Qt.AlignTop
-                spacing: 2
-
-                Text {
-                    objectName: "titleText"
-                    Layout.fillWidth: true
-                    text: "Ledeboard"
-                    ScaledFont.size: 22
-                    ScaledFont.weight: Font.Bold
-                    color: SystemColors.primary
-                    maximumLineCount: 1
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: font.pointSize * 0.6
-                }
-                Text {
-                    objectName: "inProgressText"
-                    visible: card.controller.inProgressLine !== ""
-                    text: card.controller.inProgressLine
-                    ScaledFont.size: 13
-                    ScaledFont.weight: Font.Medium
-                    color: SystemColors.secondary
-                }
+                Layout.fillWidth: true
+                text: "Ledeboard"
+                ScaledFont.size: 22
+                ScaledFont.weight: Font.Bold
+                color: SystemColors.primary
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: font.pointSize * 0.5
             }
             Item {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 8
             }
             ToolbarCapsule {
+                objectName: "toolbarCapsule"
                 Layout.alignment: Qt.AlignTop
                 controller: card.controller
                 settingsAvailable: card.settingsAvailable
                 onSettingsRequested: card.settingsRequested()
             }
+        }
+
+        // Under the title and the toolbar, so that it has the card's whole width.
+        Text {
+            objectName: "inProgressText"
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            visible: card.controller.inProgressLine !== ""
+            text: card.controller.inProgressLine
+            ScaledFont.size: 13
+            ScaledFont.weight: Font.Medium
+            wrapMode: Text.WordWrap
+            color: SystemColors.secondary
         }
 
         // The search row slides in and out over 0.2 s, the card's height with it.
