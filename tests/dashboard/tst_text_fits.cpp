@@ -193,6 +193,32 @@ private slots:
         }
     }
 
+    // A search that finds nothing: which list is empty, and the row that starts a story from the
+    // search, whole and inside the list.
+    void emptySearchFits_data() { addSizesAndWidths(); }
+    void emptySearchFits() {
+        QFETCH(AppTextSize, size);
+        QFETCH(int, width);
+        showDashboard(size, width);
+        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        host->controller().showSearch();
+        LedeboardModel::shared().setQuery("no such story");
+        QQuickItem *row = host->find("newStoryFromEmpty");
+        QTRY_VERIFY(row->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+
+        QQuickItem *list = host->find("storyList");
+        QCOMPARE(outside(row, list), QString());
+        const QList<QQuickItem *> texts = {host->find("emptyStateText"),
+                                           host->find("newStoryText")};
+        QCOMPARE(texts.at(1)->property("text").toString(), "New story “no such story”");
+        for (QQuickItem *text : texts) {
+            QVERIFY(text->isVisible());
+            QCOMPARE(cut(text), QString());
+            QCOMPARE(outside(text, list), QString());
+        }
+    }
+
     // The states shown instead of the list: every line inside the window, whole; the hints
     // wrap.
     void accessStatesFit_data() {
