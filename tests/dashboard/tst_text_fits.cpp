@@ -9,6 +9,7 @@
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
+#include "support/QuickItems.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QtQuickTest/quicktest.h>
 
 using testsupport::BearLibrary;
+using testsupport::findItem;
 using testsupport::note;
 
 namespace {
@@ -184,12 +186,24 @@ private slots:
         QCOMPARE(cut(host->find("resultSummaryText")), QString());
 
         QTRY_VERIFY(!host->findAll("factsRow").isEmpty());
-        QQuickItem *facts = host->findAll("factsRow").first();
-        QQuickItem *storyCard = host->findAll("cardSurface").first();
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
         QVERIFY(host->find("statusFact")->isVisible());
-        for (QQuickItem *text : visibleTexts(facts)) {
-            QCOMPARE(cut(text), QString());
-            QCOMPARE(outside(text, storyCard), QString());
+        for (QQuickItem *facts : host->findAll("factsRow")) {
+            if (!facts->isVisible())
+                continue;
+            QQuickItem *storyCard = cardOf(facts);
+            QQuickItem *menu = findItem(storyCard, "statusMenuButton");
+            QQuickItem *title = findItem(storyCard, "cardTitle");
+            QCOMPARE(outside(title, storyCard), QString());
+            QVERIFY2(!sceneRect(title).intersects(sceneRect(menu)), qPrintable(describe(title)));
+            const QList<QQuickItem *> texts = visibleTexts(facts);
+            QCOMPARE(texts.size(), 3); // status, beat, date
+            for (QQuickItem *text : texts) {
+                QCOMPARE(cut(text), QString());
+                QCOMPARE(outside(text, storyCard), QString());
+                QVERIFY2(!sceneRect(text).intersects(sceneRect(menu)),
+                         qPrintable(describe(text) + " meets the menu button"));
+            }
         }
     }
 
@@ -272,6 +286,13 @@ private:
         QVERIFY(host->show());
         QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
         QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+    }
+
+    // The card holding `item`.
+    static QQuickItem *cardOf(QQuickItem *item) {
+        while (item && item->property("noteId").toString().isEmpty())
+            item = item->parentItem();
+        return item;
     }
 
     QStringList segmentLabels() const {

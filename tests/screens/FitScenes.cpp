@@ -1,9 +1,11 @@
 // The largest text with three-digit counts in every status: the dashboard window at its
-// narrowest, the popover, and the state without Bear at the narrowest width.
+// narrowest, listing and searching, the popover, and the states without Bear's data at the
+// narrowest width.
 
 #include "SampleLibrary.h"
 #include "SceneRegistry.h"
 
+#include "dashboard/DashboardController.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
@@ -40,6 +42,19 @@ bool renderDashboard(SceneContext &context, const QSize &size, const QString &fi
 const SceneRegistration xlNarrow("dashboard-xl-narrow", [](SceneContext &context) {
     return useBusyLibrary(context) &&
            renderDashboard(context, narrowDashboard, QStringLiteral("dashboard-xl-narrow.png"));
+});
+
+// Search results mix statuses: each card shows its status beside its beat and date.
+const SceneRegistration xlNarrowSearch("dashboard-xl-narrow-search", [](SceneContext &context) {
+    if (!useBusyLibrary(context))
+        return false;
+    auto view = context.show(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")),
+                             narrowDashboard);
+    if (!view)
+        return false;
+    view->rootObject()->property("controller").value<DashboardController *>()->showSearch();
+    LedeboardModel::shared().setQuery(QStringLiteral("channel"));
+    return context.save(view.get(), QStringLiteral("dashboard-xl-narrow-search.png"));
 });
 
 const SceneRegistration popoverCounts("popover-xl-counts", [](SceneContext &context) {
