@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
 #include "support/QuickItems.h"
+#include "ui/ScaledFont.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,6 +160,9 @@ private slots:
         const QList<QQuickItem *> labels = host->findAll("segmentText");
         QCOMPARE(labels.size(), 3);
         for (QQuickItem *label : labels) {
+            // The status picker's labels follow the text size.
+            QCOMPARE(label->property("font").value<QFont>().pointSizeF(),
+                     ScaledFont::pointSizeForUnits(12 * scale(size)));
             QCOMPARE(cut(label), QString());
             QCOMPARE(outside(label, label->parentItem()), QString()); // inside its segment
             QCOMPARE(outside(label->parentItem(), picker), QString());
