@@ -13,6 +13,7 @@
 #include "ui/ScaledFont.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTextOption>
@@ -235,6 +236,38 @@ private slots:
             QCOMPARE(cut(text), QString());
             QCOMPARE(outside(text, list), QString());
         }
+    }
+
+    // After a failed read the line saying why wraps beside its button, inside the window.
+    void readFailureLineFits_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("popover") << 420;
+        QTest::newRow("narrowest window") << 360;
+    }
+    void readFailureLineFits() {
+        QFETCH(int, width);
+        const QString garbage = QFileInfo(BearLibrary::defaultPath()).path() + "/garbage.sqlite";
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
+        file.close();
+        showDashboard(AppTextSize::extraLarge, width);
+        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        BearDatabase::setDatabasePath(garbage);
+        host->controller().refresh();
+        QQuickItem *line = host->find("readFailureLine");
+        QTRY_VERIFY(line->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+
+        QQuickItem *text = host->find("readFailureText");
+        QQuickItem *button = host->find("readFailureTryAgain");
+        QCOMPARE(text->property("text").toString(),
+                 "Couldn't read Bear's database: file is not a database");
+        QCOMPARE(cut(text), QString());
+        QVERIFY(text->property("lineCount").toInt() >= 1);
+        for (QQuickItem *item : {text, button})
+            QCOMPARE(outside(item, host->root()), QString());
+        QVERIFY2(!sceneRect(text).intersects(sceneRect(button)), qPrintable(describe(text)));
     }
 
     // The states shown instead of the list: every line inside the window, whole; the hints
