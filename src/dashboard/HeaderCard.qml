@@ -11,6 +11,10 @@ Item {
 
     required property DashboardController controller
     property bool settingsAvailable: false
+    // The width the host gives the card, known before any layout runs. The toolbar's spacing is
+    // chosen from it rather than from the card's own width, which a layout sets while it places
+    // the title row: a toolbar changing its width then would be placed wrongly.
+    property real intendedWidth: 420 - 32
 
     signal settingsRequested
 
@@ -44,6 +48,7 @@ Item {
 
             // Takes the room the toolbar leaves, shrinking to fit it.
             Text {
+                id: title
                 objectName: "titleText"
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
@@ -53,14 +58,26 @@ Item {
                 color: SystemColors.primary
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
-                minimumPointSize: font.pointSize * 0.5
+                minimumPointSize: font.pointSize * 0.6
+
+                // Its width at full size, measured apart: the text's own measure follows its
+                // fitting.
+                TextMetrics {
+                    id: titleMetrics
+                    font: title.font
+                    text: title.text
+                }
             }
             Item {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 8
             }
+            // Its buttons stand closer where at their regular spacing the title would keep less
+            // than three quarters of its size (the row: the card less its padding of 16 on
+            // each side; beside the title two spacings and the spacer's 8).
             ToolbarCapsule {
                 objectName: "toolbarCapsule"
+                compact: card.intendedWidth - 32 - regularWidth - 28 < titleMetrics.advanceWidth * 0.75
                 Layout.alignment: Qt.AlignTop
                 controller: card.controller
                 settingsAvailable: card.settingsAvailable

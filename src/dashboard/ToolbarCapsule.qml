@@ -4,16 +4,23 @@ import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
 
-// The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings.
+// The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings. Where
+// room is short (`compact`) the buttons stand closer together.
 Item {
     id: capsule
 
     required property DashboardController controller
     property bool settingsAvailable: false
+    property bool compact: false
+    // The capsule's width at the regular spacing, whatever `compact` is.
+    readonly property real regularWidth: newStoryButton.implicitWidth + searchButton.implicitWidth
+                                         + beatMenu.implicitWidth
+                                         + (settingsAvailable ? settingsButton.implicitWidth + 15 : 0)
+                                         + 2 * 15 + 24
 
     signal settingsRequested
 
-    implicitWidth: buttons.implicitWidth + 24
+    implicitWidth: buttons.implicitWidth + (compact ? 16 : 24)
     implicitHeight: buttons.implicitHeight + 16
 
     CardSurface {
@@ -29,7 +36,7 @@ Item {
     RowLayout {
         id: buttons
         anchors.centerIn: parent
-        spacing: 15
+        spacing: capsule.compact ? 8 : 15
 
         ToolbarButton {
             id: newStoryButton
@@ -44,16 +51,19 @@ Item {
             }
         }
         ToolbarButton {
+            id: searchButton
             objectName: "searchButton"
             symbol: "magnifyingglass"
             tooltip: "Search"
             onClicked: capsule.controller.toggleSearch()
         }
         BeatMenu {
+            id: beatMenu
             objectName: "beatMenu"
             controller: capsule.controller
         }
         ToolbarButton {
+            id: settingsButton
             objectName: "settingsButton"
             visible: capsule.settingsAvailable
             symbol: "gearshape.fill"

@@ -153,7 +153,11 @@ private slots:
         for (QQuickItem *item : {host->find("titleText"), host->find("inProgressText"), capsule,
                                  picker, host->find("settingsButton")})
             QCOMPARE(outside(item, card), QString());
-        for (QQuickItem *title : {host->find("titleText"), host->find("inProgressText")}) {
+        // The title shrinks to fit beside the toolbar, but keeps most of its size.
+        QQuickItem *titleText = host->find("titleText");
+        QVERIFY2(titleText->property("contentWidth").toReal() >= 0.7 * titleText->implicitWidth(),
+                 qPrintable(describe(titleText)));
+        for (QQuickItem *title : {titleText, host->find("inProgressText")}) {
             QCOMPARE(cut(title), QString());
             QVERIFY2(!sceneRect(title).intersects(sceneRect(capsule)), qPrintable(describe(title)));
         }
