@@ -76,7 +76,7 @@ FocusScope {
             }
         }
 
-        SegmentedPicker {
+        SegmentedControl {
             objectName: "statusPicker"
             Layout.fillWidth: true
             model: view.form.statusLabels
@@ -176,16 +176,16 @@ FocusScope {
         RowLayout {
             Layout.fillWidth: true
 
-            PanelButton {
+            PushButton {
                 text: "Cancel"
                 onClicked: view.form.cancel()
             }
             Item {
                 Layout.fillWidth: true
             }
-            PanelButton {
+            PushButton {
                 text: "Create Story"
-                isDefault: true
+                prominent: true
                 onClicked: view.form.create()
             }
         }

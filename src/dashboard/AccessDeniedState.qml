@@ -24,11 +24,13 @@ Item {
             color: SystemColors.secondary
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
             objectName: "accessTitle"
+            Layout.fillWidth: true
             text: state.controller.accessTitle
             font.pixelSize: 15
             font.bold: true
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
         }
         Text {
@@ -58,23 +60,30 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 10
-            StateButton {
+            PushButton {
                 objectName: "accessActionButton"
+                focusPolicy: Qt.NoFocus
                 text: state.controller.accessActionLabel
                 prominent: true
                 onClicked: state.controller.openAccessHelp()
             }
-            StateButton {
+            PushButton {
                 objectName: "refreshButton"
+                focusPolicy: Qt.NoFocus
                 text: "Refresh"
                 onClicked: state.controller.refresh()
             }
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            objectName: "accessHint"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
             visible: text !== ""
             text: state.controller.accessHint
             ScaledFont.size: 11
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.tertiary
         }
     }

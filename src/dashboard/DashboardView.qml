@@ -77,6 +77,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
+            intendedWidth: root.width - 32
             Layout.topMargin: 12
             Layout.bottomMargin: 8
             controller: dashboard

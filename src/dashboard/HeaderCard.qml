@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
@@ -12,6 +11,10 @@ Item {
 
     required property DashboardController controller
     property bool settingsAvailable: false
+    // The width the host gives the card, known before any layout runs. The toolbar's spacing is
+    // chosen from it rather than from the card's own width, which a layout sets while it places
+    // the title row: a toolbar changing its width then would be placed wrongly.
+    property real intendedWidth: 420 - 32
 
     signal settingsRequested
 
@@ -19,23 +22,15 @@ Item {
 
     implicitHeight: content.implicitHeight + 28
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.withOpacity(AppSettings.accent, 0.15)
-        radius: 8
-        samples: 17
-        verticalOffset: 3
-        horizontalOffset: 0
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         anchors.fill: parent
         radius: 20
-        color: SystemColors.surface
         strokeWidth: 1.5
         strokeColor: AppSettings.accent
         strokeEndColor: AppSettings.accentSecondary
+        shadowColor: SystemColors.withOpacity(AppSettings.accent, 0.15)
+        shadowRadius: 8
+        shadowOffset: 3
     }
 
     ColumnLayout {
@@ -51,40 +46,56 @@ Item {
             Layout.fillWidth: true
             spacing: 10
 
-            ColumnLayout {
+            // Takes the room the toolbar leaves, shrinking to fit it.
+            Text {
+                id: title
+                objectName: "titleText"
                 Layout.alignment: Qt.AlignTop
-                spacing: 2
+                Layout.fillWidth: true
+                text: "Ledeboard"
+                ScaledFont.size: 22
+                ScaledFont.weight: Font.Bold
+                color: SystemColors.primary
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: font.pointSize * 0.6
 
-                Text {
-                    objectName: "titleText"
-                    Layout.fillWidth: true
-                    text: "Ledeboard"
-                    ScaledFont.size: 22
-                    ScaledFont.weight: Font.Bold
-                    color: SystemColors.primary
-                    maximumLineCount: 1
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: font.pointSize * 0.6
-                }
-                Text {
-                    objectName: "inProgressText"
-                    visible: card.controller.inProgressLine !== ""
-                    text: card.controller.inProgressLine
-                    ScaledFont.size: 13
-                    ScaledFont.weight: Font.Medium
-                    color: SystemColors.secondary
+                // Its width at full size, measured apart: the text's own measure follows its
+                // fitting.
+                TextMetrics {
+                    id: titleMetrics
+                    font: title.font
+                    text: title.text
                 }
             }
             Item {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 8
             }
+            // Its buttons stand closer where at their regular spacing the title would keep less
+            // than three quarters of its size (the row: the card less its padding of 16 on
+            // each side; beside the title two spacings and the spacer's 8).
             ToolbarCapsule {
+                objectName: "toolbarCapsule"
+                compact: card.intendedWidth - 32 - regularWidth - 28 < titleMetrics.advanceWidth * 0.75
                 Layout.alignment: Qt.AlignTop
                 controller: card.controller
                 settingsAvailable: card.settingsAvailable
                 onSettingsRequested: card.settingsRequested()
             }
+        }
+
+        // Under the title and the toolbar, so that it has the card's whole width.
+        Text {
+            objectName: "inProgressText"
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            visible: card.controller.inProgressLine !== ""
+            text: card.controller.inProgressLine
+            ScaledFont.size: 13
+            ScaledFont.weight: Font.Medium
+            wrapMode: Text.WordWrap
+            color: SystemColors.secondary
         }
 
         // The search row slides in and out over 0.2 s, the card's height with it.

@@ -23,16 +23,20 @@ Item {
             color: SystemColors.secondary
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             text: state.controller.accessTitle
             font.pixelSize: 15
             font.bold: true
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             text: state.controller.accessExplanation
             font.pixelSize: 13
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
         }
 
@@ -59,8 +63,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.tertiary
         }
-        StateButton {
+        PushButton {
             objectName: "tryAgainButton"
+            focusPolicy: Qt.NoFocus
             Layout.alignment: Qt.AlignHCenter
             text: "Try again"
             onClicked: state.controller.refresh()

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
@@ -44,20 +43,10 @@ Item {
         enabled: card.tracksHover
     }
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.cardShadow
-        radius: 4
-        samples: 9
-        verticalOffset: 2
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 12
-        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
     }
@@ -110,7 +99,10 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                RowLayout {
+                // Status, beat and date side by side, the next going to a line of its own
+                // when the card is too narrow for them all. Each is as tall as the chip, so
+                // that a line of them is centred on it.
+                Flow {
                     objectName: "factsRow"
                     Layout.fillWidth: true
                     spacing: 8
@@ -118,6 +110,7 @@ Item {
                     Row {
                         objectName: "statusFact"
                         visible: card.showStatus
+                        height: beatChip.implicitHeight
                         spacing: 4
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
@@ -127,6 +120,7 @@ Item {
                             color: StatusDot.color(card.noteStatus)
                         }
                         Text {
+                            anchors.verticalCenter: parent.verticalCenter
                             text: card.noteStatusLabel
                             ScaledFont.size: 11
                             ScaledFont.weight: Font.Medium
@@ -134,9 +128,11 @@ Item {
                         }
                     }
                     Item {
+                        id: beatChip
                         objectName: "beatChip"
                         visible: card.noteBeat !== ""
-                        implicitWidth: chipText.implicitWidth + 12
+                        width: chipText.implicitWidth + 12
+                        height: implicitHeight
                         implicitHeight: chipText.implicitHeight + 4
                         RoundedSurface {
                             anchors.fill: parent
@@ -155,12 +151,11 @@ Item {
                     Text {
                         objectName: "cardDate"
                         visible: card.noteDate !== ""
+                        height: beatChip.implicitHeight
+                        verticalAlignment: Text.AlignVCenter
                         text: card.noteDate
                         ScaledFont.size: 11
                         color: SystemColors.secondary
-                    }
-                    Item {
-                        Layout.fillWidth: true
                     }
                 }
             }

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Ledeboard.ui
 import Ledeboard.dashboard
 
-// Above the list after a failed read: why the stories shown may be out of date, and a way to
-// read again.
+// Above the list after a failed read: why the stories shown may be out of date, wrapped onto as
+// many lines as it takes, and a way to read again.
 Item {
     id: line
 
@@ -22,12 +22,13 @@ Item {
             objectName: "readFailureText"
             Layout.fillWidth: true
             text: line.controller.readFailureLine
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
             color: SystemColors.secondary
         }
-        StateButton {
+        PushButton {
             objectName: "readFailureTryAgain"
+            focusPolicy: Qt.NoFocus
             text: "Try again"
             onClicked: line.controller.refresh()
         }

@@ -1,43 +1,42 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
 
-// The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings.
+// The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings. Where
+// room is short (`compact`) the buttons stand closer together.
 Item {
     id: capsule
 
     required property DashboardController controller
     property bool settingsAvailable: false
+    property bool compact: false
+    // The capsule's width at the regular spacing, whatever `compact` is.
+    readonly property real regularWidth: newStoryButton.implicitWidth + searchButton.implicitWidth
+                                         + beatMenu.implicitWidth
+                                         + (settingsAvailable ? settingsButton.implicitWidth + 15 : 0)
+                                         + 2 * 15 + 24
 
     signal settingsRequested
 
-    implicitWidth: buttons.implicitWidth + 24
+    implicitWidth: buttons.implicitWidth + (compact ? 16 : 24)
     implicitHeight: buttons.implicitHeight + 16
 
-    DropShadow {
-        anchors.fill: surface
-        source: surface
-        color: SystemColors.hairline
-        radius: 3
-        samples: 7
-        verticalOffset: 1
-    }
-    RoundedSurface {
-        id: surface
+    CardSurface {
         anchors.fill: parent
         radius: height / 2
-        color: SystemColors.surface
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.08)
+        shadowColor: SystemColors.hairline
+        shadowRadius: 3
+        shadowOffset: 1
     }
 
     RowLayout {
         id: buttons
         anchors.centerIn: parent
-        spacing: 15
+        spacing: capsule.compact ? 8 : 15
 
         ToolbarButton {
             id: newStoryButton
@@ -52,16 +51,19 @@ Item {
             }
         }
         ToolbarButton {
+            id: searchButton
             objectName: "searchButton"
             symbol: "magnifyingglass"
             tooltip: "Search"
             onClicked: capsule.controller.toggleSearch()
         }
         BeatMenu {
+            id: beatMenu
             objectName: "beatMenu"
             controller: capsule.controller
         }
         ToolbarButton {
+            id: settingsButton
             objectName: "settingsButton"
             visible: capsule.settingsAvailable
             symbol: "gearshape.fill"

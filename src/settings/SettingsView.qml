@@ -118,7 +118,7 @@ Rectangle {
                         font.pixelSize: 13
                         color: SystemColors.primary
                     }
-                    SegmentedPicker {
+                    SegmentedControl {
                         objectName: "textSizePicker"
                         model: textSize.labels
                         currentIndex: textSize.currentIndex

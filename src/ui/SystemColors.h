@@ -27,7 +27,6 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor popoverEdge READ popoverEdge CONSTANT)
     Q_PROPERTY(QColor controlBorder READ controlBorder CONSTANT)
     Q_PROPERTY(QColor controlPressed READ controlPressed CONSTANT)
-    Q_PROPERTY(QColor stateButtonPressed READ stateButtonPressed CONSTANT)
     Q_PROPERTY(QColor menuPressed READ menuPressed CONSTANT)
     Q_PROPERTY(QColor segmentTrack READ segmentTrack CONSTANT)
     Q_PROPERTY(QColor segmentTrackBorder READ segmentTrackBorder CONSTANT)
@@ -70,8 +69,6 @@ public:
     static QColor controlBorder() { return QColor(0xc8, 0xc8, 0xcc); }
     // A pressed push button.
     static QColor controlPressed() { return QColor(0xe6, 0xe6, 0xe6); }
-    // A pressed button of the access and empty states.
-    static QColor stateButtonPressed() { return QColor(0xe5, 0xe5, 0xe5); }
     // A pressed pop-up button.
     static QColor menuPressed() { return QColor(0xf0, 0xf0, 0xf0); }
     // Segmented control.

@@ -344,7 +344,7 @@ private slots:
         const auto forgetHandler = qScopeGuard([] { DashboardController::setNewStoryHandler({}); });
         FakeBear bear;
 
-        host->click(host->find("segment_notStarted"));
+        host->click(host->find("segment:notStarted"));
         host->controller().chooseBeat("uk-politics");
         QVERIFY(!shown(host->find("newStoryRow")));
         QVERIFY(!shown(host->find("newStoryFromEmpty")));
@@ -525,7 +525,7 @@ private slots:
     }
 
     void keyboardSelectsStatuses() {
-        host->click(host->find("segment_notStarted"));
+        host->click(host->find("segment:notStarted"));
         QCOMPARE(host->controller().selectedStatus(), "notStarted");
         QTRY_COMPARE(text(host->find("cardTitle")), "Defence review");
         QTest::keyClick(&host->window(), Qt::Key_2, Qt::ControlModifier);
@@ -692,7 +692,7 @@ private slots:
         scrollToEnd();
         QVERIFY(!atTop());
 
-        host->click(host->find("segment_notStarted"));
+        host->click(host->find("segment:notStarted"));
         QCOMPARE(host->controller().selectedStatus(), "notStarted");
         QTRY_VERIFY(atTop());
         QQuickItem *first = host->findText("Waiting 0");

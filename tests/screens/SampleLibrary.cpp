@@ -3,6 +3,9 @@
 #include "support/BearLibrary.h"
 
 #include <QDateTime>
+#include <QStringList>
+
+#include <iterator>
 
 namespace {
 
@@ -48,6 +51,36 @@ bool writeSampleLibrary(const QString &path) {
     }
     library.addNote(testsupport::note(QStringLiteral("N01"), QStringLiteral("Shopping"),
                                       QStringLiteral("milk, bread"), december(15)));
+    library.close();
+    return true;
+}
+
+bool writeBusyLibrary(const QString &path) {
+    testsupport::BearLibrary library(path);
+    if (!library.isValid() || !library.execute(QStringLiteral("BEGIN")))
+        return false;
+    const struct {
+        const char *tag;
+        int count;
+    } statuses[] = {{"not-started", 104}, {"in-progress", 128}, {"completed", 316}};
+    const QStringList beats{QStringLiteral("uk-politics"), QStringLiteral("uk-immigration"),
+                            QStringLiteral("defense"), QStringLiteral("uk-media")};
+    int written = 0;
+    for (const auto &status : statuses) {
+        for (int i = 0; i < status.count; ++i, ++written) {
+            const Story &model = stories[written % std::size(stories)];
+            const QString title =
+                QStringLiteral("%1 (%2)").arg(QString::fromUtf8(model.title)).arg(i + 1);
+            const QString text =
+                QStringLiteral("# %1\n#stories/%2 #beats/%3\n")
+                    .arg(title, QString::fromLatin1(status.tag), beats.at(written % beats.size()));
+            if (library.addNote(testsupport::note(QStringLiteral("B%1").arg(written), title, text,
+                                                  december(14) - written * 3600.0)) < 0)
+                return false;
+        }
+    }
+    if (!library.execute(QStringLiteral("COMMIT")))
+        return false;
     library.close();
     return true;
 }

@@ -1,23 +1,20 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ledeboard.ui
-import Ledeboard.settings
-import Ledeboard.dashboard
 
-// A push button of the access states in the platform's light look: the default bordered style,
-// or with `prominent` filled with the system accent colour. Fixed system font: the text size
-// setting does not change it.
+// The push button of every view: white with a hairline border, or, when `prominent` (the
+// default action), filled with the system accent and lettered in the colour that reads on it.
+// Fixed system font: the text size setting does not change it.
 Button {
     id: button
 
     property bool prominent: false
 
-    focusPolicy: Qt.NoFocus
+    font.pixelSize: 13
     leftPadding: 12
     rightPadding: 12
     topPadding: 4
     bottomPadding: 4
-    font.pixelSize: 13
 
     contentItem: Text {
         text: button.text
@@ -26,13 +23,14 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
+
     background: RoundedSurface {
         implicitHeight: 24
         radius: 6
         color: button.prominent
                ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15) : SystemColors.controlAccent)
-               : (button.pressed ? SystemColors.stateButtonPressed : SystemColors.surface)
-        strokeWidth: button.prominent ? 0 : 0.5
-        strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.25)
+               : (button.pressed ? SystemColors.controlPressed : SystemColors.surface)
+        strokeWidth: button.prominent ? 0 : 1
+        strokeColor: SystemColors.controlBorder
     }
 }

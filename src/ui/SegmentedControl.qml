@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ledeboard.ui
+
+// A row of mutually exclusive segments: a grey track with the chosen segment raised in white,
+// or filled with `tint`. `model` names the segments and stays fixed for the control's life;
+// `labels` are the texts shown (the names unless set), which may change at any time. A label
+// too long for its segment wraps onto more lines, and the row grows taller, rather than being
+// cut; where a label holds two spaces (a name and its count) it breaks there first. `activated` reports a segment chosen by the user. The labels are drawn in the control's
+// font: 12 pixels unless the user of the control sets another (a ScaledFont, for one).
+Control {
+    id: control
+
+    property var model: []
+    property var labels: model
+    property int currentIndex: 0
+    property color tint: SystemColors.surface
+    property color textColor: SystemColors.label
+    property color chosenTextColor: SystemColors.label
+    readonly property bool raised: Qt.colorEqual(tint, SystemColors.surface)
+    signal activated(int index)
+
+    // Room for every label on one line, for every label broken only at its two spaces, and the
+    // least room in which each still shows its widest word.
+    readonly property real naturalWidth: sumOver("naturalWidth")
+    readonly property real phraseWidth: sumOver("phraseWidth")
+    readonly property real leastWidth: sumOver("leastWidth")
+    readonly property real tallestSegment: {
+        let tallest = 0
+        for (let i = 0; i < segmentRepeater.count; ++i)
+            tallest = Math.max(tallest, segmentRepeater.itemAt(i) ? segmentRepeater.itemAt(i).implicitHeight : 0)
+        return tallest
+    }
+
+    function sumOver(name) {
+        let total = 0
+        for (let i = 0; i < segmentRepeater.count; ++i)
+            total += segmentRepeater.itemAt(i) ? segmentRepeater.itemAt(i)[name] : 0
+        return total
+    }
+
+    // With room for every label on one line each segment gets room in proportion to its label.
+    // With less, each keeps the room of the next narrower way of breaking it, and the rest of
+    // the room goes to the segments in proportion to what they lack for the wider one.
+    function widthOf(segment) {
+        if (naturalWidth <= 0)
+            return availableWidth / Math.max(1, segmentRepeater.count)
+        if (availableWidth >= naturalWidth)
+            return availableWidth * segment.naturalWidth / naturalWidth
+        if (availableWidth >= phraseWidth)
+            return share(segment.phraseWidth, phraseWidth, segment.naturalWidth, naturalWidth)
+        return share(segment.leastWidth, leastWidth, segment.phraseWidth, phraseWidth)
+    }
+    function share(own, total, ownWider, totalWider) {
+        if (totalWider <= total)
+            return availableWidth * own / Math.max(1, total)
+        return own + (availableWidth - total) * (ownWider - own) / (totalWider - total)
+    }
+
+    font.pixelSize: 12
+    implicitWidth: naturalWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(24, tallestSegment + topPadding + bottomPadding)
+    padding: 2
+
+    background: Rectangle {
+        radius: 6
+        color: SystemColors.segmentTrack
+        border.color: SystemColors.segmentTrackBorder
+    }
+
+    contentItem: Row {
+        Repeater {
+            id: segmentRepeater
+
+            model: control.model
+
+            AbstractButton {
+                id: segment
+
+                required property int index
+                required property string modelData
+                readonly property bool chosen: index === control.currentIndex
+                // Measured apart from the label, whose own measure follows its wrapping; read
+                // again whenever the font changes.
+                readonly property real naturalWidth: measure(metrics.font, [label.text])
+                readonly property real phraseWidth: measure(metrics.font, label.text.split("  "))
+                readonly property real leastWidth: measure(metrics.font, label.text.split(/\s+/))
+
+                function measure(font, texts) {
+                    const widths = texts.map(text => metrics.advanceWidth(text))
+                    return Math.ceil(Math.max(0, ...widths)) + 1 + leftPadding + rightPadding
+                }
+
+                objectName: "segment:" + modelData
+                text: control.labels[index] ?? modelData
+                width: control.widthOf(segment)
+                height: control.availableHeight
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 4
+                bottomPadding: 4
+                focusPolicy: Qt.TabFocus
+                onClicked: control.activated(index)
+
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 5
+                        color: segment.chosen ? control.tint
+                                              : (segment.pressed ? SystemColors.segmentPressed : SystemColors.clear)
+                        border.color: segment.chosen && control.raised ? SystemColors.segmentChosenBorder
+                                                                        : SystemColors.clear
+                    }
+                    // A divider between two segments neither of which is chosen.
+                    Rectangle {
+                        visible: segment.index > 0 && !segment.chosen && segment.index - 1 !== control.currentIndex
+                        width: 1
+                        height: parent.height - 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: SystemColors.separator
+                    }
+                }
+                contentItem: Label {
+                    id: label
+
+                    objectName: "segmentText"
+                    text: segment.text
+                    font.weight: segment.chosen ? Font.Medium : control.font.weight
+                    color: segment.chosen ? control.chosenTextColor : control.textColor
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+
+                    FontMetrics {
+                        id: metrics
+                        font: label.font
+                    }
+                }
+            }
+        }
+    }
+}
