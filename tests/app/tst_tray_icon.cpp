@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(trayGlyphColor(TrayColors{foreground, background}), expected);
     }
 
-    // The glyph is drawn in the colour given at each tray size, as a shape and not a speck (at
+    // The glyph is drawn in the colour given at each tray size, as a shape and not a dot (at
     // 16 pixels its lines are one pixel wide).
     void theIconIsDrawnInTheGlyphColour_data() {
         QTest::addColumn<int>("side");

@@ -238,7 +238,7 @@ void TrayIconEndToEndTest::theIconReadsOnTheTray_data() {
 void TrayIconEndToEndTest::theIconReadsOnTheTray() {
     QFETCH(QColor, tray);
     startSession(tray);
-    // Drawn at least at the readable contrast, as a glyph and not a speck.
+    // Drawn at least at the readable contrast, as a glyph and not a dot.
     const std::optional<SeenIcon> seen = waitForIcon([](const SeenIcon &icon) {
         return icon.contrast() >= contrast::readable && icon.share >= 0.15;
     });
