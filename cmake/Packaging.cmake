@@ -42,7 +42,8 @@ add_custom_target(ledeboard_package_files ALL
 install(TARGETS ledeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES src/app/desktop/ledeboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES src/app/desktop/ledeboard.svg
+# The application icon, and the monochrome tray icon that panels recolour to their foreground.
+install(FILES src/app/desktop/ledeboard.svg src/app/desktop/ledeboard-symbolic.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging}/io.github.ledeboard.Ledeboard.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -2,13 +2,14 @@
 
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
-#include "app/TrayIcon.h"
+#include "app/TrayIconTint.h"
 #include "app/TrayToolTip.h"
 #include "dashboard/DashboardController.h"
 #include "data/ChangeFollower.h"
 #include "data/LedeboardModel.h"
 #include "data/LibraryWatcher.h"
 #include "platform/desktop/PopoverPlacement.h"
+#include "platform/desktop/TrayColorsWatcher.h"
 #include "platform/desktop/TrayHostWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
@@ -125,7 +126,8 @@ void AppDelegate::createStatusItem() {
         connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
         connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
     }
-    m_statusItem = std::make_unique<QSystemTrayIcon>(trayIcon());
+    m_statusItem = std::make_unique<QSystemTrayIcon>();
+    m_tint = std::make_unique<TrayIconTint>(*m_statusItem, platform::systemTrayColorsWatcher());
     m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -19,6 +19,7 @@ class PopoverWindow;
 class QQuickView;
 class QSystemTrayIcon;
 class QWindow;
+class TrayIconTint;
 class TrayToolTip;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<TrayToolTip> m_toolTip;
+    std::unique_ptr<TrayIconTint> m_tint;
     std::unique_ptr<PopoverWindow> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;

@@ -1,45 +1,16 @@
 #include "platform/desktop/X11TrayHostWatcher.h"
 
-#include <QByteArray>
+#include "platform/desktop/X11Basics.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <cstdlib>
-#include <memory>
-
 namespace platform {
-namespace {
-
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-
-xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
-        nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// The screen number of the display the connection was opened on (":0.1" is screen 1).
-int screenNumber() {
-    char *host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen))
-        return 0;
-    std::free(host);
-    return screen;
-}
-
-} // namespace
 
 X11TrayHostWatcher::X11TrayHostWatcher(xcb_connection_t *connection, QObject *parent)
     : TrayHostWatcher(parent), m_connection(connection),
-      m_selection(
-          internAtom(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber()))),
-      m_manager(internAtom(connection, "MANAGER")) {
+      m_selection(x11::internAtom(connection, x11::traySelectionName())),
+      m_manager(x11::internAtom(connection, "MANAGER")) {
     // The GUI already selects structure notifications on the root window, which is how the
     // MANAGER messages reach this connection.
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -53,9 +24,8 @@ X11TrayHostWatcher::~X11TrayHostWatcher() {
 bool X11TrayHostWatcher::isHostPresent() const {
     if (m_selection == XCB_ATOM_NONE)
         return false;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> reply(
-        xcb_get_selection_owner_reply(m_connection,
-                                      xcb_get_selection_owner(m_connection, m_selection), nullptr));
+    const x11::Owned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     return reply && reply->owner != XCB_NONE;
 }
 
