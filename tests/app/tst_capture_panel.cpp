@@ -12,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScreen>
+#include <QtMath>
 #include <QTest>
 
 using testsupport::FakeBear;
@@ -364,6 +365,9 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
 // while the list is open and takes its own size back after a click on a row.
 void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     showAndWait();
+    // The window takes the form's height once the form is laid out.
+    const auto formHeight = [this] { return qCeil(root()->property("formHeight").toReal()); };
+    QTRY_COMPARE(panel()->height(), formHeight());
     const int closedHeight = panel()->height();
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     click(picker);
