@@ -1,6 +1,8 @@
 #include "app/CapturePanelWindow.h"
 
 #include <QKeyEvent>
+#include <QQuickItem>
+#include <QResizeEvent>
 
 CapturePanelWindow::CapturePanelWindow(QWindow *parent) : QQuickView(parent) {
     setFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -16,4 +18,19 @@ void CapturePanelWindow::keyPressEvent(QKeyEvent *event) {
     event->accept();
     if (onCancel)
         onCancel();
+}
+
+void CapturePanelWindow::resizeEvent(QResizeEvent *event) {
+    QQuickView::resizeEvent(event);
+    // The view follows its form's size by comparing it with the size the window has, not the one
+    // it asked for: when the form grows and shrinks back (the beat list opens and closes) before
+    // the first resize is answered, that late answer leaves the window at the grown size.
+    const QQuickItem *form = rootObject();
+    if (!form)
+        return;
+    const QSize wanted(int(form->width()), int(form->height()));
+    if (wanted.isEmpty() || wanted == event->size() || wanted == m_correction)
+        return;
+    m_correction = wanted;
+    resize(wanted);
 }

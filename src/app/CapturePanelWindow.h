@@ -17,4 +17,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The last size asked for after a late answer, so that a window manager that refuses it is
+    // asked once, not again at every resize.
+    QSize m_correction;
 };

@@ -12,7 +12,6 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScreen>
-#include <QtMath>
 #include <QTest>
 
 using testsupport::FakeBear;
@@ -366,7 +365,7 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
 void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     showAndWait();
     // The window takes the form's height once the form is laid out.
-    const auto formHeight = [this] { return qCeil(root()->property("formHeight").toReal()); };
+    const auto formHeight = [this] { return int(root()->property("formHeight").toReal()); };
     QTRY_COMPARE(panel()->height(), formHeight());
     const int closedHeight = panel()->height();
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
