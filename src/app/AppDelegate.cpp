@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CapturePanel.h"
+#include "app/PopoverRequests.h"
 #include "app/PopoverWindow.h"
 #include "app/TrayIcon.h"
 #include "app/TrayToolTip.h"
@@ -61,9 +62,12 @@ AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
     });
     // Transient: it goes when the capture panel opens as when either window does.
     connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
+    CapturePanel::shared().setEngine(&engine);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    CapturePanel::shared().setEngine(nullptr);
+}
 
 QQuickView *AppDelegate::popover() const {
     return m_popover.get();
@@ -124,8 +128,10 @@ void AppDelegate::trayHostAppeared() {
 void AppDelegate::createStatusItem() {
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
-        connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
-        connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
+        if (auto *requests = content->findChild<PopoverRequests *>())
+            connect(requests, &PopoverRequests::openWindowRequested, this,
+                    &AppDelegate::openDashboardWindow);
+        openSettingsOnRequest(*content);
     }
     m_statusItem = std::make_unique<QSystemTrayIcon>(trayIcon());
     m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
@@ -179,9 +185,8 @@ void AppDelegate::openDashboardWindow() {
     if (!m_dashboardWindow) {
         m_dashboardWindow = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
                                      {{QStringLiteral("settingsAvailable"), true}});
-        if (QQuickItem *dashboard = m_dashboardWindow->rootObject()) {
-            connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
-        }
+        if (QQuickItem *dashboard = m_dashboardWindow->rootObject())
+            openSettingsOnRequest(*dashboard);
         m_dashboardWindow->setFlags(dashboardWindowFlags);
         m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
@@ -195,6 +200,12 @@ void AppDelegate::openDashboardWindow() {
         });
     }
     bringToFront(*m_dashboardWindow);
+}
+
+void AppDelegate::openSettingsOnRequest(QObject &content) {
+    for (DashboardController *dashboard : content.findChildren<DashboardController *>())
+        connect(dashboard, &DashboardController::settingsRequested, this,
+                &AppDelegate::openSettingsWindow);
 }
 
 void AppDelegate::followWhileVisible(QWindow &window) {

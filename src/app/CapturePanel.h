@@ -6,13 +6,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
-class QQmlEngine;
 
-// The one capture panel of the run. The window is built on the first show() and then only
-// hidden and shown again, so the form keeps what was typed until a story is created.
+// The one capture panel of the run. The window is built on the first show() in the engine given
+// by setEngine() (the application's one engine) and then only hidden and shown again, so the
+// form keeps what was typed until a story is created.
 class CapturePanel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,8 +23,13 @@ public:
     static CapturePanel &shared();
     static CapturePanel *create(QQmlEngine *, QJSEngine *);
 
-    // Builds the panel on first use, centres it on its screen, brings it to the front and puts
-    // the keyboard focus in the slug field.
+    // The engine the window is built in. The window built in the engine given before goes; the
+    // owner of an engine sets another one (or none) before destroying it, and before the GUI
+    // application ends (the panel object itself lives until the process ends).
+    void setEngine(QQmlEngine *engine);
+
+    // Builds the panel on first use (never without an engine), centres it on its screen, brings it
+    // to the front and puts the keyboard focus in the slug field.
     Q_INVOKABLE void show();
     // show(), with the form filled in from the draft (CaptureForm::fill).
     void show(const NewStoryDraft &draft);
@@ -45,5 +51,6 @@ private:
     void focusSlugField();
 
     CaptureForm m_form;
+    QPointer<QQmlEngine> m_engine;
     QPointer<CapturePanelWindow> m_panel;
 };

@@ -152,6 +152,8 @@ signals:
     void derivedChanged();
     void shortcutsChanged();
     void newStoryFocusRequested();
+    // The settings button was pressed: the host opens the settings window.
+    void settingsRequested();
 
 private:
     void update();
