@@ -131,7 +131,7 @@ void AppDelegate::createStatusItem() {
         if (auto *requests = content->findChild<PopoverRequests *>())
             connect(requests, &PopoverRequests::openWindowRequested, this,
                     &AppDelegate::openDashboardWindow);
-        openSettingsOnRequest(*content);
+        answerDashboardRequests(*content);
     }
     m_statusItem = std::make_unique<QSystemTrayIcon>(trayIcon());
     m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
@@ -186,7 +186,7 @@ void AppDelegate::openDashboardWindow() {
         m_dashboardWindow = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
                                      {{QStringLiteral("settingsAvailable"), true}});
         if (QQuickItem *dashboard = m_dashboardWindow->rootObject())
-            openSettingsOnRequest(*dashboard);
+            answerDashboardRequests(*dashboard);
         m_dashboardWindow->setFlags(dashboardWindowFlags);
         m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
@@ -202,10 +202,13 @@ void AppDelegate::openDashboardWindow() {
     bringToFront(*m_dashboardWindow);
 }
 
-void AppDelegate::openSettingsOnRequest(QObject &content) {
-    for (DashboardController *dashboard : content.findChildren<DashboardController *>())
+void AppDelegate::answerDashboardRequests(QObject &content) {
+    for (DashboardController *dashboard : content.findChildren<DashboardController *>()) {
         connect(dashboard, &DashboardController::settingsRequested, this,
                 &AppDelegate::openSettingsWindow);
+        connect(dashboard, &DashboardController::newStoryRequested, this,
+                [] { CapturePanel::shared().show(); });
+    }
 }
 
 void AppDelegate::followWhileVisible(QWindow &window) {

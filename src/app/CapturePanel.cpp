@@ -1,6 +1,5 @@
 #include "app/CapturePanel.h"
 
-#include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -8,11 +7,6 @@
 CapturePanel &CapturePanel::shared() {
     static CapturePanel instance;
     return instance;
-}
-
-CapturePanel *CapturePanel::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
 }
 
 CapturePanelWindow *CapturePanel::panel() const {

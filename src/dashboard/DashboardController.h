@@ -154,6 +154,8 @@ signals:
     void newStoryFocusRequested();
     // The settings button was pressed: the host opens the settings window.
     void settingsRequested();
+    // The New Story button was pressed: the host shows the capture panel.
+    void newStoryRequested();
 
 private:
     void update();

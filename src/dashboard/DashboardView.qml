@@ -6,7 +6,7 @@ import Ledeboard.dashboard
 
 // The main screen: the header card over the story list or an access state. The host sets
 // `settingsAvailable` when it can open the settings window and handles the controller's
-// `settingsRequested`.
+// `settingsRequested` and `newStoryRequested`.
 Item {
     id: root
 
