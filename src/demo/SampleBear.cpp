@@ -6,6 +6,17 @@
 #include <QUrlQuery>
 
 namespace demo {
+namespace {
+
+// The title Bear gives a note: its first line without heading marks.
+QString titleFromText(const QString &text) {
+    QStringView firstLine = QStringView(text).left(text.indexOf(QLatin1Char('\n')));
+    while (firstLine.startsWith(QLatin1Char('#')))
+        firstLine = firstLine.mid(1);
+    return firstLine.trimmed().toString();
+}
+
+} // namespace
 
 SampleBear::SampleBear(QString databasePath, std::function<void(const QString &)> onOpenNote)
     : m_databasePath(std::move(databasePath)), m_onOpenNote(std::move(onOpenNote)) {}
@@ -38,13 +49,6 @@ bool SampleBear::handle(const QUrl &url) const {
         return table.replaceText(item("id"), text, now(), titleFromText(text));
     }
     return false;
-}
-
-QString SampleBear::titleFromText(const QString &text) {
-    QStringView firstLine = QStringView(text).left(text.indexOf(QLatin1Char('\n')));
-    while (firstLine.startsWith(QLatin1Char('#')))
-        firstLine = firstLine.mid(1);
-    return firstLine.trimmed().toString();
 }
 
 double SampleBear::now() const {

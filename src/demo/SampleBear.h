@@ -7,8 +7,8 @@
 
 namespace demo {
 
-// Stands in for Bear when Ledeboard runs on the sample library, and under the tests' recording
-// fake: carries out the program's bear://x-callback-url requests on a library the way Bear does.
+// Stands in for Bear wherever Bear is not there (the sample library, the tests): carries out
+// the program's bear://x-callback-url requests on a library of our own the way Bear does.
 // "/add-text" with "replace_all" rewrites a live note, its title and its modification date,
 // "/create" adds a note, and "/open-note" calls `onOpenNote` with the note's identifier. Bear
 // titles a note after its first line, without the heading marks.
@@ -22,9 +22,6 @@ public:
     // Where the modification dates of Bear's changes come from, in seconds since 2001-01-01
     // UTC; the current time unless set.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
-
-    // The title Bear gives a note: its first line without heading marks.
-    static QString titleFromText(const QString &text);
 
 private:
     double now() const;
