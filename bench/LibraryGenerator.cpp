@@ -1,13 +1,9 @@
 #include "LibraryGenerator.h"
 
-#include "data/BearSchema.h"
+#include "demo/BearNotesTable.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -17,14 +13,6 @@
 
 namespace bench {
 namespace {
-
-constexpr const char *insertNote =
-    "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZENCRYPTED, ZHASFILES, ZHASIMAGES, "
-    "ZHASSOURCECODE, ZLOCKED, ZORDER, ZPERMANENTLYDELETED, ZPINNED, ZSHOWNINTODAYWIDGET, "
-    "ZSKIPSYNC, ZTODOCOMPLETED, ZTODOINCOMPLETED, ZTRASHED, ZVERSION, ZCREATIONDATE, "
-    "ZMODIFICATIONDATE, ZORDERDATE, ZLASTEDITINGDEVICE, ZSUBTITLE, ZTEXT, ZTITLE, "
-    "ZUNIQUEIDENTIFIER) VALUES (5, 4, ?1, 0, 0, 0, 0, 0, 0, 0, ?2, 0, 0, 0, 0, ?3, 3, ?4, ?5, ?5, "
-    "'MacBook', substr(?6, 1, 120), ?6, ?7, ?8)";
 
 constexpr std::array words{
     "the",       "minister",  "said",      "vote",      "parliament", "budget",    "government",
@@ -141,10 +129,6 @@ private:
     std::mt19937_64 m_random;
 };
 
-bool execute(sqlite3 *db, const char *sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 qint64 fileSize(const QString &path) {
     const QFileInfo info(path);
     return info.exists() ? info.size() : 0;
@@ -154,59 +138,40 @@ qint64 fileSize(const QString &path) {
 
 GeneratedLibrary generateLibrary(const QString &path, const LibraryShape &shape) {
     GeneratedLibrary result;
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return result;
-    }
-    // Like Bear: WAL mode; the last rows written stay in the -wal file because this connection
-    // neither checkpoints automatically nor on close.
-    int noCheckpointOnClose = 0;
-    bool ok = execute(db, "PRAGMA journal_mode=WAL") && execute(db, BearSchema::createTables) &&
-              sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &noCheckpointOnClose) ==
-                  SQLITE_OK;
-    sqlite3_stmt *insert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, insertNote, -1, &insert, nullptr) == SQLITE_OK;
-
-    NoteWriter writer(shape.seed);
-    const int inWal = std::max(1, shape.notes / 100);
-    ok = ok && execute(db, "BEGIN");
-    for (int i = 0; ok && i < shape.notes; ++i) {
-        if (i == shape.notes - inWal) {
-            ok = execute(db, "COMMIT") && execute(db, "PRAGMA wal_checkpoint(TRUNCATE)") &&
-                 execute(db, "PRAGMA wal_autocheckpoint=0") && execute(db, "BEGIN");
-            if (!ok)
-                break;
+    // Like Bear: WAL mode; the last rows written stay in the -wal file because the writer
+    // neither checkpoints automatically nor on closing.
+    bool ok = false;
+    {
+        demo::BearNotesTable table(path, demo::BearNotesTable::Journal::wal);
+        NoteWriter writer(shape.seed);
+        const int inWal = std::max(1, shape.notes / 100);
+        ok = table.begin();
+        for (int i = 0; ok && i < shape.notes; ++i) {
+            if (i == shape.notes - inWal) {
+                ok = table.commit() && table.checkpoint() && table.begin();
+                if (!ok)
+                    break;
+            }
+            const bool story = writer.chance(0.6);
+            const bool trashed = writer.chance(0.03);
+            const bool archived = !trashed && writer.chance(0.05);
+            const QByteArray title = writer.title();
+            const QByteArray text = writer.text(title, story);
+            const double modified = writer.modified();
+            demo::BearNoteRow row{.id = demo::BearNotesTable::newNoteId(),
+                                  .title = QString::fromUtf8(title),
+                                  .text = QString::fromUtf8(text),
+                                  .modified = modified,
+                                  .trashed = trashed,
+                                  .archived = archived};
+            row.pinned = writer.chance(0.02);
+            row.created = modified - writer.below(86400 * 30);
+            ok = table.insertNote(row) >= 0;
+            if (story && !trashed && !archived)
+                ++result.stories;
         }
-        const bool story = writer.chance(0.6);
-        const bool trashed = writer.chance(0.03);
-        const bool archived = !trashed && writer.chance(0.05);
-        const QByteArray title = writer.title();
-        const QByteArray text = writer.text(title, story);
-        const double modified = writer.modified();
-        const QByteArray id =
-            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
-        sqlite3_bind_int(insert, 1, archived);
-        sqlite3_bind_int(insert, 2, writer.chance(0.02));
-        sqlite3_bind_int(insert, 3, trashed);
-        sqlite3_bind_double(insert, 4, modified - writer.below(86400 * 30));
-        sqlite3_bind_double(insert, 5, modified);
-        sqlite3_bind_text(insert, 6, text.constData(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 7, title.constData(), static_cast<int>(title.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 8, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-        if (story && !trashed && !archived)
-            ++result.stories;
+        ok = ok && table.commit();
     }
-    ok = ok && execute(db, "COMMIT");
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
 
     result.ok = ok;
     result.bytes = fileSize(path) + fileSize(path + QStringLiteral("-wal")) +

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/CapturePanel.h"
+#include "app/PopoverRequests.h"
 #include "app/PopoverWindow.h"
 #include "app/TrayIconTint.h"
 #include "app/TrayToolTip.h"
@@ -60,9 +61,12 @@ AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
             [this] { m_popoverDismissed.start(); });
     // Transient: it goes when the capture panel opens as when either window does.
     connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
+    CapturePanel::shared().setEngine(&engine);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    CapturePanel::shared().setEngine(nullptr);
+}
 
 QQuickView *AppDelegate::popover() const {
     return m_popover.get();
@@ -123,8 +127,10 @@ void AppDelegate::trayHostAppeared() {
 void AppDelegate::createStatusItem() {
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
-        connect(content, SIGNAL(openWindowRequested()), this, SLOT(openDashboardWindow()));
-        connect(content, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
+        if (auto *requests = content->findChild<PopoverRequests *>())
+            connect(requests, &PopoverRequests::openWindowRequested, this,
+                    &AppDelegate::openDashboardWindow);
+        answerDashboardRequests(*content);
     }
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     m_tint = std::make_unique<TrayIconTint>(*m_statusItem, platform::systemTrayColorsWatcher());
@@ -179,9 +185,8 @@ void AppDelegate::openDashboardWindow() {
     if (!m_dashboardWindow) {
         m_dashboardWindow = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
                                      {{QStringLiteral("settingsAvailable"), true}});
-        if (QQuickItem *dashboard = m_dashboardWindow->rootObject()) {
-            connect(dashboard, SIGNAL(settingsRequested()), this, SLOT(openSettingsWindow()));
-        }
+        if (QQuickItem *dashboard = m_dashboardWindow->rootObject())
+            answerDashboardRequests(*dashboard);
         m_dashboardWindow->setFlags(dashboardWindowFlags);
         m_dashboardWindow->setTitle(QStringLiteral("Ledeboard"));
         m_dashboardWindow->setMinimumSize(dashboardMinimumSize);
@@ -195,6 +200,15 @@ void AppDelegate::openDashboardWindow() {
         });
     }
     bringToFront(*m_dashboardWindow);
+}
+
+void AppDelegate::answerDashboardRequests(QObject &content) {
+    for (DashboardController *dashboard : content.findChildren<DashboardController *>()) {
+        connect(dashboard, &DashboardController::settingsRequested, this,
+                &AppDelegate::openSettingsWindow);
+        connect(dashboard, &DashboardController::newStoryRequested, this,
+                [] { CapturePanel::shared().show(); });
+    }
 }
 
 void AppDelegate::followWhileVisible(QWindow &window) {

@@ -52,6 +52,8 @@ private:
     // `pointer`: where the click on the icon was, when the popover is opened by one.
     void togglePopoverAt(std::optional<QPoint> pointer);
     void showPopover(std::optional<QPoint> pointer);
+    // Opens the settings window or the capture panel when a dashboard inside `content` asks.
+    void answerDashboardRequests(QObject &content);
     // Follows Bear's changes while `window` is on screen.
     void followWhileVisible(QWindow &window);
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,

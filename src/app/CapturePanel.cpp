@@ -1,29 +1,12 @@
 #include "app/CapturePanel.h"
 
-#include <QCoreApplication>
-#include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
 
-namespace {
-
-// The window must go while the GUI application still exists; the panel object itself lives
-// until the process ends.
-void destroyPanelWindow() {
-    delete CapturePanel::shared().panel();
-}
-
-} // namespace
-
 CapturePanel &CapturePanel::shared() {
     static CapturePanel instance;
     return instance;
-}
-
-CapturePanel *CapturePanel::create(QQmlEngine *, QJSEngine *) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
 }
 
 CapturePanelWindow *CapturePanel::panel() const {
@@ -34,10 +17,18 @@ CaptureForm &CapturePanel::form() {
     return m_form;
 }
 
+void CapturePanel::setEngine(QQmlEngine *engine) {
+    if (engine == m_engine)
+        return;
+    delete m_panel;
+    m_engine = engine;
+}
+
 void CapturePanel::show() {
     if (!m_panel) {
+        if (!m_engine)
+            return;
         build();
-        qAddPostRoutine(destroyPanelWindow);
     }
     centre();
     m_panel->show();
@@ -58,7 +49,7 @@ void CapturePanel::close() {
 }
 
 void CapturePanel::build() {
-    m_panel = new CapturePanelWindow;
+    m_panel = new CapturePanelWindow(m_engine);
     QPointer<CapturePanel> self(this);
     m_panel->onCancel = [self] {
         if (self)
@@ -66,7 +57,6 @@ void CapturePanel::build() {
     };
     connect(&m_form, &CaptureForm::closeRequested, this, &CapturePanel::close,
             Qt::UniqueConnection);
-    m_panel->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_panel->setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&m_form)}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/CapturePanelView.qml")));
 }

@@ -4,7 +4,8 @@
 #include <QQuickItem>
 #include <QResizeEvent>
 
-CapturePanelWindow::CapturePanelWindow(QWindow *parent) : QQuickView(parent) {
+CapturePanelWindow::CapturePanelWindow(QQmlEngine *engine, QWindow *parent)
+    : QQuickView(engine, parent) {
     setFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
              Qt::CustomizeWindowHint);
     setTitle(QStringLiteral("New Story"));

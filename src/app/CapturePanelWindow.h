@@ -11,7 +11,8 @@ class CapturePanelWindow : public QQuickView {
     Q_OBJECT
 
 public:
-    explicit CapturePanelWindow(QWindow *parent = nullptr);
+    // Built in `engine`, which must outlive the window.
+    explicit CapturePanelWindow(QQmlEngine *engine, QWindow *parent = nullptr);
 
     std::function<void()> onCancel;
 

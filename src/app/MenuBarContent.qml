@@ -7,16 +7,18 @@ import Ledeboard.dashboard
 import Ledeboard.app
 
 // What the tray popover shows, fixed at 420 × 640: the dashboard over a divider and a bottom
-// bar with "Open in Window" and the quit button. The host opens the windows on the two signals.
+// bar with "Open in Window" and the quit button. The host opens the windows on the requests of
+// `requests` and of the dashboard's controller.
 Rectangle {
     id: content
-
-    signal openWindowRequested
-    signal settingsRequested
 
     width: 420
     height: 640
     color: SystemColors.popoverBackground
+
+    PopoverRequests {
+        id: requests
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -26,7 +28,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             settingsAvailable: true
-            onSettingsRequested: content.settingsRequested()
         }
 
         Rectangle {
@@ -49,7 +50,7 @@ Rectangle {
                 objectName: "openInWindow"
                 text: "Open in Window"
                 focusPolicy: Qt.NoFocus
-                onClicked: content.openWindowRequested()
+                onClicked: requests.openWindowRequested()
 
                 contentItem: Row {
                     spacing: 5

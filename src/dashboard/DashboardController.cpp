@@ -1,11 +1,11 @@
 #include "dashboard/DashboardController.h"
 
 #include "bear/BearService.h"
-#include "dashboard/ShortcutBinding.h"
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "data/UnicodeText.h"
 #include "platform/FolderView.h"
+#include "shortcuts/ShortcutKeys.h"
 #include "shortcuts/ShortcutsStore.h"
 
 #include <QClipboard>
@@ -198,7 +198,8 @@ QVariantList DashboardController::beatMenuItems() const {
 }
 
 QString DashboardController::shortcutText(HotkeyAction action) const {
-    return applyShortcut(m_shortcuts.hotkey(action)).toString(QKeySequence::PortableText);
+    return shortcutkeys::keySequence(m_shortcuts.hotkey(action))
+        .toString(QKeySequence::PortableText);
 }
 
 QString DashboardController::newStoryShortcut() const {

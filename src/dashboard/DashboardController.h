@@ -152,6 +152,10 @@ signals:
     void derivedChanged();
     void shortcutsChanged();
     void newStoryFocusRequested();
+    // The settings button was pressed: the host opens the settings window.
+    void settingsRequested();
+    // The New Story button was pressed: the host shows the capture panel.
+    void newStoryRequested();
 
 private:
     void update();

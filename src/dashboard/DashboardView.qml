@@ -5,14 +5,13 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The main screen: the header card over the story list or an access state. The host sets
-// `settingsAvailable` when it can open the settings window and handles `settingsRequested`.
+// `settingsAvailable` when it can open the settings window and handles the controller's
+// `settingsRequested` and `newStoryRequested`.
 Item {
     id: root
 
     property bool settingsAvailable: false
     readonly property DashboardController controller: dashboard
-
-    signal settingsRequested
 
     implicitWidth: 420
     implicitHeight: 640
@@ -82,7 +81,7 @@ Item {
             Layout.bottomMargin: 8
             controller: dashboard
             settingsAvailable: root.settingsAvailable
-            onSettingsRequested: root.settingsRequested()
+            onSettingsRequested: dashboard.settingsRequested()
         }
 
         ReadFailureLine {

@@ -43,7 +43,7 @@ Item {
             objectName: "newStoryButton"
             symbol: "plus"
             tooltip: "New Story"
-            onClicked: CapturePanel.show()
+            onClicked: capsule.controller.newStoryRequested()
             Shortcut {
                 sequence: capsule.controller.newStoryShortcut
                 context: Qt.WindowShortcut

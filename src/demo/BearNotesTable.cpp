@@ -3,6 +3,7 @@
 #include "data/BearSchema.h"
 #include "data/StoryNote.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -11,83 +12,135 @@
 namespace demo {
 namespace {
 
-void bindText(sqlite3_stmt *statement, int index, const QString &text) {
-    const QByteArray utf8 = text.toUtf8();
+constexpr const char *insertSql =
+    "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZENCRYPTED, ZHASFILES, ZHASIMAGES, "
+    "ZHASSOURCECODE, ZLOCKED, ZORDER, ZPERMANENTLYDELETED, ZPINNED, ZSHOWNINTODAYWIDGET, "
+    "ZSKIPSYNC, ZTODOCOMPLETED, ZTODOINCOMPLETED, ZTRASHED, ZVERSION, ZCREATIONDATE, "
+    "ZMODIFICATIONDATE, ZORDERDATE, ZLASTEDITINGDEVICE, ZSUBTITLE, ZTEXT, ZTITLE, "
+    "ZUNIQUEIDENTIFIER) VALUES (5, 4, ?1, 0, 0, 0, 0, 0, 0, 0, ?2, 0, 0, 0, 0, ?3, 3, ?4, ?5, ?5, "
+    "'MacBook', substr(?6, 1, 120), ?6, ?7, ?8)";
+
+void bindText(sqlite3_stmt *statement, int index, const std::optional<QString> &text) {
+    if (!text) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    const QByteArray utf8 = text->toUtf8();
     sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindDate(sqlite3_stmt *statement, int index, const std::optional<double> &seconds) {
+    if (seconds)
+        sqlite3_bind_double(statement, index, *seconds);
+    else
+        sqlite3_bind_null(statement, index);
 }
 
 } // namespace
 
-BearNotesTable::BearNotesTable(const QString &path) {
+BearNotesTable::BearNotesTable(const QString &path) : m_path(path) {
     const bool isNew = !QFileInfo::exists(path);
     const QByteArray file = path.toUtf8();
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
-        (isNew &&
-         sqlite3_exec(m_db, BearSchema::createTables, nullptr, nullptr, nullptr) != SQLITE_OK)) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        (isNew && !execute(BearSchema::createTables)))
+        closeConnection();
+}
+
+BearNotesTable::BearNotesTable(const QString &path, Journal journal) : m_path(path) {
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        closeConnection();
+        return;
     }
+    int noCheckpointOnClose = 0;
+    const bool wal = journal == Journal::wal;
+    const bool ready =
+        (!wal || (execute("PRAGMA journal_mode=WAL") && execute("PRAGMA wal_autocheckpoint=0") &&
+                  sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
+                                    &noCheckpointOnClose) == SQLITE_OK)) &&
+        execute(BearSchema::createTables);
+    if (!ready)
+        closeConnection();
 }
 
 BearNotesTable::~BearNotesTable() {
     sqlite3_close(m_db);
 }
 
+void BearNotesTable::closeConnection() {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool BearNotesTable::execute(const char *sql) {
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool BearNotesTable::begin() {
-    return m_db && sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return execute("BEGIN;");
 }
 
 bool BearNotesTable::commit() {
-    return m_db && sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return execute("COMMIT;");
 }
 
-QString BearNotesTable::insertNote(const Note &note) {
+qint64 BearNotesTable::insertNote(const BearNoteRow &row) {
     if (!m_db)
-        return {};
+        return -1;
     sqlite3_stmt *statement = nullptr;
-    const char *sql = "INSERT INTO ZSFNOTE (Z_ENT, Z_OPT, ZARCHIVED, ZENCRYPTED, ZPINNED, "
-                      "ZTRASHED, ZCREATIONDATE, ZMODIFICATIONDATE, ZTEXT, ZTITLE, "
-                      "ZUNIQUEIDENTIFIER) VALUES (5, 1, ?, 0, 0, ?, ?, ?, ?, ?, ?);";
-    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        return {};
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const double seconds = bearSeconds(note.modified);
-    sqlite3_bind_int(statement, 1, note.archived ? 1 : 0);
-    sqlite3_bind_int(statement, 2, note.trashed ? 1 : 0);
-    sqlite3_bind_double(statement, 3, seconds);
-    sqlite3_bind_double(statement, 4, seconds);
-    bindText(statement, 5, note.text);
-    bindText(statement, 6, note.title);
-    bindText(statement, 7, id);
+    if (sqlite3_prepare_v2(m_db, insertSql, -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_bind_int(statement, 1, row.archived);
+    sqlite3_bind_int(statement, 2, row.pinned);
+    sqlite3_bind_int(statement, 3, row.trashed);
+    bindDate(statement, 4, row.created ? row.created : row.modified);
+    bindDate(statement, 5, row.modified);
+    bindText(statement, 6, row.text);
+    bindText(statement, 7, row.title);
+    bindText(statement, 8, row.id);
     const bool inserted = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
-    return inserted ? id : QString();
+    return inserted ? sqlite3_last_insert_rowid(m_db) : -1;
 }
 
-bool BearNotesTable::replaceText(const QString &id, const QString &text,
-                                 const QDateTime &modified) {
+bool BearNotesTable::replaceText(const QString &id, const QString &text, double modified,
+                                 const std::optional<QString> &title) {
     if (!m_db)
         return false;
     sqlite3_stmt *statement = nullptr;
-    const char *sql = "UPDATE ZSFNOTE SET ZTEXT = ?, ZTITLE = ?, ZMODIFICATIONDATE = ?, "
-                      "Z_OPT = Z_OPT + 1 WHERE ZUNIQUEIDENTIFIER = ? AND ZTRASHED = 0;";
+    const char *sql = "UPDATE ZSFNOTE SET ZTEXT = ?1, ZTITLE = coalesce(?2, ZTITLE), "
+                      "ZMODIFICATIONDATE = ?3, Z_OPT = Z_OPT + 1 "
+                      "WHERE ZUNIQUEIDENTIFIER = ?4 AND ZTRASHED = 0;";
     if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
         return false;
     bindText(statement, 1, text);
-    bindText(statement, 2, titleFromText(text));
-    sqlite3_bind_double(statement, 3, bearSeconds(modified));
+    bindText(statement, 2, title);
+    sqlite3_bind_double(statement, 3, modified);
     bindText(statement, 4, id);
     const bool updated = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(m_db) > 0;
     sqlite3_finalize(statement);
     return updated;
 }
 
-QString BearNotesTable::titleFromText(const QString &text) {
-    QStringView firstLine = QStringView(text).left(text.indexOf(QLatin1Char('\n')));
-    while (firstLine.startsWith(QLatin1Char('#')))
-        firstLine = firstLine.mid(1);
-    return firstLine.trimmed().toString();
+bool BearNotesTable::checkpoint() {
+    return execute("PRAGMA wal_checkpoint(TRUNCATE);");
+}
+
+void BearNotesTable::close() {
+    if (!m_db)
+        return;
+    // Closing now checkpoints as well, and the last connection to close removes the -wal file.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    checkpoint();
+    closeConnection();
+}
+
+QString BearNotesTable::newNoteId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 double BearNotesTable::bearSeconds(const QDateTime &time) {

@@ -100,31 +100,40 @@ QString storyText(const SampleStory &story, const QDateTime &created) {
     return text;
 }
 
+// A live note with a new identifier.
+BearNoteRow sampleNote(const QString &title, const QString &text, const QDateTime &modified) {
+    return {.id = BearNotesTable::newNoteId(),
+            .title = title,
+            .text = text,
+            .modified = BearNotesTable::bearSeconds(modified)};
+}
+
 bool writeSampleNotes(const QString &path) {
-    BearNotesTable table(path);
+    BearNotesTable table(path, BearNotesTable::Journal::rollback);
     if (!table.begin())
         return false;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const SampleStory &story : samples) {
         const QDateTime modified = now.addSecs(qint64(-story.hoursAgo * 3600));
-        table.insertNote({.title = QString::fromUtf8(story.heading),
-                          .text = storyText(story, modified.toLocalTime()),
-                          .modified = modified});
+        table.insertNote(sampleNote(QString::fromUtf8(story.heading),
+                                    storyText(story, modified.toLocalTime()), modified));
     }
-    table.insertNote({.title = QStringLiteral("Story Slug"),
-                      .text = QStringLiteral("# Story Slug\n\n**Date:**\n**Status:**\n"
-                                             "**Beat:**\n\n"
-                                             "## Story Idea\n\n\n## Reporting Notes\n\n\n"
-                                             "## Sources & Contacts\n* [ ]\n\n## Links"),
-                      .modified = now.addDays(-30)});
-    table.insertNote({.title = QStringLiteral("Spiked: the pier fire"),
-                      .text = QStringLiteral("# Spiked: the pier fire\n#stories/in-progress"),
-                      .modified = now.addDays(-2),
-                      .trashed = true});
-    table.insertNote({.title = QStringLiteral("Old: election night rota"),
-                      .text = QStringLiteral("# Old: election night rota\n#stories/completed"),
-                      .modified = now.addDays(-400),
-                      .archived = true});
+    table.insertNote(sampleNote(QStringLiteral("Story Slug"),
+                                QStringLiteral("# Story Slug\n\n**Date:**\n**Status:**\n"
+                                               "**Beat:**\n\n"
+                                               "## Story Idea\n\n\n## Reporting Notes\n\n\n"
+                                               "## Sources & Contacts\n* [ ]\n\n## Links"),
+                                now.addDays(-30)));
+    BearNoteRow spiked = sampleNote(QStringLiteral("Spiked: the pier fire"),
+                                    QStringLiteral("# Spiked: the pier fire\n#stories/in-progress"),
+                                    now.addDays(-2));
+    spiked.trashed = 1;
+    table.insertNote(spiked);
+    BearNoteRow old = sampleNote(QStringLiteral("Old: election night rota"),
+                                 QStringLiteral("# Old: election night rota\n#stories/completed"),
+                                 now.addDays(-400));
+    old.archived = 1;
+    table.insertNote(old);
     return table.commit();
 }
 

@@ -69,20 +69,24 @@ std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
     return hotkey;
 }
 
+QKeySequence keySequence(const Hotkey &hotkey) {
+    const int qtKey = qtKeyOf(hotkey.key);
+    if (qtKey == 0)
+        return {};
+    return QKeySequence(QKeyCombination(modifiersOf(hotkey), Qt::Key(qtKey)));
+}
+
 namespace {
 
 QString qtNativeText(const Hotkey &hotkey) {
-    const int qtKey = qtKeyOf(hotkey.key);
-    const Qt::KeyboardModifiers modifiers = modifiersOf(hotkey);
-    if (qtKey == 0) {
-        // Only modifiers: Qt names them with a trailing "+", which reads as an unfinished text.
-        QString text = QKeySequence(modifiers.toInt()).toString(QKeySequence::NativeText);
-        if (text.endsWith(QLatin1Char('+')))
-            text.chop(1);
-        return text;
-    }
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(qtKey)))
-        .toString(QKeySequence::NativeText);
+    const QKeySequence sequence = keySequence(hotkey);
+    if (!sequence.isEmpty())
+        return sequence.toString(QKeySequence::NativeText);
+    // Only modifiers: Qt names them with a trailing "+", which reads as an unfinished text.
+    QString text = QKeySequence(modifiersOf(hotkey).toInt()).toString(QKeySequence::NativeText);
+    if (text.endsWith(QLatin1Char('+')))
+        text.chop(1);
+    return text;
 }
 
 // Qt calls the Meta modifier "Meta" and puts it first; on a PC keyboard that key is Super (the

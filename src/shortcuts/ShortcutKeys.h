@@ -2,6 +2,7 @@
 
 #include "shortcuts/Hotkey.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <Qt>
 
@@ -17,6 +18,12 @@ namespace shortcutkeys {
 // Return). No combination when the press produced no character or a white-space one.
 std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
                                          Qt::KeyboardModifiers modifiers);
+
+// The shortcut a control gets for a combination: the key of its first character (its upper-case
+// form, as Qt names character keys; "\x7f" is Delete) with Ctrl for `command`, Alt for
+// `option`, Meta (Super) for `control` and Shift for `shift`. A combination without a key gives
+// an empty sequence: the control gets no shortcut.
+QKeySequence keySequence(const Hotkey &hotkey);
 
 // The combination in the platform's own words, e.g. "Ctrl+Alt+N", "Super+Shift+K".
 QString nativeText(const Hotkey &hotkey);

@@ -59,19 +59,3 @@ void ShortcutsStore::load() {
     }
     emit hotkeysChanged();
 }
-
-Hotkey ShortcutsStore::hotkeyFor(const QString &action) const {
-    if (const auto known = fromRawValue<HotkeyAction>(action))
-        return hotkey(*known);
-    return m_hotkeys.value(action);
-}
-
-void ShortcutsStore::setHotkeyFor(const QString &action, const Hotkey &hotkey) {
-    if (const auto known = fromRawValue<HotkeyAction>(action))
-        setHotkey(hotkey, *known);
-}
-
-void ShortcutsStore::resetToDefaultFor(const QString &action) {
-    if (const auto known = fromRawValue<HotkeyAction>(action))
-        resetToDefault(*known);
-}

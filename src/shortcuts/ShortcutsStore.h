@@ -34,11 +34,6 @@ public:
     void save();
     void load();
 
-    // For QML: the same operations keyed by the action's raw value.
-    Q_INVOKABLE Hotkey hotkeyFor(const QString &action) const;
-    Q_INVOKABLE void setHotkeyFor(const QString &action, const Hotkey &hotkey);
-    Q_INVOKABLE void resetToDefaultFor(const QString &action);
-
 signals:
     void hotkeysChanged();
 

@@ -173,6 +173,29 @@ private slots:
         QCOMPARE(dismissed.size(), 2);
     }
 
+    // The dashboard window's toolbar asks the application: New Story shows the capture panel,
+    // Settings opens the settings window.
+    void theDashboardWindowsToolbarOpensThePanelAndTheSettings() {
+        m_delegate->openDashboardWindow();
+        QQuickView *dashboard = m_delegate->dashboardWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(dashboard));
+        const auto click = [dashboard](const char *name) {
+            QQuickItem *button = testsupport::findItem(dashboard->contentItem(), name);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(
+                dashboard, Qt::LeftButton, {},
+                button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+        };
+        click("newStoryButton");
+        QVERIFY(CapturePanel::shared().panel());
+        QTRY_VERIFY(CapturePanel::shared().panel()->isVisible());
+        CapturePanel::shared().close();
+        QVERIFY(!m_delegate->settingsWindow());
+        click("settingsButton");
+        QVERIFY(m_delegate->settingsWindow());
+        QTRY_VERIFY(m_delegate->settingsWindow()->isVisible());
+    }
+
     void openingTheCapturePanelClosesThePopover() {
         QQuickView *popover = m_delegate->popover();
         popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));

@@ -9,10 +9,13 @@
 #include "support/QuickItems.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
+
+#include <memory>
 
 using testsupport::FakeBear;
 
@@ -50,6 +53,8 @@ class CapturePanelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -78,7 +83,20 @@ private:
     void chooseBeat(const QString &label);
 
     FakeBear *m_bear = nullptr;
+    std::unique_ptr<QQmlEngine> m_engine;
 };
+
+// The panel is built in the engine of the application, here this test's one engine.
+void CapturePanelTest::initTestCase() {
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    CapturePanel::shared().setEngine(m_engine.get());
+}
+
+void CapturePanelTest::cleanupTestCase() {
+    CapturePanel::shared().setEngine(nullptr);
+    m_engine.reset();
+}
 
 void CapturePanelTest::init() {
     m_bear = new FakeBear(nullptr, this);

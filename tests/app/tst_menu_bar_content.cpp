@@ -1,6 +1,8 @@
 // The tray popover's content as a person uses it: the dashboard over the bottom bar, whose
 // buttons open the window and quit, and the dashboard's settings button.
 
+#include "app/PopoverRequests.h"
+#include "dashboard/DashboardController.h"
 #include "settings/AppSettings.h"
 #include "ui/Contrast.h"
 
@@ -99,8 +101,10 @@ void MenuBarContentTest::buttonsRaiseTheirRequests() {
     QFETCH(bool, quit);
 
     QObject *content = m_view->rootObject();
-    QSignalSpy openWindowSpy(content, SIGNAL(openWindowRequested()));
-    QSignalSpy settingsSpy(content, SIGNAL(settingsRequested()));
+    QSignalSpy openWindowSpy(content->findChild<PopoverRequests *>(),
+                             &PopoverRequests::openWindowRequested);
+    QSignalSpy settingsSpy(content->findChild<DashboardController *>(),
+                           &DashboardController::settingsRequested);
     QSignalSpy quitSpy(m_view->engine(), &QQmlEngine::quit);
     click(item(button));
     QCOMPARE(openWindowSpy.size(), openWindow ? 1 : 0);

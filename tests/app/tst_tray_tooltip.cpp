@@ -56,10 +56,11 @@ private slots:
     void followsEveryRead() {
         QDir().mkpath(QFileInfo(BearLibrary::defaultPath()).path());
         auto library = std::make_unique<BearLibrary>();
-        library->addNote(note("P1", "Budget vote", "#stories/in-progress #beats/uk-politics", 600));
-        library->addNote(note("P2", "Royal tour", "#stories/in-progress", 500));
-        library->addNote(note("N1", "Defence review", "#stories/not-started", 400));
-        library->addNote(note("C1", "Election night", "#stories/completed", 300));
+        library->insertNote(
+            note("P1", "Budget vote", "#stories/in-progress #beats/uk-politics", 600));
+        library->insertNote(note("P2", "Royal tour", "#stories/in-progress", 500));
+        library->insertNote(note("N1", "Defence review", "#stories/not-started", 400));
+        library->insertNote(note("C1", "Election night", "#stories/completed", 300));
         library->close();
 
         LedeboardModel model;
@@ -73,8 +74,8 @@ private slots:
         QCOMPARE(icon.toolTip(), "Ledeboard — 2 in progress, 1 not started");
 
         library = std::make_unique<BearLibrary>();
-        library->addNote(note("N1", "Defence review", "#stories/not-started", 400));
-        library->addNote(note("N2", "Flood defences", "#stories/not-started", 700));
+        library->insertNote(note("N1", "Defence review", "#stories/not-started", 400));
+        library->insertNote(note("N2", "Flood defences", "#stories/not-started", 700));
         library->close();
         model.refresh();
         QCOMPARE(icon.toolTip(), "Ledeboard — 0 in progress, 2 not started");

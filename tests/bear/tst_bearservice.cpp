@@ -133,7 +133,7 @@ private slots:
         QFETCH(Status, to);
         QFETCH(QByteArray, expected);
         BearLibrary library;
-        library.addNote(note("NOTE-1", "Vote", stored, 1));
+        library.insertNote(note("NOTE-1", "Vote", stored, 1));
         FakeBear bear;
         BearService::changeStatus(story("NOTE-1", inMemory, from), to);
         QCOMPARE(bear.encodedUrls(),
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, sent);
         BearLibrary library;
-        library.addNote(note("NOTE-1", "Vote", "", 1));
+        library.insertNote(note("NOTE-1", "Vote", "", 1));
         QVERIFY(library.setTextBytes("NOTE-1", bytes));
         FakeBear bear;
         BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
@@ -178,7 +178,7 @@ private slots:
         QFETCH(bool, libraryExists);
         std::optional<BearLibrary> library;
         if (libraryExists)
-            library.emplace().addNote(note("OTHER", "x", "#stories/in-progress", 1));
+            library.emplace().insertNote(note("OTHER", "x", "#stories/in-progress", 1));
         FakeBear bear;
         BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
                                   Status::completed);
@@ -208,7 +208,7 @@ private slots:
     // The user's "Story Slug" note is the template.
     void createStoryFromTheUsersTemplate() {
         BearLibrary library;
-        library.addNote(note("T", "Story Slug", "### Story Slug\nBody #tag", 5));
+        library.insertNote(note("T", "Story Slug", "### Story Slug\nBody #tag", 5));
         FakeBear bear(&library);
         BearService::createStory("Budget vote", Status::inProgress, std::nullopt);
         QCOMPARE(bear.requests().size(), 1);
@@ -219,7 +219,7 @@ private slots:
     // Bear files the new story, and the next refresh lists it.
     void createdStoryShowsUpAfterRefresh() {
         BearLibrary library;
-        library.addNote(note("T", "Story Slug", "# Story Slug\n**Status:**\n**Beat:**", 5));
+        library.insertNote(note("T", "Story Slug", "# Story Slug\n**Status:**\n**Beat:**", 5));
         FakeBear bear(&library);
         BearService::createStory("", Status::completed, QString("arts"));
         LedeboardModel model;

@@ -34,35 +34,36 @@ QString libraryPath(const QString &name) {
 // Five live stories (newest first: E-5, B-2, D-4, A-1, C-3) and notes that are no stories: a
 // plain note, a trashed story, an archived story and one without an identifier.
 void writeNewsroom(BearLibrary &library) {
-    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
-                         QStringLiteral("# Budget vote\n**Status:** #stories/in-progress\n"
-                                        "**Beat:** #beats/uk-politics\nThe chancellor speaks."),
-                         700000000.0));
-    library.addNote(note(QStringLiteral("B-2"), QStringLiteral("Café Zürich – talks"),
-                         QStringLiteral("#stories/completed #beats/europe\nSwiss talks."),
-                         700000100.5));
-    library.addNote(note(QStringLiteral("C-3"), QString(),
-                         QStringLiteral("#stories/not-started\n# Parliament budgetary row\nBody."),
-                         699999999.25));
-    library.addNote(note(QStringLiteral("D-4"), QStringLiteral("Royal visit"),
-                         QStringLiteral("#stories/in-progress #beats/Europe\nThe palace."),
-                         700000050.125));
-    library.addNote(note(QStringLiteral("E-5"), QStringLiteral("Arts funding"),
-                         QStringLiteral("#stories/completed #beats/arts\nGrants."), 727000000.1));
-    library.addNote(note(QStringLiteral("F-6"), QStringLiteral("Shopping list"),
-                         QStringLiteral("Milk, budget paper"), 727000001.0));
+    library.insertNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
+                            QStringLiteral("# Budget vote\n**Status:** #stories/in-progress\n"
+                                           "**Beat:** #beats/uk-politics\nThe chancellor speaks."),
+                            700000000.0));
+    library.insertNote(note(QStringLiteral("B-2"), QStringLiteral("Café Zürich – talks"),
+                            QStringLiteral("#stories/completed #beats/europe\nSwiss talks."),
+                            700000100.5));
+    library.insertNote(note(
+        QStringLiteral("C-3"), QString(),
+        QStringLiteral("#stories/not-started\n# Parliament budgetary row\nBody."), 699999999.25));
+    library.insertNote(note(QStringLiteral("D-4"), QStringLiteral("Royal visit"),
+                            QStringLiteral("#stories/in-progress #beats/Europe\nThe palace."),
+                            700000050.125));
+    library.insertNote(note(QStringLiteral("E-5"), QStringLiteral("Arts funding"),
+                            QStringLiteral("#stories/completed #beats/arts\nGrants."),
+                            727000000.1));
+    library.insertNote(note(QStringLiteral("F-6"), QStringLiteral("Shopping list"),
+                            QStringLiteral("Milk, budget paper"), 727000001.0));
     testsupport::BearNoteRow trashed = note(QStringLiteral("G-7"), QStringLiteral("Trashed"),
                                             QStringLiteral("#stories/completed"), 727000002.0);
     trashed.trashed = 1;
-    library.addNote(trashed);
+    library.insertNote(trashed);
     testsupport::BearNoteRow archived = note(QStringLiteral("H-8"), QStringLiteral("Archived"),
                                              QStringLiteral("#stories/completed"), 727000003.0);
     archived.archived = 1;
-    library.addNote(archived);
+    library.insertNote(archived);
     testsupport::BearNoteRow anonymous =
         note(QString(), QStringLiteral("No id"), QStringLiteral("#stories/completed"), 727000004.0);
     anonymous.id.reset();
-    library.addNote(anonymous);
+    library.insertNote(anonymous);
 }
 
 QStringList idsIn(const QByteArray &json) {
@@ -330,7 +331,7 @@ void TestCli::listDatesOutsideTheCalendar() {
     const double inf = std::numeric_limits<double>::infinity();
     for (const auto &[id, modified] : QList<std::pair<QString, double>>{
              {"minusInf", -inf}, {"dated", 700000000.0}, {"huge", 1e300}, {"inf", inf}})
-        m_library->addNote(note(id, id, QStringLiteral("#stories/completed"), modified));
+        m_library->insertNote(note(id, id, QStringLiteral("#stories/completed"), modified));
     BearDatabase::setDatabasePath(m_library->path());
 
     const CliRun text = runCli({QStringLiteral("list")});
@@ -534,9 +535,9 @@ void TestCli::newStoryFillsTheTemplate() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, lines);
     if (library) {
-        newsroom().addNote(note(QStringLiteral("T-1"), QStringLiteral("Story Slug"),
-                                QStringLiteral("### Story Slug\n**Status:**\nOwn template & notes"),
-                                600000000.0));
+        newsroom().insertNote(
+            note(QStringLiteral("T-1"), QStringLiteral("Story Slug"),
+                 QStringLiteral("### Story Slug\n**Status:**\nOwn template & notes"), 600000000.0));
     }
 
     const CliRun run = runCli(arguments);
@@ -588,16 +589,16 @@ void TestCli::nothingSent() {
     testsupport::BearNoteRow oldCopy = note(QStringLiteral("K-1"), QStringLiteral("Old"),
                                             QStringLiteral("#stories/not-started"), 1.0);
     oldCopy.trashed = 1;
-    library.addNote(oldCopy);
-    library.addNote(note(QStringLiteral("K-1"), QStringLiteral("Kept"),
-                         QStringLiteral("#stories/in-progress"), 2.0));
+    library.insertNote(oldCopy);
+    library.insertNote(note(QStringLiteral("K-1"), QStringLiteral("Kept"),
+                            QStringLiteral("#stories/in-progress"), 2.0));
     testsupport::BearNoteRow noText =
         note(QStringLiteral("N-1"), QStringLiteral("Old"), QString(), 3.0);
     noText.text.reset();
     noText.trashed = 1;
-    library.addNote(noText);
-    library.addNote(note(QStringLiteral("N-1"), QStringLiteral("Kept"),
-                         QStringLiteral("#stories/in-progress"), 4.0));
+    library.insertNote(noText);
+    library.insertNote(note(QStringLiteral("N-1"), QStringLiteral("Kept"),
+                            QStringLiteral("#stories/in-progress"), 4.0));
     DeliveredUrls delivered;
 
     const CliRun run = runCli(arguments);
@@ -718,9 +719,9 @@ void TestCli::sendFailures() {
     BearLibrary &library = newsroom();
     // 65,000 characters that each take three bytes once percent-encoded ("%2A"): with the rest of
     // the request, 195,113 bytes.
-    library.addNote(note(QStringLiteral("L-1"), QStringLiteral("Long"),
-                         QStringLiteral("#stories/in-progress\n") + QString(65000, u'*'),
-                         700000000.0));
+    library.insertNote(note(QStringLiteral("L-1"), QStringLiteral("Long"),
+                            QStringLiteral("#stories/in-progress\n") + QString(65000, u'*'),
+                            700000000.0));
     const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin-") +
                         QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     QVERIFY(QDir().mkpath(bin));
@@ -822,8 +823,8 @@ void TestCli::outputThatCannotBeWritten() {
 // The identifier typed may differ from the story's in its Unicode form (decomposed here); the
 // request carries the one Bear stored.
 void TestCli::openSendsTheStoredId() {
-    newsroom().addNote(note(QStringLiteral("\u00C9-1"), QStringLiteral("Accented id"),
-                            QStringLiteral("#stories/completed"), 700000000.0));
+    newsroom().insertNote(note(QStringLiteral("\u00C9-1"), QStringLiteral("Accented id"),
+                               QStringLiteral("#stories/completed"), 700000000.0));
 
     const CliRun run = runCli(
         {QStringLiteral("open"), QStringLiteral("E\u0301-1"), QStringLiteral("--print-url")});

@@ -33,10 +33,11 @@ void writeProgram(const QString &folder, const QString &name, const QByteArray &
 }
 
 void writeStories(BearLibrary &library) {
-    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
-                         QStringLiteral("#stories/in-progress #beats/uk-politics"), 700000000.0));
-    library.addNote(note(QStringLiteral("B-2"), QStringLiteral("Summit"),
-                         QStringLiteral("#stories/completed"), 700000001.0));
+    library.insertNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
+                            QStringLiteral("#stories/in-progress #beats/uk-politics"),
+                            700000000.0));
+    library.insertNote(note(QStringLiteral("B-2"), QStringLiteral("Summit"),
+                            QStringLiteral("#stories/completed"), 700000001.0));
 }
 
 } // namespace
@@ -172,8 +173,8 @@ void TestCliProcess::listDatesFollowAPosixZoneRule() {
     QFETCH(double, modified);
     QFETCH(QByteArray, date);
     BearLibrary library;
-    library.addNote(note(QStringLiteral("A-1"), QStringLiteral("Vote"),
-                         QStringLiteral("#stories/in-progress"), modified));
+    library.insertNote(note(QStringLiteral("A-1"), QStringLiteral("Vote"),
+                            QStringLiteral("#stories/in-progress"), modified));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TZ"), QStringLiteral("CET-1CEST,M3.5.0,M10.5.0/3"));
 

@@ -54,12 +54,12 @@ class TestInterruptedReads : public QObject {
 private slots:
     void initTestCase() {
         BearLibrary bear;
-        QVERIFY(bear.isValid());
+        QVERIFY(bear.isOpen());
         QVERIFY(bear.execute("BEGIN"));
         const QString body = QString(3000, 'x');
         for (int i = 0; i < storyCount; ++i)
-            bear.addNote(note(QString("N%1").arg(i), "Story",
-                              "#stories/in-progress #beats/europe\n" + body, i));
+            bear.insertNote(note(QString("N%1").arg(i), "Story",
+                                 "#stories/in-progress #beats/europe\n" + body, i));
         QVERIFY(bear.execute("COMMIT"));
     }
 

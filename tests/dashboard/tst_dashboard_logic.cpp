@@ -2,7 +2,6 @@
 
 #include "dashboard/CardDate.h"
 #include "dashboard/DashboardController.h"
-#include "dashboard/ShortcutBinding.h"
 #include "dashboard/StoryListModel.h"
 #include "data/LedeboardModel.h"
 #include "shortcuts/ShortcutsStore.h"
@@ -212,39 +211,6 @@ private slots:
     void beatMenuWithoutStories() {
         model->setNotes({});
         QCOMPARE(controller->beatMenuItems().size(), 12);
-    }
-
-    void applyShortcutMapping_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("command");
-        QTest::addColumn<bool>("option");
-        QTest::addColumn<bool>("control");
-        QTest::addColumn<bool>("shift");
-        QTest::addColumn<QKeySequence>("expected");
-        QTest::newRow("upper-case key")
-            << "N" << true << false << false << false << QKeySequence(Qt::CTRL | Qt::Key_N);
-        QTest::newRow("digit") << "2" << true << false << false << false
-                               << QKeySequence(Qt::CTRL | Qt::Key_2);
-        QTest::newRow("every modifier")
-            << "r" << true << true << true << true
-            << QKeySequence(Qt::CTRL | Qt::ALT | Qt::META | Qt::SHIFT | Qt::Key_R);
-        QTest::newRow("option is Alt, control is Meta")
-            << "k" << false << true << true << false
-            << QKeySequence(Qt::ALT | Qt::META | Qt::Key_K);
-        QTest::newRow("bare key") << "x" << false << false << false << false
-                                  << QKeySequence(Qt::Key_X);
-        QTest::newRow("first character only")
-            << "ab" << true << false << false << false << QKeySequence(Qt::CTRL | Qt::Key_A);
-        QTest::newRow("empty key: no shortcut")
-            << "" << true << true << false << false << QKeySequence();
-    }
-    void applyShortcutMapping() {
-        QFETCH(QString, key);
-        QFETCH(bool, command);
-        QFETCH(bool, option);
-        QFETCH(bool, control);
-        QFETCH(bool, shift);
-        QTEST(applyShortcut(Hotkey{key, command, option, control, shift}), "expected");
     }
 
     void shortcutsFollowTheStore() {

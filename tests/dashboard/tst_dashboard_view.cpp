@@ -16,8 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -31,14 +31,14 @@ using testsupport::note;
 namespace {
 
 void fillLibrary(BearLibrary &library) {
-    library.addNote(
+    library.insertNote(
         note("P1", "Budget vote", "# Budget vote\n#stories/in-progress #beats/uk-politics", 600));
-    library.addNote(
+    library.insertNote(
         note("P2", "Royal tour", "# Royal tour\n#stories/in-progress #beats/uk-royals", 500));
-    library.addNote(
+    library.insertNote(
         note("N1", "Defence review", "# Defence review\nbudget lines\n#stories/not-started", 400));
-    library.addNote(note("C1", "Election night", "# Election night\n#stories/completed", 300));
-    library.addNote(note("X1", "Shopping list", "milk", 200));
+    library.insertNote(note("C1", "Election night", "# Election night\n#stories/completed", 300));
+    library.insertNote(note("X1", "Shopping list", "milk", 200));
 }
 
 // Waits for the search row's slide to end: the slot's height stops changing.
@@ -109,9 +109,9 @@ private slots:
     // A story whose date no calendar shows has a card without a date; the others keep theirs.
     void cardWithoutADate() {
         library = std::make_unique<BearLibrary>();
-        library->addNote(note("P1", "Budget vote", "#stories/in-progress",
-                              std::numeric_limits<double>::infinity()));
-        library->addNote(note("P2", "Royal tour", "#stories/in-progress", 500));
+        library->insertNote(note("P1", "Budget vote", "#stories/in-progress",
+                                 std::numeric_limits<double>::infinity()));
+        library->insertNote(note("P2", "Royal tour", "#stories/in-progress", 500));
         library->close();
         LedeboardModel::shared().refresh();
         QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
@@ -264,7 +264,7 @@ private slots:
 
         library = std::make_unique<BearLibrary>();
         fillLibrary(*library);
-        library->addNote(
+        library->insertNote(
             note("P3", "Flood defences", "# Flood defences\n#stories/in-progress", 700));
         library->close();
         host->click(host->find("readFailureTryAgain"));
@@ -466,8 +466,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, copied);
         library = std::make_unique<BearLibrary>();
-        library->addNote(note("P\u00e9 1&x", "Budget & vote “née”",
-                              "# Budget & vote “née”\n#stories/in-progress", 600));
+        library->insertNote(note("P\u00e9 1&x", "Budget & vote “née”",
+                                 "# Budget & vote “née”\n#stories/in-progress", 600));
         library->close();
         LedeboardModel::shared().refresh();
         FakeBear bear;
@@ -565,7 +565,7 @@ private slots:
         QVERIFY(!shown(settings));
         host->root()->setProperty("settingsAvailable", true);
         QVERIFY(shown(settings));
-        QSignalSpy requested(host->root(), SIGNAL(settingsRequested()));
+        QSignalSpy requested(&host->controller(), &DashboardController::settingsRequested);
         host->click(settings);
         QCOMPARE(requested.count(), 1);
     }
@@ -674,10 +674,10 @@ private slots:
     void switchingStatusScrollsToTheTop() {
         library = std::make_unique<BearLibrary>();
         for (int i = 0; i < 30; ++i) {
-            library->addNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
-                                  "#stories/in-progress", 1000 - i));
-            library->addNote(note(QString("N%1").arg(i), QString("Waiting %1").arg(i),
-                                  "#stories/not-started", 900 - i));
+            library->insertNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
+                                     "#stories/in-progress", 1000 - i));
+            library->insertNote(note(QString("N%1").arg(i), QString("Waiting %1").arg(i),
+                                     "#stories/not-started", 900 - i));
         }
         library->close();
         LedeboardModel::shared().refresh();

@@ -52,8 +52,8 @@ QList<QByteArray> liveFingerprints(const QString &path) {
 }
 
 bool twoStories(BearLibrary &bear) {
-    return bear.addNote(note("A", "Vote", "#stories/in-progress", 2)) > 0 &&
-           bear.addNote(note("B", "Budget", "#stories/completed", 1)) > 0;
+    return bear.insertNote(note("A", "Vote", "#stories/in-progress", 2)) > 0 &&
+           bear.insertNote(note("B", "Budget", "#stories/completed", 1)) > 0;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
@@ -64,7 +64,7 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 
 bool withSchema(const QString &path, const QString &sql) {
     BearLibrary bear(path);
-    return bear.isValid() && bear.execute("DROP TABLE ZSFNOTE") && bear.execute(sql);
+    return bear.isOpen() && bear.execute("DROP TABLE ZSFNOTE") && bear.execute(sql);
 }
 
 // A library written through its own connection, which stays open so that the -wal and -shm
@@ -207,8 +207,8 @@ private slots:
             {
                 BearLibrary bear(path);
                 for (int i = 0; i < 60; ++i)
-                    bear.addNote(note(QString::number(i), "t",
-                                      "#stories/completed " + QString(2000, 'x'), i));
+                    bear.insertNote(note(QString::number(i), "t",
+                                         "#stories/completed " + QString(2000, 'x'), i));
             }
             return QFile::resize(path, QFileInfo(path).size() / 2);
         }) << available << defaults << 0
@@ -226,7 +226,7 @@ private slots:
         QTest::newRow("a note past the value limit")
             << Setup([](const QString &path) {
                    BearLibrary bear(path);
-                   return bear.addNote(
+                   return bear.insertNote(
                               note("A", "t", "#stories/completed " + QString(3 << 20, 'x'), 1)) > 0;
                })
             << available
@@ -237,7 +237,7 @@ private slots:
                    BearLibrary bear(path);
                    bear.execute("BEGIN");
                    for (int i = 0; i < 3000; ++i)
-                       bear.addNote(note(QString::number(i), "t", "#stories/completed", i));
+                       bear.insertNote(note(QString::number(i), "t", "#stories/completed", i));
                    return bear.execute("COMMIT");
                })
             << available
@@ -300,15 +300,15 @@ private slots:
                     return false;
             }
             BearLibrary other(path + ".other", BearLibrary::Journal::wal);
-            return other.addNote(note("A", "Other", "#stories/not-started", 5)) > 0 &&
-                   other.addNote(note("C", "Council", "#stories/in-progress", 6)) > 0 &&
-                   other.addNote(note("D", "Docks", "#stories/completed", 7)) > 0 &&
+            return other.insertNote(note("A", "Other", "#stories/not-started", 5)) > 0 &&
+                   other.insertNote(note("C", "Council", "#stories/in-progress", 6)) > 0 &&
+                   other.insertNote(note("D", "Docks", "#stories/completed", 7)) > 0 &&
                    QFile::copy(path + ".other-wal", path + "-wal");
         }) << available << defaults << 3 << "";
         QTest::newRow("-wal cut inside its last commit") << Setup([](const QString &path) {
             openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
             if (!twoStories(*openWalLibrary) ||
-                openWalLibrary->addNote(note("C", "Council", "#stories/in-progress", 3)) <= 0)
+                openWalLibrary->insertNote(note("C", "Council", "#stories/in-progress", 3)) <= 0)
                 return false;
             return QFile::resize(path + "-wal", QFileInfo(path + "-wal").size() - 100);
         }) << available << defaults << 2 << "";
@@ -453,7 +453,7 @@ private slots:
     // the newer text, never the older one.
     void copiesAgainWhenBearWritesMeanwhile() {
         openWalLibrary = std::make_unique<BearLibrary>(m_path, BearLibrary::Journal::wal);
-        QVERIFY(openWalLibrary->addNote(note("A", "Vote", "old #stories/in-progress", 1)) > 0);
+        QVERIFY(openWalLibrary->insertNote(note("A", "Vote", "old #stories/in-progress", 1)) > 0);
         int copies = 0;
         BearDatabase::setCopyObserver([&] {
             if (++copies == 1) {
@@ -468,7 +468,7 @@ private slots:
     // A library that changes during every copy gives no copy at all after the allowed attempts.
     void failsWhenBearNeverStopsWriting() {
         openWalLibrary = std::make_unique<BearLibrary>(m_path, BearLibrary::Journal::wal);
-        QVERIFY(openWalLibrary->addNote(note("A", "Vote", "#stories/in-progress", 1)) > 0);
+        QVERIFY(openWalLibrary->insertNote(note("A", "Vote", "#stories/in-progress", 1)) > 0);
         int copies = 0;
         double clock = 10;
         BearDatabase::setCopyObserver([&] {
@@ -515,7 +515,7 @@ private slots:
             BearLibrary bear(m_path);
             bear.execute("BEGIN");
             for (int i = 0; i < 200; ++i)
-                bear.addNote(
+                bear.insertNote(
                     note(QString::number(i), "t", "#stories/completed " + QString(20000, 'x'), i));
             QVERIFY(bear.execute("COMMIT"));
         }

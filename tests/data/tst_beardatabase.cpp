@@ -158,8 +158,8 @@ private slots:
         const QString library = shared.path() + "/database.sqlite";
         {
             BearLibrary bear(library);
-            QVERIFY(bear.isValid());
-            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+            QVERIFY(bear.isOpen());
+            bear.insertNote(note("A", "Vote", "#stories/completed", 1));
         }
         QVERIFY(QFile::setPermissions(library, QFileDevice::WriteOwner));
         const QString copies = shared.path() + "/tmp";
@@ -188,26 +188,26 @@ private slots:
 
     void readsStoriesAndSkipsTheRest() {
         BearLibrary bear;
-        QVERIFY(bear.isValid());
-        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress\n#beats/europe", 30.5));
-        bear.addNote(note("plain", "Shopping", "milk", 40));
+        QVERIFY(bear.isOpen());
+        bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress\n#beats/europe", 30.5));
+        bear.insertNote(note("plain", "Shopping", "milk", 40));
         BearNoteRow trashed = note("T", "Gone", "#stories/completed", 50);
         trashed.trashed = 1;
-        bear.addNote(trashed);
+        bear.insertNote(trashed);
         BearNoteRow archived = note("R", "Old", "#stories/completed", 60);
         archived.archived = 1;
-        bear.addNote(archived);
+        bear.insertNote(archived);
         BearNoteRow noId = note("x", "No id", "#stories/completed", 70);
         noId.id.reset();
-        bear.addNote(noId);
+        bear.insertNote(noId);
         BearNoteRow noText = note("N", "No text", "", 80);
         noText.text.reset();
-        bear.addNote(noText);
+        bear.insertNote(noText);
         BearNoteRow noTitleNoDate = note("B", "", "#stories/not-started\n## Budget", 0);
         noTitleNoDate.title.reset();
         noTitleNoDate.modified.reset();
-        bear.addNote(noTitleNoDate);
-        bear.addNote(note("C", QStringLiteral("Caf\u00e9"), "#stories/completed #beats/", 20));
+        bear.insertNote(noTitleNoDate);
+        bear.insertNote(note("C", QStringLiteral("Caf\u00e9"), "#stories/completed #beats/", 20));
         bear.close();
         connections.clear();
 
@@ -290,7 +290,7 @@ private slots:
     // released statement first, then connection, then the copy.
     void readsOnlyPrivateCopies() {
         BearLibrary bear;
-        bear.addNote(note("A", "Story Slug", "template", 1));
+        bear.insertNote(note("A", "Story Slug", "template", 1));
         bear.close();
         connections.clear();
         BearDatabase::loadNotes();
@@ -327,7 +327,7 @@ private slots:
         QFETCH(bool, wal);
         QFETCH(QStringList, files);
         BearLibrary bear(m_path, wal ? BearLibrary::Journal::wal : BearLibrary::Journal::rollback);
-        bear.addNote(note("A", "Vote", "#stories/completed", 1));
+        bear.insertNote(note("A", "Vote", "#stories/completed", 1));
         if (!wal)
             bear.close();
         QVERIFY(QFile::setPermissions(m_path, QFileDevice::Permissions(0x6644)));
@@ -355,9 +355,9 @@ private slots:
     // and none of Bear's three files may change.
     void walOnlyRowsAreRead() {
         BearLibrary bear(m_path, BearLibrary::Journal::wal);
-        QVERIFY(bear.isValid());
-        bear.addNote(note("A", "First", "#stories/completed", 1));
-        bear.addNote(note("B", "Second", "#stories/in-progress", 2));
+        QVERIFY(bear.isOpen());
+        bear.insertNote(note("A", "First", "#stories/completed", 1));
+        bear.insertNote(note("B", "Second", "#stories/in-progress", 2));
         QVERIFY(QFileInfo(m_path + "-wal").size() > 0);
         const QStringList live{m_path, m_path + "-wal", m_path + "-shm"};
         QList<QByteArray> before;
@@ -381,8 +381,8 @@ private slots:
         BearLibrary bear;
         const QString filler(1500, 'x');
         for (int i = 0; i < 40; ++i)
-            bear.addNote(note(QString("N%1").arg(i, 2, 10, QChar('0')), "Story",
-                              "#stories/completed\n" + filler, i));
+            bear.insertNote(note(QString("N%1").arg(i, 2, 10, QChar('0')), "Story",
+                                 "#stories/completed\n" + filler, i));
         QVERIFY(bear.corruptLastPage());
         QCOMPARE(failureOf(BearDatabase::loadNotes()), OptText("database disk image is malformed"));
         QCOMPARE(BearDatabase::fetchNoteText("N00"), OptText("#stories/completed\n" + filler));
@@ -427,14 +427,14 @@ private slots:
         QFETCH(QString, id);
         QFETCH(OptText, expected);
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", QStringLiteral("Caf\u00e9 #stories/completed"), 1));
+        bear.insertNote(note("A", "Vote", QStringLiteral("Caf\u00e9 #stories/completed"), 1));
         BearNoteRow noText = note("N", "x", "", 1);
         noText.text.reset();
-        bear.addNote(noText);
-        bear.addNote(note("E", "x", "", 1));
+        bear.insertNote(noText);
+        bear.insertNote(note("E", "x", "", 1));
         BearNoteRow trashed = note("T", "x", "bin", 1);
         trashed.trashed = 1;
-        bear.addNote(trashed);
+        bear.insertNote(trashed);
         bear.close();
         const OptText text = BearDatabase::fetchNoteText(id);
         QCOMPARE(text, expected);
@@ -474,7 +474,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(OptText, expected);
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "", 1));
+        bear.insertNote(note("A", "Vote", "", 1));
         QVERIFY(bear.setTextBytes("A", bytes));
         bear.close();
         QCOMPARE(BearDatabase::fetchNoteText("A"), expected);
@@ -483,17 +483,17 @@ private slots:
     void fetchTemplateText() {
         BearLibrary bear;
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
-        bear.addNote(note("1", "Story Slug", "older", 10));
-        bear.addNote(note("2", "Story Slug", "newer", 20));
-        bear.addNote(note("3", "Story slug", "wrong case", 30));
-        bear.addNote(note("4", "Story Slug ", "trailing space", 40));
+        bear.insertNote(note("1", "Story Slug", "older", 10));
+        bear.insertNote(note("2", "Story Slug", "newer", 20));
+        bear.insertNote(note("3", "Story slug", "wrong case", 30));
+        bear.insertNote(note("4", "Story Slug ", "trailing space", 40));
         BearNoteRow trashed = note("5", "Story Slug", "trashed", 50);
         trashed.trashed = 1;
-        bear.addNote(trashed);
+        bear.insertNote(trashed);
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText("newer"));
         BearNoteRow archived = note("6", "Story Slug", "archived", 25);
         archived.archived = 1;
-        bear.addNote(archived);
+        bear.insertNote(archived);
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText("archived"));
     }
 
@@ -503,7 +503,7 @@ private slots:
         const QString path = elsewhere.filePath("library.sqlite");
         {
             BearLibrary bear(path);
-            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+            bear.insertNote(note("A", "Vote", "#stories/completed", 1));
         }
         BearDatabase::setDatabasePath(path);
         QCOMPARE(BearDatabase::databasePath(), path);

@@ -108,7 +108,7 @@ private slots:
     // Writes to the database, to its log, and a log that appears after watching began.
     void watcherSeesWritesToTheDatabaseAndItsLog() {
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+        bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
         bear.close();
         const QString path = BearLibrary::defaultPath();
         LibraryWatcher watcher(path);

@@ -116,12 +116,12 @@ private slots:
         QStringList ids;
         {
             BearLibrary bear(path, BearLibrary::Journal::wal);
-            QVERIFY(bear.isValid());
+            QVERIFY(bear.isOpen());
             QVERIFY(bear.execute("BEGIN"));
             for (int i = 0; i < noteCount; ++i) {
                 ids.append(QStringLiteral("NOTE-%1").arg(i, 2, 10, QLatin1Char('0')));
-                QVERIFY(bear.addNote(note(ids.last(), QStringLiteral("Story %1").arg(i),
-                                          "Generation 0 #stories/in-progress", 0)) > 0);
+                QVERIFY(bear.insertNote(note(ids.last(), QStringLiteral("Story %1").arg(i),
+                                             "Generation 0 #stories/in-progress", 0)) > 0);
             }
             QVERIFY(bear.execute("COMMIT"));
         }

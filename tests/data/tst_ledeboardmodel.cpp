@@ -68,7 +68,7 @@ private:
 // A library read long enough ago that its unchanged files need no read.
 void makeSettledLibrary() {
     BearLibrary bear;
-    bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+    bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
     bear.close();
     QVERIFY(setLibraryAge(BearLibrary::defaultPath(), 60));
 }
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(model.notes().isEmpty());
         {
             BearLibrary bear;
-            bear.addNote(note("A", "Vote", "#stories/completed", 1));
+            bear.insertNote(note("A", "Vote", "#stories/completed", 1));
         }
         model.setQuery("no such words");
         model.setBeatFilter(QString("gone"));
@@ -144,7 +144,7 @@ private slots:
     // change, a move and a recently written library are.
     void unchangedLibraryIsNotReadAgain() {
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+        bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
         bear.close();
         const QString path = BearLibrary::defaultPath();
         QVERIFY(setLibraryAge(path, 60));
@@ -191,7 +191,7 @@ private slots:
         const QString path = BearLibrary::defaultPath();
         {
             BearLibrary bear;
-            bear.addNote(note("A", "Vote", "#stories/in-progress", 1));
+            bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
         }
         LedeboardModel model;
         model.refresh();
@@ -219,7 +219,7 @@ private slots:
 
         {
             BearLibrary bear;
-            bear.addNote(note("B", "Budget", "#stories/completed", 2));
+            bear.insertNote(note("B", "Budget", "#stories/completed", 2));
         }
         model.refresh();
         QCOMPARE(model.readFailure(), QString());
@@ -237,7 +237,7 @@ private slots:
         BearLibrary bear;
         for (const auto &[id, modified] : QList<std::pair<QString, double>>{
                  {"A", 10}, {"B", 30}, {"C", 20}, {"D", 30}, {"E", 10}, {"F", 30}, {"G", 20.5}})
-            bear.addNote(note(id, id, "#stories/in-progress", modified));
+            bear.insertNote(note(id, id, "#stories/in-progress", modified));
         bear.close();
         LedeboardModel model;
         model.refresh();
@@ -257,7 +257,7 @@ private slots:
                                                {"inf", inf},
                                                {"minusHuge", -1e300},
                                                {"alsoTen", 10}})
-            bear.addNote(note(id, id, "#stories/in-progress", modified));
+            bear.insertNote(note(id, id, "#stories/in-progress", modified));
         bear.close();
         LedeboardModel model;
         model.refresh();
@@ -540,8 +540,8 @@ private slots:
     // that follows shows what Bear stored.
     void moveNoteEndToEnd() {
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
-        bear.addNote(note("B", "Budget", "# Budget\n#stories/not-started", 20));
+        bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        bear.insertNote(note("B", "Budget", "# Budget\n#stories/not-started", 20));
         FakeBear fakeBear(&bear);
         fakeBear.setClock(10);
         LedeboardModel model;
@@ -577,7 +577,7 @@ private slots:
     // Bear did not carry out the change: the refresh restores what the database says.
     void moveNoteUndoneByRefresh() {
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear; // receives requests, changes nothing
         LedeboardModel model;
         model.setStatusChanger(&BearService::changeStatus);
@@ -596,7 +596,7 @@ private slots:
     // sent, rather than a text older than Bear's.
     void moveNoteSendsNothingFromAnUntrustedCopy() {
         BearLibrary bear(BearLibrary::defaultPath(), BearLibrary::Journal::wal);
-        bear.addNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
+        bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
         model.setStatusChanger(&BearService::changeStatus);
@@ -622,7 +622,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(Status, status);
         BearLibrary bear;
-        bear.addNote(note("A", "Vote", "#stories/in-progress", 30));
+        bear.insertNote(note("A", "Vote", "#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
         model.setStatusChanger(&BearService::changeStatus);

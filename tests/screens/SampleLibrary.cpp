@@ -1,6 +1,6 @@
 #include "SampleLibrary.h"
 
-#include "support/BearLibrary.h"
+#include "demo/BearNotesTable.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -38,19 +38,23 @@ constexpr Story stories[] = {
 } // namespace
 
 bool writeSampleLibrary(const QString &path) {
-    testsupport::BearLibrary library(path);
-    if (!library.isValid())
+    demo::BearNotesTable library(path, demo::BearNotesTable::Journal::rollback);
+    if (!library.isOpen())
         return false;
     for (const Story &story : stories) {
         const QString title = QString::fromUtf8(story.title);
         const QString text = QStringLiteral("# %1\n%2\n\nContacts, timeline and sources.\n")
                                  .arg(title, QString::fromUtf8(story.tags));
-        if (library.addNote(testsupport::note(QString::fromLatin1(story.id), title, text,
-                                              december(story.day))) < 0)
+        if (library.insertNote({.id = QString::fromLatin1(story.id),
+                                .title = title,
+                                .text = text,
+                                .modified = december(story.day)}) < 0)
             return false;
     }
-    library.addNote(testsupport::note(QStringLiteral("N01"), QStringLiteral("Shopping"),
-                                      QStringLiteral("milk, bread"), december(15)));
+    library.insertNote({.id = QStringLiteral("N01"),
+                        .title = QStringLiteral("Shopping"),
+                        .text = QStringLiteral("milk, bread"),
+                        .modified = december(15)});
     library.close();
     return true;
 }

@@ -4,12 +4,14 @@
 #include "SampleLibrary.h"
 #include "SceneRegistry.h"
 
+#include "app/CapturePanel.h"
 #include "bear/BearService.h"
 #include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -50,6 +52,11 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
+    // The capture panel is built in one engine, as the application builds it in its own.
+    QQmlEngine panelEngine;
+    panelEngine.addImportPath(QStringLiteral("qrc:/"));
+    CapturePanel::shared().setEngine(&panelEngine);
+
     SceneContext context(outputDir, library);
     int failures = 0;
     for (const auto &[name, render] : registeredScenes()) {
@@ -58,5 +65,6 @@ int main(int argc, char *argv[]) {
         QTextStream(stdout) << (ok ? "rendered " : "FAILED ") << name << "\n";
         failures += ok ? 0 : 1;
     }
+    CapturePanel::shared().setEngine(nullptr);
     return failures == 0 ? 0 : 1;
 }

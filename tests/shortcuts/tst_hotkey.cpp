@@ -1,4 +1,5 @@
 #include "shortcuts/Hotkey.h"
+#include "shortcuts/ShortcutKeys.h"
 
 #include <QTest>
 
@@ -100,6 +101,39 @@ private slots:
     void unknownRawValuesBuildNoAction() {
         QFETCH(QString, text);
         QCOMPARE(fromRawValue<HotkeyAction>(text), std::nullopt);
+    }
+
+    void keySequenceMapping_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("command");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QKeySequence>("expected");
+        QTest::newRow("upper-case key")
+            << "N" << true << false << false << false << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("digit") << "2" << true << false << false << false
+                               << QKeySequence(Qt::CTRL | Qt::Key_2);
+        QTest::newRow("every modifier")
+            << "r" << true << true << true << true
+            << QKeySequence(Qt::CTRL | Qt::ALT | Qt::META | Qt::SHIFT | Qt::Key_R);
+        QTest::newRow("option is Alt, control is Meta")
+            << "k" << false << true << true << false
+            << QKeySequence(Qt::ALT | Qt::META | Qt::Key_K);
+        QTest::newRow("bare key") << "x" << false << false << false << false
+                                  << QKeySequence(Qt::Key_X);
+        QTest::newRow("first character only")
+            << "ab" << true << false << false << false << QKeySequence(Qt::CTRL | Qt::Key_A);
+        QTest::newRow("empty key: no shortcut")
+            << "" << true << true << false << false << QKeySequence();
+    }
+    void keySequenceMapping() {
+        QFETCH(QString, key);
+        QFETCH(bool, command);
+        QFETCH(bool, option);
+        QFETCH(bool, control);
+        QFETCH(bool, shift);
+        QTEST(shortcutkeys::keySequence(Hotkey{key, command, option, control, shift}), "expected");
     }
 };
 

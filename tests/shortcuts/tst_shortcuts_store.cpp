@@ -289,24 +289,22 @@ private slots:
         QCOMPARE(makeStore()->hotkey(HotkeyAction::viewCompleted), hotkey);
     }
 
-    void qmlOperationsByRawValue() {
+    // Each operation on one action: a read, a change, a reset to the default and a global key's
+    // registration, every change signalled once.
+    void operationsOnOneAction() {
         const auto store = makeStore();
         QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
-        QCOMPARE(store->hotkeyFor(u"refresh"_qs).displayString(), u"⌘R"_qs);
-        QCOMPARE(store->hotkeyFor(u"Refresh"_qs), Hotkey{});
+        QCOMPARE(store->hotkey(HotkeyAction::refresh).displayString(), u"⌘R"_qs);
 
-        store->setHotkeyFor(u"viewCompleted"_qs, {u"0"_qs, false, true, false, false});
+        store->setHotkey({u"0"_qs, false, true, false, false}, HotkeyAction::viewCompleted);
         QCOMPARE(store->hotkey(HotkeyAction::viewCompleted).displayString(), u"⌥0"_qs);
-        store->setHotkeyFor(u"unknown"_qs, {u"0"_qs, false, true, false, false});
-        QVERIFY(!store->hotkeys().contains(u"unknown"_qs));
         QCOMPARE(changed.count(), 1);
 
-        store->resetToDefaultFor(u"viewCompleted"_qs);
+        store->resetToDefault(HotkeyAction::viewCompleted);
         QCOMPARE(store->hotkey(HotkeyAction::viewCompleted).displayString(), u"⌘3"_qs);
-        store->resetToDefaultFor(u"nothing"_qs);
         QCOMPARE(changed.count(), 2);
 
-        store->setHotkeyFor(u"globalNewStory"_qs, {u"g"_qs, true, true, false, false});
+        store->setHotkey({u"g"_qs, true, true, false, false}, HotkeyAction::globalNewStory);
         QCOMPARE(m_service->calls.last(), u"register 5 0x900"_qs);
     }
 };

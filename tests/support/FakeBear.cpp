@@ -35,7 +35,11 @@ BearRequest decodeBearUrl(const QByteArray &encoded) {
     return request;
 }
 
-FakeBear::FakeBear(BearLibrary *library, QObject *parent) : QObject(parent), m_library(library) {
+FakeBear::FakeBear(BearLibrary *library, QObject *parent) : QObject(parent) {
+    if (library) {
+        m_bear.emplace(library->path());
+        m_bear->setClock([this] { return m_clock; });
+    }
     m_previous = platform::urlHandler();
     platform::setUrlHandler([this](const QUrl &url) {
         handleUrl(url);
@@ -57,35 +61,9 @@ QList<QByteArray> FakeBear::encodedUrls() const {
 void FakeBear::handleUrl(const QUrl &url) {
     const BearRequest request = decodeBearUrl(url.toEncoded());
     m_requests.append(request);
-    apply(request);
+    if (m_bear)
+        m_bear->handle(url);
     emit received();
-}
-
-void FakeBear::apply(const BearRequest &request) {
-    if (!m_library)
-        return;
-    const auto text = request.item(QStringLiteral("text"));
-    if (request.action == QLatin1String("/add-text") &&
-        request.item(QStringLiteral("mode")) == QStringLiteral("replace_all")) {
-        const auto id = request.item(QStringLiteral("id"));
-        if (id && text)
-            m_library->replaceText(*id, *text, m_clock);
-    } else if (request.action == QLatin1String("/create") && text) {
-        // Bear titles a new note after its first heading line.
-        QString title;
-        for (const QString &line : text->split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1Char('#'))) {
-                qsizetype marks = 0;
-                while (marks < line.size() && line.at(marks) == QLatin1Char('#'))
-                    ++marks;
-                title = line.mid(marks).trimmed();
-                break;
-            }
-        }
-        ++m_created;
-        m_library->addNote(
-            note(QStringLiteral("CREATED-%1").arg(m_created), title, *text, m_clock));
-    }
 }
 
 } // namespace testsupport

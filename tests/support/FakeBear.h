@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/SampleBear.h"
 #include "platform/UrlOpener.h"
 
 #include <QByteArray>
@@ -28,9 +29,9 @@ struct BearRequest {
 // as UTF-8 ("+" stays "+").
 BearRequest decodeBearUrl(const QByteArray &encoded);
 
-// Stands in for Bear: receives every URL handed to the system (platform::openUrl) while it
-// lives and, when given a library, carries out "/add-text" with mode
-// "replace_all" and "/create" on it the way Bear would.
+// Stands in for Bear: records every URL handed to the system (platform::openUrl) while it lives
+// and, when given a library, has the sample library's stand-in for Bear carry the requests out
+// on it.
 class FakeBear : public QObject {
     Q_OBJECT
 
@@ -52,13 +53,10 @@ signals:
     void received();
 
 private:
-    void apply(const BearRequest &request);
-
-    BearLibrary *m_library;
+    std::optional<demo::SampleBear> m_bear;
     platform::UrlHandler m_previous;
     QList<BearRequest> m_requests;
     double m_clock = 800000000.0;
-    int m_created = 0;
 };
 
 } // namespace testsupport
