@@ -99,7 +99,7 @@ void writeBusyLibrary() {
     for (const auto &[tag, count] : statuses) {
         for (int i = 0; i < count; ++i, ++written) {
             const QString title = QStringLiteral("Story %1").arg(written);
-            QVERIFY(library.addNote(note(
+            QVERIFY(library.insertNote(note(
                         QStringLiteral("S%1").arg(written), title,
                         QStringLiteral("# %1\n#stories/%2 #beats/uk-immigration").arg(title, tag),
                         100000 - written)) > 0);

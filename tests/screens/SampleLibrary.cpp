@@ -60,8 +60,8 @@ bool writeSampleLibrary(const QString &path) {
 }
 
 bool writeBusyLibrary(const QString &path) {
-    testsupport::BearLibrary library(path);
-    if (!library.isValid() || !library.execute(QStringLiteral("BEGIN")))
+    demo::BearNotesTable library(path, demo::BearNotesTable::Journal::rollback);
+    if (!library.isOpen() || !library.begin())
         return false;
     const struct {
         const char *tag;
@@ -78,12 +78,14 @@ bool writeBusyLibrary(const QString &path) {
             const QString text =
                 QStringLiteral("# %1\n#stories/%2 #beats/%3\n")
                     .arg(title, QString::fromLatin1(status.tag), beats.at(written % beats.size()));
-            if (library.addNote(testsupport::note(QStringLiteral("B%1").arg(written), title, text,
-                                                  december(14) - written * 3600.0)) < 0)
+            if (library.insertNote({.id = QStringLiteral("B%1").arg(written),
+                                    .title = title,
+                                    .text = text,
+                                    .modified = december(14) - written * 3600.0}) < 0)
                 return false;
         }
     }
-    if (!library.execute(QStringLiteral("COMMIT")))
+    if (!library.commit())
         return false;
     library.close();
     return true;
