@@ -2,6 +2,7 @@
 
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
+#include "data/StoryBytes.h"
 #include "data/StoryRules.h"
 #include "platform/RuntimeFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -173,6 +175,19 @@ QString columnText(sqlite3_stmt *statement, int column) {
     if (!bytes)
         return {};
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+QByteArrayView columnBytes(sqlite3_stmt *statement, int column) {
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return {bytes, bytes ? sqlite3_column_bytes(statement, column) : 0};
+}
+
+// Decodes UTF-8 as QString::fromUtf8 does into `text`, whose memory is reused from row to row.
+void decodeInto(QString &text, QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text.resize(bytes.size());
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
 }
 
 // Whether the column's UTF-8 text holds "#stories/", which every status tag starts with. A note
@@ -400,21 +415,41 @@ ReadResult<QList<StoryNote>> loadNotes() {
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();
+    // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
+    // serves every row, and the story keeps the stored bytes.
+    QString decoded;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         if (!mayHoldStatusTag(statement, 2))
             continue;
-        const QString text = columnText(statement, 2);
-        const std::optional<Status> status = detectStatus(text);
-        if (!status)
+        const QByteArrayView bytes = columnBytes(statement, 2);
+        StoryFromBytes fromBytes = storyFromBytes(bytes);
+        bool isDecoded = false;
+        if (fromBytes.decided == StoryFromBytes::Decided::noStory)
             continue;
+        if (fromBytes.decided == StoryFromBytes::Decided::undecided) {
+            decodeInto(decoded, bytes);
+            isDecoded = true;
+            const std::optional<Status> status = detectStatus(decoded);
+            if (!status)
+                continue;
+            fromBytes.status = *status;
+            fromBytes.beat = parseBeat(decoded);
+        }
         StoryNote note;
         note.id = columnText(statement, 0);
-        note.title = deriveTitle(columnText(statement, 1), text);
-        note.text = text;
+        const QString bearTitle = columnText(statement, 1);
+        std::optional<QString> title = ownTitle(bearTitle);
+        if (!title) {
+            if (!isDecoded)
+                decodeInto(decoded, bytes);
+            title = deriveTitle(bearTitle, decoded);
+        }
+        note.title = *std::move(title);
+        note.text = NoteText::fromUtf8(bytes.toByteArray());
         note.modified = sqlite3_column_double(statement, 3);
-        note.status = *status;
-        note.beat = parseBeat(text);
+        note.status = fromBytes.status;
+        note.beat = std::move(fromBytes.beat);
         notes.append(std::move(note));
     }
     // Stories up to a failing row are not all the stories.
