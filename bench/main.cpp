@@ -216,8 +216,12 @@ void measureTyping(LedeboardModel &model, const QString &label, bool each = fals
         }));
     }
     const QList<double> keystrokes = walls(costs);
+    const QList<double> processorTimes = cpus(costs);
     for (qsizetype i = 0; each && i < keystrokes.size(); ++i)
-        note(QStringLiteral("\"%1\" %2 ms").arg(queries.at(i)).arg(keystrokes.at(i), 0, 'f', 2));
+        note(QStringLiteral("\"%1\" %2 ms, processor %3 ms")
+                 .arg(queries.at(i))
+                 .arg(keystrokes.at(i), 0, 'f', 2)
+                 .arg(processorTimes.at(i), 0, 'f', 2));
     const auto worst = std::max_element(keystrokes.begin(), keystrokes.end());
     note(QStringLiteral("%1: the worst of %2 keystrokes (\"%3\" typed, then deleted) is at "
                         "\"%4\"; %5 stories listed in all")
@@ -227,6 +231,8 @@ void measureTyping(LedeboardModel &model, const QString &label, bool each = fals
              .arg(queries.at(worst - keystrokes.begin()))
              .arg(listed));
     print(QStringLiteral("keystroke_worst_ms_%1").arg(label), *worst);
+    print(QStringLiteral("keystroke_worst_cpu_ms_%1").arg(label),
+          *std::max_element(processorTimes.begin(), processorTimes.end()));
     print(QStringLiteral("keystroke_first_ms_%1").arg(label), keystrokes.first());
     print(QStringLiteral("keystroke_mean_ms_%1").arg(label),
           std::accumulate(keystrokes.begin(), keystrokes.end(), 0.0) /

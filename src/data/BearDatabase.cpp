@@ -190,18 +190,6 @@ void decodeInto(QString &text, QByteArrayView bytes) {
     text.resize(end - text.constData());
 }
 
-// Whether the column's UTF-8 text holds "#stories/", which every status tag starts with. A note
-// without it is no story, so it need not be decoded: UTF-8 decoding gives an ASCII character
-// only for that same byte.
-bool mayHoldStatusTag(sqlite3_stmt *statement, int column) {
-    static constexpr char tagStart[] = "#stories/";
-    const auto *bytes = sqlite3_column_text(statement, column);
-    if (!bytes)
-        return false;
-    const auto size = size_t(sqlite3_column_bytes(statement, column));
-    return ::memmem(bytes, size, tagStart, sizeof tagStart - 1) != nullptr;
-}
-
 // One read of a private copy: the copy, its connection and one statement, released in the
 // order statement, connection, copy whatever happens. The connection reads only a plain
 // ZSFNOTE table, within the read limits.
@@ -420,8 +408,6 @@ ReadResult<QList<StoryNote>> loadNotes() {
     QString decoded;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!mayHoldStatusTag(statement, 2))
-            continue;
         const QByteArrayView bytes = columnBytes(statement, 2);
         StoryFromBytes fromBytes = storyFromBytes(bytes);
         bool isDecoded = false;

@@ -4,6 +4,9 @@
 
 #include <unicode/uchar.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -123,6 +126,17 @@ bool appendLatin1SearchForm(QByteArray &out, QByteArrayView utf8) {
     return true;
 }
 
+// Asks for the block of search forms in huge pages where the system offers them: a search visits
+// every story, each in another part of the block, and with small pages nearly each visit would
+// first look up where its page lies.
+void adviseHugePages(char *block, qsizetype size) {
+    constexpr auto huge = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + std::uintptr_t(size)) & ~(huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
@@ -132,6 +146,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
     for (const StoryNote &story : stories)
         expected += story.title.size() * 3 + story.text.utf8Size();
     index->m_forms.reserve(expected);
+    adviseHugePages(index->m_forms.data(), expected);
     index->m_stories.reserve(size_t(stories.size()));
     for (qsizetype i = 0; i < stories.size(); ++i) {
         if (cancelled && i % 256 == 0 && cancelled())
