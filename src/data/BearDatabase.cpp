@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <sqlite3.h>
@@ -406,6 +407,9 @@ ReadResult<QList<StoryNote>> loadNotes() {
     // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
     // serves every row, and the story keeps the stored bytes.
     QString decoded;
+    NoteTextBlocks texts;
+    // The few beats, each shared by its stories.
+    QSet<QString> beats;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         const QByteArrayView bytes = columnBytes(statement, 2);
@@ -432,10 +436,11 @@ ReadResult<QList<StoryNote>> loadNotes() {
             title = deriveTitle(bearTitle, decoded);
         }
         note.title = *std::move(title);
-        note.text = NoteText::fromUtf8(bytes.toByteArray());
+        note.text = texts.copy(bytes);
         note.modified = sqlite3_column_double(statement, 3);
         note.status = fromBytes.status;
-        note.beat = std::move(fromBytes.beat);
+        if (fromBytes.beat)
+            note.beat = *beats.insert(*fromBytes.beat);
         notes.append(std::move(note));
     }
     // Stories up to a failing row are not all the stories.

@@ -143,13 +143,12 @@ bool StorySearch::everyStoryPasses() {
 }
 
 QList<StoryNote> StorySearch::copied(const std::vector<std::uint32_t> &indices) const {
-    // Copying a story touches the shared header of each of its texts, which lie all over the
-    // heap; asking for them a few stories ahead overlaps those memory reads.
+    // Copying a story touches the shared header of its identifier and title, which lie all over
+    // the heap; asking for them a few stories ahead overlaps those memory reads.
     constexpr size_t ahead = 8;
     const auto prefetch = [](const StoryNote &note) {
         for (const QString *text : {&note.id, &note.title})
             __builtin_prefetch(const_cast<QString *>(text)->data_ptr().d_ptr(), 1);
-        __builtin_prefetch(note.text.utf8().data(), 1);
         if (note.beat)
             __builtin_prefetch(const_cast<QString &>(*note.beat).data_ptr().d_ptr(), 1);
     };
