@@ -159,10 +159,15 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
         if (!appendLatin1SearchForm(index->m_forms, story.text.utf8()))
             appendUtf8(index->m_forms, unicodetext::searchForm(story.text.toString()));
         forms.end = index->m_forms.size();
+        forms.latin1 = true;
+        for (qsizetype at = forms.begin; at < forms.end; ++at) {
+            const auto byte = static_cast<unsigned char>(index->m_forms[at]);
+            forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
+            forms.latin1 = forms.latin1 && byte < 0xC4;
+            ++index->m_byteCounts[byte];
+        }
         index->m_stories.push_back(forms);
     }
-    for (const char byte : std::as_const(index->m_forms))
-        ++index->m_byteCounts[static_cast<unsigned char>(byte)];
     return index;
 }
 
@@ -226,6 +231,16 @@ qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from,
 
 qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype from) const {
     const Story &story = m_stories[size_t(index)];
+    for (const char byte : needle.bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (!(story.bytes[value / 64] & (std::uint64_t(1) << (value % 64))))
+            return -1;
+    }
+    // Beside Latin-1 code points an ASCII character that is no control is a character of its
+    // own wherever it stands: the story holds it, somewhere from the start.
+    const auto single = static_cast<unsigned char>(needle.bytes.front());
+    if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
+        return 0;
     const qsizetype start = story.begin + from;
     qsizetype found = -1;
     if (start < story.textBegin)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,8 +39,9 @@ public:
 
     qsizetype size() const { return qsizetype(m_stories.size()); }
 
-    // Where `needle` first occurs as a whole run of characters in the search form of story
-    // `index`'s title or text, at or after `from`, or -1.
+    // Whether `needle` occurs as a whole run of characters in the search form of story `index`'s
+    // title or text at or after `from`: a place no later than its first occurrence there, where
+    // a longer query that extends it is to be looked for, or -1.
     qsizetype find(qsizetype index, const Needle &needle, qsizetype from) const;
 
     // Asks the memory of the story's title and text from `from` on to be brought near, ahead of
@@ -51,6 +53,9 @@ private:
         qsizetype begin = 0; // where the title's search form starts
         qsizetype textBegin = 0;
         qsizetype end = 0;
+        // Which bytes the title and text hold, and whether all their code points are Latin-1.
+        std::array<std::uint64_t, 4> bytes{};
+        bool latin1 = false;
     };
     qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, const Needle &needle) const;
     bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle) const;

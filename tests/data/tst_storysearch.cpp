@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 StoryNote story(const QString &id, const QString &title, const QString &text,
@@ -195,6 +197,48 @@ private slots:
             }
             QCOMPARE(indexed.resultCount(), counted);
             QCOMPARE(counted, expected.size());
+        }
+    }
+
+    // Stories and queries put together at random from pieces that sit on either side of the
+    // rules' edges, typed and deleted one piece at a time.
+    void randomTypingEqualsTheDefinition() {
+        const QStringList pieces{
+            "a",      "b",          "A",          "\u00C0",     "\u00E0", "e\u0301", "\u00E9",
+            "\u0301", "\u0600",     "\u200d",     "\u0903",     " ",      "\r\n",    "\r",
+            "\n",     "\u00DF",     "SS",         "\u0130",     "i",      "\u03A3",  "\u03C2",
+            "\u03C3", "\U0001F1EC", "\U0001F1E7", "\U0001F469", "#",      "\u20E3",  "\uFFFD"};
+        std::mt19937 random(7);
+        const auto pick = [&] {
+            return pieces[std::uniform_int_distribution<qsizetype>(0, pieces.size() - 1)(random)];
+        };
+        const auto joined = [&](int most) {
+            QString text;
+            for (int count = std::uniform_int_distribution(0, most)(random); count > 0; --count)
+                text += pick();
+            return text;
+        };
+        QList<StoryNote> notes;
+        for (int i = 0; i < 200; ++i) {
+            const NoteText text = i % 10 == 0 ? NoteText::fromUtf8(joined(12).toUtf8() + "\xC3")
+                                              : NoteText(joined(30));
+            notes.append({QString::number(i), joined(5), text, 1, Status::completed, {}});
+        }
+        StorySearch search(notes);
+        search.setIndex(SearchIndex::build(notes));
+        for (int round = 0; round < 60; ++round) {
+            QStringList typed;
+            QString query;
+            for (int count = std::uniform_int_distribution(1, 5)(random); count > 0; --count) {
+                query += pick();
+                typed.append(query);
+            }
+            for (qsizetype length = typed.size() - 2; length >= 0; --length)
+                typed.append(typed[length]);
+            for (const QString &each : typed) {
+                search.setQuery(each);
+                QCOMPARE(ids(search.results()), passingByDefinition(notes, each, std::nullopt));
+            }
         }
     }
 
