@@ -10,7 +10,7 @@ namespace {
 
 // Where `what` next occurs in `text` at or after `from`, or -1.
 qsizetype find(QByteArrayView text, QByteArrayView what, qsizetype from) {
-    if (from > text.size())
+    if (text.size() - from < what.size())
         return -1;
     const void *found =
         ::memmem(text.data() + from, size_t(text.size() - from), what.data(), size_t(what.size()));
