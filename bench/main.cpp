@@ -429,6 +429,8 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     print(QStringLiteral("list_json_ms_%1").arg(label), cold);
     print(QStringLiteral("reference_ms_%1").arg(label), coldReference);
     print(QStringLiteral("refresh_cold_ratio_%1").arg(label), cold / coldReference);
+    print(QStringLiteral("refresh_cold_cpu_ratio_%1").arg(label),
+          median(cpus(colds)) / median(cpus(coldReferences)));
     const double refresh = median(walls(refreshes));
     const double reference = median(walls(references));
     print(QStringLiteral("refresh_changed_ms_%1").arg(label), refresh);
