@@ -25,8 +25,6 @@ public:
 
     QString toString() const { return QString::fromUtf8(m_bytes); }
     QByteArrayView utf8() const { return m_bytes; }
-    bool isEmpty() const { return m_bytes.isEmpty(); }
-    qsizetype utf8Size() const { return m_bytes.size(); }
 
     NoteText &operator+=(const QString &more);
     // Whether the decoded texts are the same code units.

@@ -144,7 +144,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
     auto index = std::make_shared<SearchIndex>();
     qsizetype expected = 0;
     for (const StoryNote &story : stories)
-        expected += story.title.size() * 3 + story.text.utf8Size();
+        expected += story.title.size() * 3 + story.text.utf8().size();
     index->m_forms.reserve(expected);
     adviseHugePages(index->m_forms.data(), expected);
     index->m_stories.reserve(size_t(stories.size()));

@@ -37,8 +37,6 @@ public:
     // is empty.
     std::optional<Needle> needle(const QString &searchForm) const;
 
-    qsizetype size() const { return qsizetype(m_stories.size()); }
-
     // Whether `needle` occurs as a whole run of characters in the search form of story `index`'s
     // title or text at or after `from`: a place no later than its first occurrence there, where
     // a longer query that extends it is to be looked for, or -1.
