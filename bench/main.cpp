@@ -8,7 +8,9 @@
 //
 //   ledeboard-bench                      run every measurement, printing name=value lines
 //   ledeboard-bench generate N PATH      write a Bear-shaped library of N notes at PATH
-//   ledeboard-bench load PATH            read the library at PATH, print the peak memory in MiB
+//   ledeboard-bench load PATH            read and index the library at PATH, print the peak
+//                                        memory in MiB
+//   ledeboard-bench typing PATH          read the library at PATH, time each keystroke of typing
 
 #include "LibraryGenerator.h"
 
@@ -19,10 +21,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -153,19 +157,50 @@ std::optional<Cost> referenceCost(const QString &databasePath, const QString &sc
 }
 
 // Everything the dashboard computes on one redraw while a query is typed: whether it is
-// searching, the search results, each status tab's count and the header's in-progress count.
+// searching, each status tab's count, the header's in-progress count, the result count and the
+// list it shows (the search results while searching).
 qsizetype redraw(const LedeboardModel &model) {
     qsizetype listed = model.isSearching() ? 1 : 0;
-    listed += model.searchResults().size();
     for (Status status : allCases<Status>())
-        listed += model.filteredNotes(status).size();
-    listed += model.filteredNotes(Status::inProgress).size();
+        listed += model.filteredCount(status);
+    listed += model.filteredCount(Status::inProgress);
+    listed += model.searchResultCount();
+    listed += model.isSearching() ? model.searchResults().size()
+                                  : model.filteredNotes(Status::inProgress).size();
     return listed;
+}
+
+// Reads the library on the model's reading thread, as the application does, and waits until the
+// stories are indexed for searching: the time from the list's arrival to the index's, or none
+// when either did not come within a minute.
+std::optional<double> readAndIndex(LedeboardModel &model) {
+    QElapsedTimer listed;
+    QEventLoop loop;
+    const auto stop = [&] {
+        if (!model.isReading() && !listed.isValid())
+            listed.start();
+        if (model.isSearchIndexed())
+            loop.quit();
+    };
+    const QMetaObject::Connection notes =
+        QObject::connect(&model, &LedeboardModel::notesChanged, &loop, stop);
+    const QMetaObject::Connection indexed =
+        QObject::connect(&model, &LedeboardModel::searchIndexed, &loop, stop);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    model.requestRefresh();
+    if (model.isReading())
+        loop.exec();
+    QObject::disconnect(notes);
+    QObject::disconnect(indexed);
+    if (!model.isSearchIndexed() || !listed.isValid())
+        return std::nullopt;
+    return static_cast<double>(listed.nsecsElapsed()) / 1e6;
 }
 
 // The query typed one character at a time, then deleted one character at a time, each
 // keystroke timed with the redraw it causes; the first keystroke comes right after a read.
-void measureTyping(LedeboardModel &model, const QString &label) {
+// With `each`, every keystroke's time is printed too.
+void measureTyping(LedeboardModel &model, const QString &label, bool each = false) {
     const QString typed = QStringLiteral("Parliament vote");
     QList<QString> queries;
     for (qsizetype length = 1; length <= typed.size(); ++length)
@@ -181,6 +216,12 @@ void measureTyping(LedeboardModel &model, const QString &label) {
         }));
     }
     const QList<double> keystrokes = walls(costs);
+    const QList<double> processorTimes = cpus(costs);
+    for (qsizetype i = 0; each && i < keystrokes.size(); ++i)
+        note(QStringLiteral("\"%1\" %2 ms, processor %3 ms")
+                 .arg(queries.at(i))
+                 .arg(keystrokes.at(i), 0, 'f', 2)
+                 .arg(processorTimes.at(i), 0, 'f', 2));
     const auto worst = std::max_element(keystrokes.begin(), keystrokes.end());
     note(QStringLiteral("%1: the worst of %2 keystrokes (\"%3\" typed, then deleted) is at "
                         "\"%4\"; %5 stories listed in all")
@@ -190,6 +231,8 @@ void measureTyping(LedeboardModel &model, const QString &label) {
              .arg(queries.at(worst - keystrokes.begin()))
              .arg(listed));
     print(QStringLiteral("keystroke_worst_ms_%1").arg(label), *worst);
+    print(QStringLiteral("keystroke_worst_cpu_ms_%1").arg(label),
+          *std::max_element(processorTimes.begin(), processorTimes.end()));
     print(QStringLiteral("keystroke_first_ms_%1").arg(label), keystrokes.first());
     print(QStringLiteral("keystroke_mean_ms_%1").arg(label),
           std::accumulate(keystrokes.begin(), keystrokes.end(), 0.0) /
@@ -386,6 +429,8 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     print(QStringLiteral("list_json_ms_%1").arg(label), cold);
     print(QStringLiteral("reference_ms_%1").arg(label), coldReference);
     print(QStringLiteral("refresh_cold_ratio_%1").arg(label), cold / coldReference);
+    print(QStringLiteral("refresh_cold_cpu_ratio_%1").arg(label),
+          median(cpus(colds)) / median(cpus(coldReferences)));
     const double refresh = median(walls(refreshes));
     const double reference = median(walls(references));
     print(QStringLiteral("refresh_changed_ms_%1").arg(label), refresh);
@@ -402,6 +447,12 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
         unchanged.append(cost([&] { model.requestRefresh(); }));
     print(QStringLiteral("refresh_unchanged_ms_%1").arg(label), median(walls(unchanged)));
 
+    // Bear wrote again; the reading thread reads and indexes, and the user types.
+    setModificationTime(databasePath, 30);
+    if (const auto indexing = readAndIndex(model))
+        print(QStringLiteral("search_index_ms_%1").arg(label), *indexing);
+    else
+        note(QStringLiteral("%1: the stories were not indexed; typing reads the texts").arg(label));
     measureTyping(model, label);
     if (const auto shown = popoverShowMs(*library))
         print(QStringLiteral("popover_show_ms_%1").arg(label), *shown);
@@ -436,8 +487,21 @@ int load(const QStringList &arguments) {
     }
     BearDatabase::setDatabasePath(arguments.at(0));
     LedeboardModel model;
-    model.refresh();
-    std::printf("%.1f\n", model.notes().isEmpty() ? -1.0 : peakResidentMb());
+    const bool indexed = readAndIndex(model).has_value();
+    std::printf("%.1f\n", !indexed || model.notes().isEmpty() ? -1.0 : peakResidentMb());
+    return 0;
+}
+
+int typing(const QStringList &arguments) {
+    if (arguments.size() != 1) {
+        std::fputs("usage: ledeboard-bench typing PATH\n", stderr);
+        return 2;
+    }
+    BearDatabase::setDatabasePath(arguments.at(0));
+    LedeboardModel model;
+    if (const auto indexing = readAndIndex(model))
+        note(QStringLiteral("indexed %1 ms after the list came").arg(*indexing));
+    measureTyping(model, QStringLiteral("each"), true);
     return 0;
 }
 
@@ -450,6 +514,8 @@ int main(int argc, char *argv[]) {
         return generate(arguments.mid(1));
     if (arguments.value(0) == u"load")
         return load(arguments.mid(1));
+    if (arguments.value(0) == u"typing")
+        return typing(arguments.mid(1));
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
     if (!work.isValid()) {

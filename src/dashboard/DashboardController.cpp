@@ -109,14 +109,14 @@ bool DashboardController::isSearching() const {
 }
 
 QString DashboardController::inProgressLine() const {
-    const qsizetype count = m_model.filteredNotes(Status::inProgress).size();
+    const qsizetype count = m_model.filteredCount(Status::inProgress);
     return count > 0 ? QStringLiteral("%1 in progress").arg(count) : QString();
 }
 
 QVariantList DashboardController::segments() const {
     QVariantList result;
     for (Status status : allCases<Status>()) {
-        const qsizetype count = m_model.filteredNotes(status).size();
+        const qsizetype count = m_model.filteredCount(status);
         result << QVariantMap{
             {QStringLiteral("status"), rawValue(status)},
             {QStringLiteral("text"), QStringLiteral("%1  %2").arg(label(status)).arg(count)},
@@ -126,7 +126,7 @@ QVariantList DashboardController::segments() const {
 }
 
 QString DashboardController::resultSummary() const {
-    const qsizetype count = m_model.searchResults().size();
+    const qsizetype count = m_model.searchResultCount();
     return QStringLiteral("%1 result%2 across all statuses")
         .arg(count)
         .arg(count == 1 ? QString() : QStringLiteral("s"));

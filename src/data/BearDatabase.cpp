@@ -2,6 +2,7 @@
 
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
+#include "data/StoryBytes.h"
 #include "data/StoryRules.h"
 #include "platform/RuntimeFolder.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -175,16 +178,17 @@ QString columnText(sqlite3_stmt *statement, int column) {
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
 }
 
-// Whether the column's UTF-8 text holds "#stories/", which every status tag starts with. A note
-// without it is no story, so it need not be decoded: UTF-8 decoding gives an ASCII character
-// only for that same byte.
-bool mayHoldStatusTag(sqlite3_stmt *statement, int column) {
-    static constexpr char tagStart[] = "#stories/";
-    const auto *bytes = sqlite3_column_text(statement, column);
-    if (!bytes)
-        return false;
-    const auto size = size_t(sqlite3_column_bytes(statement, column));
-    return ::memmem(bytes, size, tagStart, sizeof tagStart - 1) != nullptr;
+QByteArrayView columnBytes(sqlite3_stmt *statement, int column) {
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return {bytes, bytes ? sqlite3_column_bytes(statement, column) : 0};
+}
+
+// Decodes UTF-8 as QString::fromUtf8 does into `text`, whose memory is reused from row to row.
+void decodeInto(QString &text, QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text.resize(bytes.size());
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
 }
 
 // One read of a private copy: the copy, its connection and one statement, released in the
@@ -400,21 +404,43 @@ ReadResult<QList<StoryNote>> loadNotes() {
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();
+    // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
+    // serves every row, and the story keeps the stored bytes.
+    QString decoded;
+    NoteTextBlocks texts;
+    // The few beats, each shared by its stories.
+    QSet<QString> beats;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!mayHoldStatusTag(statement, 2))
+        const QByteArrayView bytes = columnBytes(statement, 2);
+        StoryFromBytes fromBytes = storyFromBytes(bytes);
+        bool isDecoded = false;
+        if (fromBytes.decided == StoryFromBytes::Decided::noStory)
             continue;
-        const QString text = columnText(statement, 2);
-        const std::optional<Status> status = detectStatus(text);
-        if (!status)
-            continue;
+        if (fromBytes.decided == StoryFromBytes::Decided::undecided) {
+            decodeInto(decoded, bytes);
+            isDecoded = true;
+            const std::optional<Status> status = detectStatus(decoded);
+            if (!status)
+                continue;
+            fromBytes.status = *status;
+            fromBytes.beat = parseBeat(decoded);
+        }
         StoryNote note;
         note.id = columnText(statement, 0);
-        note.title = deriveTitle(columnText(statement, 1), text);
-        note.text = text;
+        const QString bearTitle = columnText(statement, 1);
+        std::optional<QString> title = ownTitle(bearTitle);
+        if (!title) {
+            if (!isDecoded)
+                decodeInto(decoded, bytes);
+            title = deriveTitle(bearTitle, decoded);
+        }
+        note.title = *std::move(title);
+        note.text = texts.copy(bytes);
         note.modified = sqlite3_column_double(statement, 3);
-        note.status = *status;
-        note.beat = parseBeat(text);
+        note.status = fromBytes.status;
+        if (fromBytes.beat)
+            note.beat = *beats.insert(*fromBytes.beat);
         notes.append(std::move(note));
     }
     // Stories up to a failing row are not all the stories.

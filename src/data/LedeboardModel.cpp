@@ -28,6 +28,8 @@ LedeboardModel::LedeboardModel(QObject *parent)
 }
 
 LedeboardModel::~LedeboardModel() {
+    // An index under way stops at this.
+    ++m_generation;
     m_readers.waitForDone();
 }
 
@@ -47,6 +49,7 @@ void LedeboardModel::setNotes(QList<StoryNote> notes) {
 
 void LedeboardModel::assignNotes(QList<StoryNote> notes) {
     m_notes = std::move(notes);
+    m_listGeneration = 0;
     m_search.storiesReplaced();
     emit notesChanged();
 }
@@ -146,10 +149,24 @@ void LedeboardModel::startRead(LibraryState state) {
     const quint64 generation = m_generation;
     m_readers.start([this, generation, state, readStories = m_readStories] {
         ReadResult<QList<StoryNote>> read = readStories();
+        const auto *readList = std::get_if<QList<StoryNote>>(&read);
+        const QList<StoryNote> stories = readList ? *readList : QList<StoryNote>();
         QMetaObject::invokeMethod(
             this,
             [this, generation, state, read = std::move(read)]() mutable {
                 readCompleted(generation, state, std::move(read));
+            },
+            Qt::QueuedConnection);
+        const auto superseded = [this, generation] { return m_generation != generation; };
+        if (!readList || superseded())
+            return;
+        std::shared_ptr<const SearchIndex> index = SearchIndex::build(stories, superseded);
+        if (!index)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, index = std::move(index)]() mutable {
+                indexCompleted(generation, std::move(index));
             },
             Qt::QueuedConnection);
     });
@@ -160,7 +177,10 @@ void LedeboardModel::readCompleted(quint64 generation, const LibraryState &state
     m_reading = false;
     if (generation == m_generation) {
         m_requestedState.reset();
+        const bool listed = std::holds_alternative<QList<StoryNote>>(read);
         applyRead(state, std::move(read));
+        if (listed)
+            m_listGeneration = generation;
     } else if (m_readWaiting && m_requestedState) {
         m_readWaiting = false;
         startRead(*m_requestedState);
@@ -182,6 +202,13 @@ void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<Story
         m_readState = state;
 }
 
+void LedeboardModel::indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index) {
+    if (generation != m_listGeneration)
+        return;
+    m_search.setIndex(std::move(index));
+    emit searchIndexed();
+}
+
 void LedeboardModel::scheduleRefresh() {
     // The model is the timer's context: a model destroyed in the meantime is not refreshed.
     ++m_scheduledRefreshes;
@@ -201,6 +228,18 @@ QList<StoryNote> LedeboardModel::filteredNotes(Status status) const {
 
 QList<StoryNote> LedeboardModel::searchResults() const {
     return m_search.results();
+}
+
+qsizetype LedeboardModel::filteredCount(Status status) const {
+    return m_search.count(status);
+}
+
+qsizetype LedeboardModel::searchResultCount() const {
+    return m_search.resultCount();
+}
+
+bool LedeboardModel::isSearchIndexed() const {
+    return m_search.isIndexed();
 }
 
 QStringList LedeboardModel::availableBeats() const {

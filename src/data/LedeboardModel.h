@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one observable story model: the stories read from Bear, whether Bear's data can be read,
@@ -70,6 +72,12 @@ public:
     bool isSearching() const;
     QList<StoryNote> filteredNotes(Status status) const;
     QList<StoryNote> searchResults() const;
+    // The sizes of those lists, without making them.
+    qsizetype filteredCount(Status status) const;
+    qsizetype searchResultCount() const;
+    // Whether searches use the index of the stories, which the reading thread makes after each
+    // read that requestRefresh started; until then they read the stories' texts.
+    bool isSearchIndexed() const;
     QStringList availableBeats() const;
     std::optional<StoryNote> noteWithId(const QString &id) const;
     // Until one is given, a move changes the list only, and the scheduled refresh undoes it.
@@ -86,6 +94,7 @@ signals:
     void accessChanged();
     void readFailureChanged();
     void readingChanged();
+    void searchIndexed();
 
 private:
     void setReadFailure(const QString &cause);
@@ -99,6 +108,7 @@ private:
     void readCompleted(quint64 generation, const LibraryState &state,
                        ReadResult<QList<StoryNote>> read);
     void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read);
+    void indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index);
 
     QList<StoryNote> m_notes;
     QString m_query;
@@ -112,8 +122,11 @@ private:
     StoryReader m_readStories;
     // One thread, so that reads never overlap; each read has a number, and only the read with
     // the newest number is used.
+    // After a read, the same thread indexes the stories, unless a newer read was asked for.
     QThreadPool m_readers;
-    quint64 m_generation = 0;
+    std::atomic<quint64> m_generation = 0;
+    // The read whose stories the list holds, 0 when none of requestRefresh's.
+    quint64 m_listGeneration = 0;
     bool m_reading = false;
     int m_scheduledRefreshes = 0;
     // The files' state of the newest read asked for: the read under way, or the one that starts

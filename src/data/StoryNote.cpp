@@ -35,7 +35,8 @@ bool modifiedLater(const StoryNote &a, const StoryNote &b) {
 
 bool operator==(const StoryNote &a, const StoryNote &b) {
     using unicodetext::equivalent;
-    return equivalent(a.id, b.id) && equivalent(a.title, b.title) && equivalent(a.text, b.text) &&
+    return equivalent(a.id, b.id) && equivalent(a.title, b.title) &&
+           (a.text.utf8() == b.text.utf8() || equivalent(a.text.toString(), b.text.toString())) &&
            a.modified == b.modified && a.status == b.status &&
            a.beat.has_value() == b.beat.has_value() && (!a.beat || equivalent(*a.beat, *b.beat));
 }
@@ -45,7 +46,7 @@ size_t qHash(const StoryNote &note, size_t seed) {
     QtPrivate::QHashCombine combine;
     seed = combine(seed, normalized(note.id));
     seed = combine(seed, normalized(note.title));
-    seed = combine(seed, normalized(note.text));
+    seed = combine(seed, normalized(note.text.toString()));
     seed = combine(seed, note.modified);
     seed = combine(seed, rawValue(note.status));
     seed = combine(seed, note.beat.has_value() ? 1 : 0);

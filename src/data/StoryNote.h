@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EnumCases.h"
+#include "data/NoteText.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -28,7 +29,7 @@ inline constexpr qint64 bearReferenceDateUnixSeconds = 978307200;
 struct StoryNote {
     QString id;
     QString title;
-    QString text;
+    NoteText text;
     double modified = 0.0; // seconds since 2001-01-01 00:00:00 UTC, at full precision
     Status status = Status::notStarted;
     std::optional<QString> beat;

@@ -52,10 +52,16 @@ bool isMetadataLine(QStringView line) {
     return isTagLine(line);
 }
 
-QString deriveTitle(const QString &bearTitle, const QString &text) {
+std::optional<QString> ownTitle(const QString &bearTitle) {
     const QStringView title = trimmedWhiteSpace(bearTitle);
     if (!title.isEmpty() && !isMetadataLine(title))
         return title.toString();
+    return std::nullopt;
+}
+
+QString deriveTitle(const QString &bearTitle, const QString &text) {
+    if (std::optional<QString> title = ownTitle(bearTitle))
+        return *std::move(title);
     for (const Line &textLine : lines(text)) {
         const QStringView line = trimmedSpaces(textLine.content);
         if (line.isEmpty() || startsWith(line, u"**") || isTagLine(line))

@@ -14,6 +14,8 @@
 std::optional<Status> detectStatus(const QString &text);
 std::optional<QString> parseBeat(const QString &text);
 QString deriveTitle(const QString &bearTitle, const QString &text);
+// Bear's title, trimmed, when it is the story's title whatever the text holds.
+std::optional<QString> ownTitle(const QString &bearTitle);
 bool isMetadataLine(QStringView line);
 QString beatLabel(const QString &beat);
 

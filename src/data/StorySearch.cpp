@@ -19,41 +19,86 @@ bool StorySearch::isSearching() const {
 }
 
 void StorySearch::storiesReplaced() {
-    m_searched.clear();
+    m_index.reset();
+    m_answers.clear();
     m_normalizedBeats.reset();
-    m_matchesValid = false;
-    forgetLists();
-    for (std::optional<QList<StoryNote>> &list : m_byStatus)
-        list.reset();
+    statusesChanging();
 }
 
 void StorySearch::statusesChanging() {
     forgetLists();
+    m_statuses.reset();
     for (std::optional<QList<StoryNote>> &list : m_byStatus)
         list.reset();
 }
 
-bool StorySearch::lowerCaseContains(const QString &original, SearchedText &searched,
-                                    const QString &query) {
-    using namespace unicodetext;
-    if (!searched.lowered) {
-        if (const std::optional<qsizetype> at = indexInLowerCase(original, query, searched.from)) {
-            searched.from = *at < 0 ? original.size() : *at;
+void StorySearch::setIndex(std::shared_ptr<const SearchIndex> index) {
+    m_index = std::move(index);
+    // Positions found by reading the texts are not the index's.
+    m_answers.clear();
+}
+
+bool StorySearch::readContains(const StoryNote &story, const QString &query) const {
+    const auto contains = [&query](const QString &original) {
+        if (const std::optional<qsizetype> at = unicodetext::indexInLowerCase(original, query))
             return *at >= 0;
+        return unicodetext::contains(unicodetext::searchForm(original), query);
+    };
+    return contains(story.title) || contains(story.text.toString());
+}
+
+void StorySearch::search(const Answer *narrowed, Answer &answer) const {
+    const auto count = narrowed ? qsizetype(narrowed->stories.size()) : m_stories.size();
+    const auto storyAt = [&](qsizetype i) {
+        return narrowed ? qsizetype(narrowed->stories[size_t(i)]) : i;
+    };
+    const auto fromAt = [&](qsizetype i) {
+        return narrowed ? qsizetype(narrowed->from[size_t(i)]) : 0;
+    };
+    if (!m_index) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (readContains(m_stories[storyAt(i)], answer.query)) {
+                answer.stories.push_back(std::uint32_t(storyAt(i)));
+                answer.from.push_back(0);
+            }
         }
-        searched.lowered = searchForm(original);
+        return;
     }
-    return contains(*searched.lowered, query);
+    const std::optional<SearchIndex::Needle> needle = m_index->needle(answer.query);
+    if (!needle)
+        return;
+    // Each story's text lies elsewhere in memory; asking for it a few stories ahead overlaps the
+    // waits.
+    constexpr qsizetype ahead = 8;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            m_index->prefetch(storyAt(i + ahead), fromAt(i + ahead));
+        const qsizetype found = m_index->find(storyAt(i), *needle, fromAt(i));
+        if (found >= 0) {
+            answer.stories.push_back(std::uint32_t(storyAt(i)));
+            answer.from.push_back(std::uint32_t(found));
+        }
+    }
 }
 
-bool StorySearch::passesQuery(qsizetype index, const QString &query) {
-    const StoryNote &note = m_stories[index];
-    SearchedStory &searched = m_searched[size_t(index)];
-    return lowerCaseContains(note.title, searched.title, query) ||
-           lowerCaseContains(note.text, searched.text, query);
+const StorySearch::Answer &StorySearch::answer() {
+    // A query that extends an earlier one by whole characters can only match stories that the
+    // earlier one matched, from where it occurred on.
+    const auto extends = [this](const QString &earlier) {
+        return m_query.startsWith(earlier) &&
+               unicodetext::isCharacterBoundary(m_query, earlier.size());
+    };
+    while (!m_answers.empty() && !extends(m_answers.back().query))
+        m_answers.pop_back();
+    if (!m_answers.empty() && m_answers.back().query == m_query)
+        return m_answers.back();
+    Answer next{m_query, {}, {}};
+    search(m_answers.empty() ? nullptr : &m_answers.back(), next);
+    m_answers.push_back(std::move(next));
+    return m_answers.back();
 }
 
-bool StorySearch::hasBeat(qsizetype index, const QString &beat) {
+bool StorySearch::hasBeat(qsizetype index) {
     if (!m_normalizedBeats) {
         m_normalizedBeats.emplace();
         m_normalizedBeats->reserve(size_t(m_stories.size()));
@@ -63,71 +108,50 @@ bool StorySearch::hasBeat(qsizetype index, const QString &beat) {
         }
     }
     const std::optional<QString> &noteBeat = (*m_normalizedBeats)[size_t(index)];
-    return noteBeat && *noteBeat == beat;
+    return noteBeat && *noteBeat == *m_beat;
 }
 
-const std::vector<bool> &StorySearch::matches() {
-    const QString &query = m_query;
-    const std::optional<QString> &beat = m_beat;
-    if (m_matchesValid && m_matchedQuery == query && m_matchedBeat == beat)
-        return m_matches;
-
-    // A query that extends the previous one by whole characters can only match stories that the
-    // previous one matched, so typing narrows the last result instead of searching again.
-    const bool narrowing = m_matchesValid && m_matchedBeat == beat &&
-                           query.startsWith(m_matchedQuery) &&
-                           unicodetext::isCharacterBoundary(query, m_matchedQuery.size());
-    if (!narrowing) {
-        m_matches.assign(size_t(m_stories.size()), true);
-        for (SearchedStory &searched : m_searched)
-            searched.title.from = searched.text.from = 0;
+const std::vector<Status> &StorySearch::statuses() {
+    if (!m_statuses) {
+        m_statuses.emplace();
+        m_statuses->reserve(size_t(m_stories.size()));
+        for (const StoryNote &note : m_stories)
+            m_statuses->push_back(note.status);
     }
-    m_searched.resize(size_t(m_stories.size()));
-    m_matchCount = 0;
-    for (qsizetype i = 0; i < m_stories.size(); ++i) {
-        if (m_matches[size_t(i)])
-            m_matches[size_t(i)] =
-                (!beat || hasBeat(i, *beat)) && (query.isEmpty() || passesQuery(i, query));
-        m_matchCount += m_matches[size_t(i)] ? 1 : 0;
-    }
-    m_matchedQuery = query;
-    m_matchedBeat = beat;
-    m_matchesValid = true;
-    forgetLists();
-    return m_matches;
+    return *m_statuses;
 }
 
-QList<StoryNote> StorySearch::passing(std::optional<Status> status) {
-    const std::vector<bool> &passes = matches();
-    if (m_matchCount == m_stories.size()) {
-        if (!status)
-            return m_stories;
-        std::optional<QList<StoryNote>> &all = m_byStatus[size_t(*status)];
-        if (!all)
-            all = copied([&](qsizetype i) { return m_stories[i].status == *status; });
-        return *all;
+std::vector<std::uint32_t> StorySearch::passing(std::optional<Status> status) {
+    const std::vector<Status> &statusOf = statuses();
+    std::vector<std::uint32_t> indices;
+    const auto consider = [&](std::uint32_t i) {
+        if ((!status || statusOf[i] == *status) && (!m_beat || hasBeat(i)))
+            indices.push_back(i);
+    };
+    if (m_query.isEmpty()) {
+        for (qsizetype i = 0; i < m_stories.size(); ++i)
+            consider(std::uint32_t(i));
+    } else {
+        for (const std::uint32_t i : answer().stories)
+            consider(i);
     }
-    return copied([&](qsizetype i) {
-        return passes[size_t(i)] && (!status || m_stories[i].status == *status);
-    });
+    return indices;
 }
 
-QList<StoryNote> StorySearch::copied(const std::function<bool(qsizetype)> &wanted) const {
-    // Copying a story touches the shared header of each of its texts, which lie all over the
-    // heap; asking for them a few stories ahead overlaps those memory reads.
-    constexpr qsizetype ahead = 8;
+bool StorySearch::everyStoryPasses() {
+    return !m_beat && (m_query.isEmpty() || qsizetype(answer().stories.size()) == m_stories.size());
+}
+
+QList<StoryNote> StorySearch::copied(const std::vector<std::uint32_t> &indices) const {
+    // Copying a story touches the shared header of its identifier and title, which lie all over
+    // the heap; asking for them a few stories ahead overlaps those memory reads.
+    constexpr size_t ahead = 8;
     const auto prefetch = [](const StoryNote &note) {
-        for (const QString *text : {&note.id, &note.title, &note.text})
+        for (const QString *text : {&note.id, &note.title})
             __builtin_prefetch(const_cast<QString *>(text)->data_ptr().d_ptr(), 1);
         if (note.beat)
             __builtin_prefetch(const_cast<QString &>(*note.beat).data_ptr().d_ptr(), 1);
     };
-    std::vector<qsizetype> indices;
-    indices.reserve(size_t(m_stories.size()));
-    for (qsizetype i = 0; i < m_stories.size(); ++i) {
-        if (wanted(i))
-            indices.push_back(i);
-    }
     QList<StoryNote> result;
     result.reserve(qsizetype(indices.size()));
     for (size_t i = 0; i < indices.size(); ++i) {
@@ -140,21 +164,46 @@ QList<StoryNote> StorySearch::copied(const std::function<bool(qsizetype)> &wante
 
 void StorySearch::forgetLists() {
     m_results.reset();
+    m_counts.reset();
     for (std::optional<QList<StoryNote>> &list : m_filtered)
         list.reset();
 }
 
 QList<StoryNote> StorySearch::filtered(Status status) {
-    matches();
     std::optional<QList<StoryNote>> &list = m_filtered[size_t(status)];
-    if (!list)
-        list = passing(status);
+    if (!list) {
+        if (everyStoryPasses()) {
+            std::optional<QList<StoryNote>> &all = m_byStatus[size_t(status)];
+            if (!all)
+                all = copied(passing(status));
+            list = all;
+        } else {
+            list = copied(passing(status));
+        }
+    }
     return *list;
 }
 
 QList<StoryNote> StorySearch::results() {
-    matches();
     if (!m_results)
-        m_results = passing(std::nullopt);
+        m_results = everyStoryPasses() ? m_stories : copied(passing(std::nullopt));
     return *m_results;
+}
+
+qsizetype StorySearch::count(Status status) {
+    if (!m_counts) {
+        m_counts.emplace();
+        m_counts->fill(0);
+        const std::vector<Status> &statusOf = statuses();
+        for (const std::uint32_t i : passing(std::nullopt))
+            ++(*m_counts)[size_t(statusOf[i])];
+    }
+    return (*m_counts)[size_t(status)];
+}
+
+qsizetype StorySearch::resultCount() {
+    qsizetype all = 0;
+    for (Status status : allCases<Status>())
+        all += count(status);
+    return all;
 }

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "data/SearchIndex.h"
 #include "data/StoryNote.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// Which of a list of stories pass a query and a beat filter, and the lists of those that pass,
-// kept between questions: typing a longer query narrows the last answer instead of searching
-// again, and each list is made once until the query, the beat filter or the stories change.
-// The stories are read where they lie; the owner of the list says when it changes.
+// Which of a list of stories pass a query and a beat filter, how many of each status, and the
+// lists of those that pass, kept between questions. A story passes a query when the search form
+// (unicodetext::searchForm) of its title or of its text holds the query's as a whole run of
+// characters. What each query of a typing found is kept: typing a longer query narrows the last
+// answer, deleting returns to an answer kept. With the stories' SearchIndex the texts are not
+// decoded; until it is given, the stories' texts are read. The stories are read where they lie;
+// the owner of the list says when it changes.
 class StorySearch {
 public:
     explicit StorySearch(const QList<StoryNote> &stories);
@@ -25,59 +30,61 @@ public:
     // Whether the query, trimmed, holds anything.
     bool isSearching() const;
 
-    // The list was replaced: nothing kept of the old stories is valid.
+    // The list was replaced: nothing kept of the old stories is valid, their index neither.
     void storiesReplaced();
     // Stories are about to change their status (and nothing else): what searches matched stays,
-    // the lists go, first, so that changing the stories need not copy what the lists share.
+    // the lists and counts go, first, so that changing the stories need not copy what the lists
+    // share.
     void statusesChanging();
+    // The index of the stories as they are now.
+    void setIndex(std::shared_ptr<const SearchIndex> index);
+    bool isIndexed() const { return m_index != nullptr; }
 
     // The passing stories of one status, and of every status, in the list's order.
     QList<StoryNote> filtered(Status status);
     QList<StoryNote> results();
+    // How many stories those lists hold, without making them.
+    qsizetype count(Status status);
+    qsizetype resultCount();
 
 private:
-    // What a search keeps of one title or text: where the last query, or one it extends, first
-    // occurred (the next, longer query cannot occur before), and the lower-cased, canonically
-    // composed copy (unicodetext::searchForm), made only when the plain code points cannot answer a
-    // search alone.
-    struct SearchedText {
-        qsizetype from = 0;
-        std::optional<QString> lowered;
-    };
-    struct SearchedStory {
-        SearchedText title;
-        SearchedText text;
+    // The stories a query matched, ascending, and for each where the query first occurred in the
+    // search form of its title and text (a longer query cannot occur before).
+    struct Answer {
+        QString query;
+        std::vector<std::uint32_t> stories;
+        std::vector<std::uint32_t> from;
     };
     using ListPerStatus =
         std::array<std::optional<QList<StoryNote>>, EnumCases<Status>::all.size()>;
+    using CountPerStatus = std::array<qsizetype, EnumCases<Status>::all.size()>;
 
-    // Whether the lower-cased, composed form of `original` contains `query`.
-    static bool lowerCaseContains(const QString &original, SearchedText &searched,
-                                  const QString &query);
-    bool passesQuery(qsizetype index, const QString &query);
-    bool hasBeat(qsizetype index, const QString &beat);
-    // Which stories pass the beat filter and the query.
-    const std::vector<bool> &matches();
-    QList<StoryNote> passing(std::optional<Status> status);
-    // The stories at the indices `wanted` accepts, in order.
-    QList<StoryNote> copied(const std::function<bool(qsizetype)> &wanted) const;
+    // The answer to the current, non-empty query.
+    const Answer &answer();
+    void search(const Answer *narrowed, Answer &answer) const;
+    bool readContains(const StoryNote &story, const QString &query) const;
+    bool hasBeat(qsizetype index);
+    // The stories that pass, in order.
+    std::vector<std::uint32_t> passing(std::optional<Status> status);
+    bool everyStoryPasses();
+    const std::vector<Status> &statuses();
+    QList<StoryNote> copied(const std::vector<std::uint32_t> &indices) const;
     void forgetLists();
 
     const QList<StoryNote> &m_stories;
+    std::shared_ptr<const SearchIndex> m_index;
     QString m_query;               // trimmed, in search form
     std::optional<QString> m_beat; // composed
 
-    // What searches keep and the beats follow the stories and are made on first need; the
-    // matches follow the query and beat filter; the lists follow the matches and the statuses.
-    std::vector<SearchedStory> m_searched;
+    // Each answer's query extends the one before it by whole characters.
+    std::vector<Answer> m_answers;
+    // The stories' statuses and composed beats, made on first need.
+    std::optional<std::vector<Status>> m_statuses;
     std::optional<std::vector<std::optional<QString>>> m_normalizedBeats;
-    std::vector<bool> m_matches;
-    qsizetype m_matchCount = 0;
-    bool m_matchesValid = false;
-    QString m_matchedQuery;
-    std::optional<QString> m_matchedBeat;
+    // The lists and counts of the current query and beat filter.
     std::optional<QList<StoryNote>> m_results;
     ListPerStatus m_filtered;
+    std::optional<CountPerStatus> m_counts;
     // The stories of each status, whatever the query: the lists while every story passes.
     ListPerStatus m_byStatus;
 };

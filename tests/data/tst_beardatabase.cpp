@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(notes.size(), status ? 1 : 0);
         if (status) {
             QCOMPARE(notes[0].status, *status);
-            QCOMPARE(notes[0].text, QString::fromUtf8(bytes));
+            QCOMPARE(notes[0].text.toString(), QString::fromUtf8(bytes));
         }
     }
 

@@ -159,7 +159,7 @@ private slots:
             QSet<int> inList;
             for (const StoryNote &story : notes) {
                 listed.insert(story.id);
-                inList.insert(generationOf(story.text));
+                inList.insert(generationOf(story.text.toString()));
                 QCOMPARE(story.status, Status::inProgress);
             }
             QCOMPARE(listed, allIds);
@@ -215,7 +215,7 @@ private slots:
         const ReadResult<QList<StoryNote>> final = BearDatabase::loadNotes();
         QCOMPARE(int(storiesOf(final).size()), noteCount);
         for (const StoryNote &story : storiesOf(final))
-            QCOMPARE(generationOf(story.text), *last);
+            QCOMPARE(generationOf(story.text.toString()), *last);
 
         qInfo("reads %d: lists %d, failed %d, generations seen %lld of %d committed, moves %d "
               "(%d sent nothing)",

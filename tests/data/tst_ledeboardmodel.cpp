@@ -558,7 +558,7 @@ private slots:
         QCOMPARE(ids(model.filteredNotes(Status::completed)), QStringList{"A"});
         QCOMPARE(ids(model.notes()), (QStringList{"A", "B"}));
         QCOMPARE(model.notes()[0].status, Status::completed);
-        QCOMPARE(model.notes()[0].text, QString("# Vote\n#stories/in-progress"));
+        QCOMPARE(model.notes()[0].text.toString(), QString("# Vote\n#stories/in-progress"));
         QCOMPARE(fakeBear.requests().size(), 1);
         QCOMPARE(fakeBear.requests()[0].action, QString("/add-text"));
         QCOMPARE(bear.textOf("A"), std::optional<QString>("# Vote\n#stories/completed"));
@@ -570,7 +570,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, 10000);
         QCOMPARE(ids(model.notes()), (QStringList{"B", "A"}));
         QCOMPARE(model.notes()[1].status, Status::completed);
-        QCOMPARE(model.notes()[1].text, QString("# Vote\n#stories/completed"));
+        QCOMPARE(model.notes()[1].text.toString(), QString("# Vote\n#stories/completed"));
         QCOMPARE(model.notes()[1].modified, 10.0);
     }
 
@@ -636,6 +636,47 @@ private slots:
         QCOMPARE(notes.size(), 0);
         QCOMPARE(access.size(), 0);
         QVERIFY(fakeBear.requests().isEmpty());
+    }
+
+    // After a read the reading thread indexes the stories; searches answer the same before and
+    // after, a list set from outside drops the index, and a newer read's list waits for its own.
+    void searchIndexFollowsTheReads() {
+        makeSettledLibrary();
+        const QString path = BearLibrary::defaultPath();
+        LedeboardModel model;
+        const QList<StoryNote> first{story("A", "Budget vote", "#stories/in-progress\nbudget"),
+                                     story("B", "Caf\u00e9", "#stories/completed\nthe BUDGET"),
+                                     story("C", "Rota", "#stories/not-started\nbudgie")};
+        HeldReads reads(model, {first, QList{story("D", "Budgets", "#stories/completed")}});
+        QSignalSpy indexed(&model, &LedeboardModel::searchIndexed);
+        model.setQuery(" BUDGET ");
+        reads.complete();
+        model.requestRefresh();
+        QTRY_VERIFY(!model.isReading());
+        const QStringList read = ids(model.searchResults());
+        QCOMPARE(read, (QStringList{"A", "B"}));
+        QTRY_VERIFY(model.isSearchIndexed());
+        QCOMPARE(indexed.size(), 1);
+        QCOMPARE(ids(model.searchResults()), read);
+        QCOMPARE(model.searchResultCount(), 2);
+        QCOMPARE(model.filteredCount(Status::completed), 1);
+        model.setQuery("budgi");
+        QCOMPARE(ids(model.searchResults()), QStringList{"C"});
+
+        QVERIFY(setLibraryAge(path, 30));
+        model.requestRefresh();
+        QTRY_COMPARE(reads.started(), 2);
+        QVERIFY(model.isSearchIndexed()); // the list read first is still shown
+        reads.complete();
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(ids(model.notes()), QStringList{"D"});
+        QTRY_VERIFY(model.isSearchIndexed());
+        model.setQuery("budget");
+        QCOMPARE(ids(model.searchResults()), QStringList{"D"});
+
+        model.setNotes(first);
+        QVERIFY(!model.isSearchIndexed());
+        QCOMPARE(ids(model.searchResults()), (QStringList{"A", "B"}));
     }
 
     // A read that completes after a newer one was asked for is dropped; the requests made while

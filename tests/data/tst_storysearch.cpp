@@ -1,8 +1,11 @@
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "data/StorySearch.h"
+#include "data/UnicodeText.h"
 
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -26,6 +29,45 @@ QList<StoryNote> stories() {
         story("I", "İÇ", "#stories/in-progress"),
         story("J", "Q\u0301uote", "#stories/completed\nno composed form"),
     };
+}
+
+// Texts where the bytes an index finds are not yet a match: an ASCII letter before a combining
+// mark, a joiner or a spacing mark, after a prepended mark, CR LF, emoji sequences, flags, Latin-1
+// capitals, a final sigma, lone surrogates, bytes that are no UTF-8, a query across the end of a
+// title and the start of its text.
+QList<StoryNote> trickyStories() {
+    QList<StoryNote> notes = stories();
+    const auto add = [&notes](const QString &id, const QString &title, const NoteText &text) {
+        notes.append({id, title, text, 1, detectStatus(text.toString()).value_or(Status::completed),
+                      std::nullopt});
+    };
+    add("K", "ab", "cd #stories/completed");
+    add("L", "x", "#stories/in-progress\nka\u0301 ke\u200dz kq\u0903 \u0600k ka\r\nkb\r");
+    add("M", "\U0001F469\u200D\U0001F4BB team",
+        "\U0001F1EC\U0001F1E7\U0001F1EC\U0001F1E7 #stories/completed");
+    add("N", "\u00C0LA CARTE", "\u00C9T\u00C9 \u00D7 \u00DE #stories/completed \u00B5");
+    add("O", "\u039F\u0394\u039F\u03A3", "\u03BF\u03B4\u03BF\u03C2 #stories/not-started");
+    add("P", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "#stories/completed");
+    add("Q", "bytes", NoteText::fromUtf8("\xC3 caf\xFF\xE9 \xE2\x82 #stories/completed end"));
+    add("R", "", "#stories/completed\n\u1100\u1161 \u0915\u094D\u0937 ak");
+    return notes;
+}
+
+// A story passes when the search form of its title or of its text holds the query's as a whole
+// run of characters: the definition, written out without anything a search keeps.
+QStringList passingByDefinition(const QList<StoryNote> &notes, const QString &typed,
+                                const std::optional<QString> &beat) {
+    using namespace unicodetext;
+    const QString query = searchForm(trimmedWhiteSpace(typed).toString());
+    QStringList passing;
+    for (const StoryNote &note : notes) {
+        if (beat && !(note.beat && equivalent(*note.beat, *beat)))
+            continue;
+        if (query.isEmpty() || contains(searchForm(note.title), query) ||
+            contains(searchForm(note.text.toString()), query))
+            passing.append(note.id);
+    }
+    return passing;
 }
 
 QStringList ids(const QList<StoryNote> &notes) {
@@ -89,6 +131,142 @@ private slots:
             QCOMPARE(typing.isSearching(), fresh.isSearching());
             QCOMPARE(answers(typing), answers(fresh));
         }
+    }
+
+    // With the stories' index the search answers what the definition does, while typing and
+    // deleting, and so does the search that reads the texts.
+    void indexedAnswersEqualTheDefinition_data() {
+        cachedAnswersEqualFreshOnes_data();
+        const std::optional<QString> none;
+        QTest::newRow("letters joined to marks, joiners and prepended marks")
+            << QStringList{"k",      "ka",      "ka\u0301", "ke", "ke\u200d", "kq",    "kq\u0903",
+                           "\u0600", "\u0600k", "k",        "a",  "z",        "\u0903"}
+            << none;
+        QTest::newRow("line endings")
+            << QStringList{"a\r", "ka\r", "ka\r\n", "ka\r\nk", "\nkb", "kb\r", "kb"} << none;
+        QTest::newRow("emoji and flags") << QStringList{"\U0001F469",
+                                                        "\U0001F4BB",
+                                                        "\U0001F469\u200D\U0001F4BB",
+                                                        "\U0001F1EC\U0001F1E7",
+                                                        "\U0001F1E7\U0001F1EC",
+                                                        "team"}
+                                         << none;
+        QTest::newRow("Latin-1 and Greek capitals") << QStringList{"\u00E0",
+                                                                   "\u00E0la",
+                                                                   "\u00C0LA C",
+                                                                   "\u00E9t\u00E9",
+                                                                   "\u00D7",
+                                                                   "\u00FE",
+                                                                   "\u00B5",
+                                                                   "\u039C",
+                                                                   "odos",
+                                                                   "\u03BF\u03B4\u03BF\u03C3",
+                                                                   "\u03BF\u03B4\u03BF\u03C2",
+                                                                   "\u03BF\u03B4"}
+                                                    << none;
+        QTest::newRow("not across a title's end, lone surrogates, stored bytes")
+            << QStringList{"b",      "bc",         "abcd",
+                           "ab",     "a\uFFFDb",   QStringLiteral("a") + QChar(0xD800),
+                           "\uFFFD", "\uFFFD caf", "caf\uFFFD",
+                           "end",    "\uFFFD #"}
+            << none;
+        QTest::newRow("Hangul and conjuncts")
+            << QStringList{"\u1100", "\u1100\u1161", "\u0915", "\u0915\u094D", "ak", "a"} << none;
+    }
+    void indexedAnswersEqualTheDefinition() {
+        QFETCH(QStringList, typed);
+        QFETCH(std::optional<QString>, beat);
+        const QList<StoryNote> notes = trickyStories();
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        QVERIFY(indexed.isIndexed());
+        StorySearch reading(notes);
+        indexed.setBeat(beat);
+        reading.setBeat(beat);
+        for (const QString &query : typed) {
+            indexed.setQuery(query);
+            reading.setQuery(query);
+            const QStringList expected = passingByDefinition(notes, query, beat);
+            QCOMPARE(ids(indexed.results()), expected);
+            QCOMPARE(ids(reading.results()), expected);
+            QCOMPARE(answers(indexed), answers(reading));
+            qsizetype counted = 0;
+            for (Status status : allCases<Status>()) {
+                QCOMPARE(indexed.count(status), indexed.filtered(status).size());
+                counted += indexed.count(status);
+            }
+            QCOMPARE(indexed.resultCount(), counted);
+            QCOMPARE(counted, expected.size());
+        }
+    }
+
+    // Stories and queries put together at random from pieces that sit on either side of the
+    // rules' edges, typed and deleted one piece at a time.
+    void randomTypingEqualsTheDefinition() {
+        const QStringList pieces{
+            "a",      "b",          "A",          "\u00C0",     "\u00E0", "e\u0301", "\u00E9",
+            "\u0301", "\u0600",     "\u200d",     "\u0903",     " ",      "\r\n",    "\r",
+            "\n",     "\u00DF",     "SS",         "\u0130",     "i",      "\u03A3",  "\u03C2",
+            "\u03C3", "\U0001F1EC", "\U0001F1E7", "\U0001F469", "#",      "\u20E3",  "\uFFFD"};
+        std::mt19937 random(7);
+        const auto pick = [&] {
+            return pieces[std::uniform_int_distribution<qsizetype>(0, pieces.size() - 1)(random)];
+        };
+        const auto joined = [&](int most) {
+            QString text;
+            for (int count = std::uniform_int_distribution(0, most)(random); count > 0; --count)
+                text += pick();
+            return text;
+        };
+        QList<StoryNote> notes;
+        for (int i = 0; i < 200; ++i) {
+            const NoteText text = i % 10 == 0 ? NoteText::fromUtf8(joined(12).toUtf8() + "\xC3")
+                                              : NoteText(joined(30));
+            notes.append({QString::number(i), joined(5), text, 1, Status::completed, {}});
+        }
+        StorySearch search(notes);
+        search.setIndex(SearchIndex::build(notes));
+        for (int round = 0; round < 60; ++round) {
+            QStringList typed;
+            QString query;
+            for (int count = std::uniform_int_distribution(1, 5)(random); count > 0; --count) {
+                query += pick();
+                typed.append(query);
+            }
+            for (qsizetype length = typed.size() - 2; length >= 0; --length)
+                typed.append(typed[length]);
+            for (const QString &each : typed) {
+                search.setQuery(each);
+                QCOMPARE(ids(search.results()), passingByDefinition(notes, each, std::nullopt));
+            }
+        }
+    }
+
+    // An index that comes while a query is typed changes no answer; a list replaced drops it.
+    void indexArrivingMidTyping() {
+        const QList<StoryNote> notes = trickyStories();
+        StorySearch search(notes);
+        search.setQuery("bud");
+        const QStringList before = ids(search.results());
+        search.setIndex(SearchIndex::build(notes));
+        QCOMPARE(ids(search.results()), before);
+        search.setQuery("budg");
+        QCOMPARE(ids(search.results()), passingByDefinition(notes, "budg", std::nullopt));
+        search.setQuery("bu");
+        QCOMPARE(ids(search.results()), passingByDefinition(notes, "bu", std::nullopt));
+        search.storiesReplaced();
+        QVERIFY(!search.isIndexed());
+    }
+
+    // An index whose making is called off gives nothing.
+    void indexCalledOff() {
+        QList<StoryNote> notes;
+        for (int i = 0; i < 1000; ++i)
+            notes.append(story(QString::number(i), "t", "#stories/completed"));
+        int asked = 0;
+        QVERIFY(!SearchIndex::build(notes, [&asked] { return ++asked > 1; }));
+        QCOMPARE(asked, 2);
+        QVERIFY(SearchIndex::build(notes, [] { return false; }));
     }
 
     // The model answers what its search answers, also after the stories change under a query.

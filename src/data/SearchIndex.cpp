@@ -1,0 +1,255 @@
+#include "data/SearchIndex.h"
+
+#include "data/UnicodeText.h"
+
+#include <unicode/uchar.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Appends the UTF-8 form of `text`; a lone surrogate takes the three bytes of its code point,
+// which no valid UTF-8 holds, so that no query ever matches it or across it.
+void appendUtf8(QByteArray &out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (c < 0x80) {
+            out.append(char(c));
+        } else if (c < 0x800) {
+            out.append(char(0xC0 | (c >> 6)));
+            out.append(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.append(char(0xE0 | (c >> 12)));
+            out.append(char(0x80 | ((c >> 6) & 0x3F)));
+            out.append(char(0x80 | (c & 0x3F)));
+        } else {
+            out.append(char(0xF0 | (c >> 18)));
+            out.append(char(0x80 | ((c >> 12) & 0x3F)));
+            out.append(char(0x80 | ((c >> 6) & 0x3F)));
+            out.append(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+// The code point whose bytes start at `at` (of what appendUtf8 writes).
+char32_t codePointAt(const char *bytes, qsizetype at) {
+    const auto *u = reinterpret_cast<const unsigned char *>(bytes + at);
+    if (u[0] < 0x80)
+        return u[0];
+    if (u[0] < 0xE0)
+        return char32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F));
+    if (u[0] < 0xF0)
+        return char32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+    return char32_t((u[0] & 0x07) << 18 | (u[1] & 0x3F) << 12 | (u[2] & 0x3F) << 6 | (u[3] & 0x3F));
+}
+
+// The code point that ends just before `at`, which is not `begin`.
+char32_t codePointBefore(const char *bytes, qsizetype begin, qsizetype at) {
+    qsizetype start = at - 1;
+    while (start > begin && isContinuation(static_cast<unsigned char>(bytes[start])))
+        --start;
+    return codePointAt(bytes, start);
+}
+
+// The UTF-16 text of what appendUtf8 wrote.
+QString decoded(const char *bytes, qsizetype size) {
+    QString text;
+    text.reserve(size);
+    for (qsizetype at = 0; at < size;) {
+        const char32_t c = codePointAt(bytes, at);
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (c >= 0x10000) {
+            text.append(QChar(QChar::highSurrogate(c)));
+            text.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            text.append(QChar(char16_t(c)));
+        }
+    }
+    return text;
+}
+
+bool isControl(char32_t c) {
+    const auto kind = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
+}
+
+// Whether two neighbouring code points, one of them ASCII, stand in different characters. With
+// an ASCII code point on one side only these rules can join them: CR LF, a prepended mark before
+// it, and an extending or spacing mark or a joiner after it. None when neither is ASCII.
+std::optional<bool> separates(char32_t before, char32_t after) {
+    if (before >= 0x80 && after >= 0x80)
+        return std::nullopt;
+    if (before == u'\r' && after == u'\n')
+        return false;
+    if (isControl(before) || isControl(after))
+        return true;
+    const auto prepends = u_getIntPropertyValue(UChar32(before), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    const auto extends = u_getIntPropertyValue(UChar32(after), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return prepends != U_GCB_PREPEND && extends != U_GCB_EXTEND && extends != U_GCB_ZWJ &&
+           extends != U_GCB_SPACING_MARK;
+}
+
+// Appends the search form of a text stored as UTF-8 and gives true, when all its code points are
+// Latin-1: their search form is their Latin-1 lower case (A-Z and U+00C0-U+00DE but U+00D7 move
+// 0x20 up), byte for byte. Anything else is left to the caller, `out` as it was.
+bool appendLatin1SearchForm(QByteArray &out, QByteArrayView utf8) {
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    auto *to = reinterpret_cast<unsigned char *>(out.data() + start);
+    const auto *from = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype size = utf8.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char byte = from[i];
+        if (byte < 0x80) {
+            to[i] = byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte;
+            continue;
+        }
+        if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= size || !isContinuation(from[i + 1])) {
+            out.resize(start);
+            return false;
+        }
+        const unsigned char next = from[i + 1];
+        to[i] = byte;
+        to[i + 1] = byte == 0xC3 && next <= 0x9E && next != 0x97 ? next + 0x20 : next;
+        ++i;
+    }
+    return true;
+}
+
+// Asks for the block of search forms in huge pages where the system offers them: a search visits
+// every story, each in another part of the block, and with small pages nearly each visit would
+// first look up where its page lies.
+void adviseHugePages(char *block, qsizetype size) {
+    constexpr auto huge = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + std::uintptr_t(size)) & ~(huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
+
+std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
+                                                      const std::function<bool()> &cancelled) {
+    auto index = std::make_shared<SearchIndex>();
+    qsizetype expected = 0;
+    for (const StoryNote &story : stories)
+        expected += story.title.size() * 3 + story.text.utf8().size();
+    index->m_forms.reserve(expected);
+    adviseHugePages(index->m_forms.data(), expected);
+    index->m_stories.reserve(size_t(stories.size()));
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        if (cancelled && i % 256 == 0 && cancelled())
+            return nullptr;
+        const StoryNote &story = stories[i];
+        Story forms;
+        forms.begin = index->m_forms.size();
+        appendUtf8(index->m_forms, unicodetext::searchForm(story.title));
+        forms.textBegin = index->m_forms.size();
+        if (!appendLatin1SearchForm(index->m_forms, story.text.utf8()))
+            appendUtf8(index->m_forms, unicodetext::searchForm(story.text.toString()));
+        forms.end = index->m_forms.size();
+        forms.latin1 = true;
+        for (qsizetype at = forms.begin; at < forms.end; ++at) {
+            const auto byte = static_cast<unsigned char>(index->m_forms[at]);
+            forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
+            forms.latin1 = forms.latin1 && byte < 0xC4;
+            ++index->m_byteCounts[byte];
+        }
+        index->m_stories.push_back(forms);
+    }
+    return index;
+}
+
+std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm) const {
+    if (searchForm.isEmpty())
+        return std::nullopt;
+    Needle needle;
+    appendUtf8(needle.bytes, searchForm);
+    needle.first = codePointAt(needle.bytes.constData(), 0);
+    needle.last = codePointBefore(needle.bytes.constData(), 0, needle.bytes.size());
+    for (qsizetype i = 1; i < needle.bytes.size(); ++i) {
+        if (m_byteCounts[static_cast<unsigned char>(needle.bytes[i])] <
+            m_byteCounts[static_cast<unsigned char>(needle.bytes[needle.rarest])])
+            needle.rarest = i;
+    }
+    return needle;
+}
+
+bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
+                             const Needle &needle) const {
+    const char *bytes = m_forms.constData();
+    const qsizetype after = at + needle.bytes.size();
+    const std::optional<bool> startsCharacter =
+        at == begin ? std::optional(true)
+                    : separates(codePointBefore(bytes, begin, at), needle.first);
+    const std::optional<bool> endsCharacter =
+        after == end ? std::optional(true) : separates(needle.last, codePointAt(bytes, after));
+    if (startsCharacter && endsCharacter)
+        return *startsCharacter && *endsCharacter;
+    if ((startsCharacter && !*startsCharacter) || (endsCharacter && !*endsCharacter))
+        return false;
+    // Two non-ASCII code points meet: the character rules of the whole text decide.
+    const QString text = decoded(bytes + begin, end - begin);
+    const qsizetype start16 = decoded(bytes + begin, at - begin).size();
+    const qsizetype end16 = start16 + decoded(needle.bytes.constData(), needle.bytes.size()).size();
+    return unicodetext::isCharacterBoundary(text, start16) &&
+           unicodetext::isCharacterBoundary(text, end16);
+}
+
+qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from,
+                              const Needle &needle) const {
+    // Occurrences are found by the needle's rarest byte, which stops the byte scan least often,
+    // in the order they start.
+    const char *bytes = m_forms.constData();
+    const qsizetype length = needle.bytes.size();
+    const qsizetype rarest = needle.rarest;
+    const char anchor = needle.bytes[rarest];
+    const qsizetype last = end - length + rarest; // the last place the rarest byte can be
+    for (qsizetype at = std::max(from, begin) + rarest; at <= last; ++at) {
+        const void *found = std::memchr(bytes + at, anchor, size_t(last + 1 - at));
+        if (!found)
+            return -1;
+        at = static_cast<const char *>(found) - bytes;
+        const qsizetype start = at - rarest;
+        if (std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
+            isWholeRun(begin, end, start, needle))
+            return start;
+    }
+    return -1;
+}
+
+qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype from) const {
+    const Story &story = m_stories[size_t(index)];
+    for (const char byte : needle.bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (!(story.bytes[value / 64] & (std::uint64_t(1) << (value % 64))))
+            return -1;
+    }
+    // Beside Latin-1 code points an ASCII character that is no control is a character of its
+    // own wherever it stands: the story holds it, somewhere from the start.
+    const auto single = static_cast<unsigned char>(needle.bytes.front());
+    if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
+        return 0;
+    const qsizetype start = story.begin + from;
+    qsizetype found = -1;
+    if (start < story.textBegin)
+        found = findIn(story.begin, story.textBegin, start, needle);
+    if (found < 0)
+        found = findIn(story.textBegin, story.end, std::max(start, story.textBegin), needle);
+    return found < 0 ? -1 : found - story.begin;
+}
+
+void SearchIndex::prefetch(qsizetype index, qsizetype from) const {
+    __builtin_prefetch(m_forms.constData() + m_stories[size_t(index)].begin + from);
+}

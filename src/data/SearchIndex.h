@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/StoryNote.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What searches of one list of stories compare, made once after a read: the search form
+// (unicodetext::searchForm) of every story's title and of its text, as UTF-8, one after the
+// other in one block. A query then is a run of bytes found in place, with no text decoded and
+// no lower-casing done while typing. The positions it gives are byte offsets into the story's
+// title and text taken as one run (the title first); they only ever bound later searches.
+class SearchIndex {
+public:
+    // A query made ready for finding: its search form as UTF-8, the code points at its ends, and
+    // which of its bytes is rarest in the stories' texts, which a search looks for first.
+    struct Needle {
+        QByteArray bytes;
+        char32_t first = 0;
+        char32_t last = 0;
+        qsizetype rarest = 0;
+    };
+
+    // Made from the stories, in their order; none when `cancelled` says so before the end.
+    static std::shared_ptr<const SearchIndex> build(const QList<StoryNote> &stories,
+                                                    const std::function<bool()> &cancelled = {});
+
+    // The query in search form (trimmed, lower-cased, composed), ready to be found; none when it
+    // is empty.
+    std::optional<Needle> needle(const QString &searchForm) const;
+
+    // Whether `needle` occurs as a whole run of characters in the search form of story `index`'s
+    // title or text at or after `from`: a place no later than its first occurrence there, where
+    // a longer query that extends it is to be looked for, or -1.
+    qsizetype find(qsizetype index, const Needle &needle, qsizetype from) const;
+
+    // Asks the memory of the story's title and text from `from` on to be brought near, ahead of
+    // a search of it.
+    void prefetch(qsizetype index, qsizetype from) const;
+
+private:
+    struct Story {
+        qsizetype begin = 0; // where the title's search form starts
+        qsizetype textBegin = 0;
+        qsizetype end = 0;
+        // Which bytes the title and text hold, and whether all their code points are Latin-1.
+        std::array<std::uint64_t, 4> bytes{};
+        bool latin1 = false;
+    };
+    qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, const Needle &needle) const;
+    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle) const;
+
+    std::vector<Story> m_stories;
+    QByteArray m_forms;
+    // How often each byte occurs in the search forms.
+    std::array<qsizetype, 256> m_byteCounts{};
+};
