@@ -2,16 +2,21 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickItem>
 
 PopoverWindow::PopoverWindow(QQmlEngine *engine) : QQuickView(engine, nullptr) {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
     setColor(Qt::white);
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::activeChanged);
-    connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
-            m_wasActive = false;
-    });
+}
+
+// Not followed through visibleChanged, which the window's destruction emits too, when this
+// class is gone already.
+void PopoverWindow::hideEvent(QHideEvent *event) {
+    QQuickView::hideEvent(event);
+    m_wasActive = false;
+    clearKeyboardFocus();
 }
 
 void PopoverWindow::activeChanged() {
@@ -24,6 +29,16 @@ void PopoverWindow::activeChanged() {
     setMouseGrabEnabled(false);
     if (m_wasActive && isVisible())
         close();
+}
+
+void PopoverWindow::clearKeyboardFocus() {
+    // Each step hands the focus to the enclosing scope; a control that keeps it ends the walk.
+    for (QQuickItem *focused = activeFocusItem(); focused && focused != contentItem();
+         focused = activeFocusItem()) {
+        focused->setFocus(false);
+        if (activeFocusItem() == focused)
+            return;
+    }
 }
 
 void PopoverWindow::mousePressEvent(QMouseEvent *event) {

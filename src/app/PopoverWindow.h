@@ -7,7 +7,8 @@ class QQmlEngine;
 // The tray popover: a frameless window above the others that takes the keyboard when shown and
 // closes as soon as it loses it (another window or application activated), on a click anywhere
 // outside it (it holds the pointer while active, so a click on the bare desktop counts too), and
-// on Escape when nothing inside (the search field first) took the key.
+// on Escape when nothing inside (the search field first) took the key. Each opening starts with
+// no control focused: Tab then begins at the first.
 class PopoverWindow : public QQuickView {
     Q_OBJECT
 
@@ -15,11 +16,13 @@ public:
     explicit PopoverWindow(QQmlEngine *engine);
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void activeChanged();
+    void clearKeyboardFocus();
 
     // Set once the shown popover has been active: until then losing activation means nothing.
     bool m_wasActive = false;

@@ -6,18 +6,26 @@ import Ledeboard.dashboard
 
 // A push button of the access states in the platform's light look: the default bordered style,
 // or with `prominent` filled with the system accent colour. Fixed system font: the text size
-// setting does not change it.
+// setting does not change it. Tab reaches it; Space, Return or Enter press it.
 Button {
     id: button
 
     property bool prominent: false
 
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     leftPadding: 12
     rightPadding: 12
     topPadding: 4
     bottomPadding: 4
     font.pixelSize: 13
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    FocusRing {
+        visible: button.visualFocus
+        controlRadius: 6
+    }
 
     contentItem: Text {
         text: button.text

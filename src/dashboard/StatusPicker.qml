@@ -5,7 +5,8 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The segmented control of the three statuses, each with its count; the selected segment is
-// tinted with the theme's accent. Choosing a segment selects it at once.
+// tinted with the theme's accent. Choosing a segment selects it at once. Each segment is a tab
+// stop with the focus ring; Space, Return or Enter choose the focused one.
 Item {
     id: picker
 
@@ -41,6 +42,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: label.implicitWidth + 12
                 implicitHeight: label.implicitHeight + 8
+                activeFocusOnTab: true
+                Keys.onSpacePressed: picker.controller.selectedStatus = modelData.status
+                Keys.onReturnPressed: picker.controller.selectedStatus = modelData.status
+                Keys.onEnterPressed: picker.controller.selectedStatus = modelData.status
 
                 RoundedSurface {
                     anchors.fill: parent
@@ -66,6 +71,10 @@ Item {
                     ScaledFont.size: 12
                     ScaledFont.weight: Font.Medium
                     color: segment.selected ? AppSettings.textOnAccent : SystemColors.primary
+                }
+                FocusRing {
+                    visible: segment.activeFocus
+                    controlRadius: 5
                 }
                 TapHandler {
                     onTapped: picker.controller.selectedStatus = segment.modelData.status

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Ledeboard.ui
 
 // A push button of the capture panel: white with a hairline border, or filled with the system
-// accent when it is the form's default action.
+// accent when it is the form's default action. Tab reaches it; Space, Return or Enter press it
+// (Return on a focused button is the button's, not the form's default action).
 Button {
     id: button
 
@@ -15,6 +16,15 @@ Button {
     rightPadding: 14
     topPadding: 0
     bottomPadding: 0
+    focusPolicy: Qt.TabFocus
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    FocusRing {
+        visible: button.visualFocus
+        controlRadius: 5
+    }
 
     contentItem: Text {
         text: button.text

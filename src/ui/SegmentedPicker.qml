@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Ledeboard.ui
 
 // A row of mutually exclusive segments in the light segmented-control look: a grey track with
-// the chosen segment raised in white. `activated` reports a segment chosen by the user.
+// the chosen segment raised in white. `activated` reports a segment chosen by the user. Each
+// segment is a tab stop with the focus ring; Space, Return or Enter choose the focused one.
 Control {
     id: picker
 
@@ -53,6 +54,13 @@ Control {
                 height: picker.availableHeight
                 focusPolicy: Qt.TabFocus
                 onClicked: picker.activated(index)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    visible: segment.visualFocus
+                    controlRadius: 5
+                }
 
                 background: Rectangle {
                     radius: 5

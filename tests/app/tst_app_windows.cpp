@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
+#include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
 #include <QQmlEngine>
@@ -100,6 +101,25 @@ private slots:
 
         QTest::keyClick(&popover, Qt::Key_Escape);
         QVERIFY(!popover.isVisible());
+    }
+
+    // Reopened, the popover has no control focused, whatever had the keyboard before: Tab
+    // starts again at the first control.
+    void aReopenedPopoverStartsWithoutFocus() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QCOMPARE(testsupport::focusChain(&popover, 2),
+                 (QStringList{"newStoryButton", "searchButton"}));
+        popover.close();
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QCOMPARE(testsupport::focusedName(&popover), QString());
+        QVERIFY(testsupport::shownFocusRings(&popover).isEmpty());
+        QCOMPARE(testsupport::focusChain(&popover, 1), QStringList{"newStoryButton"});
     }
 
     // The popover holds the pointer while it is active, so a press anywhere else reaches it
