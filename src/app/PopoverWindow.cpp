@@ -28,7 +28,16 @@ void PopoverWindow::activeChanged() {
     }
     setMouseGrabEnabled(false);
     if (m_wasActive && isVisible())
-        close();
+        dismiss();
+}
+
+bool PopoverWindow::dismissedWithin(qint64 ms) const {
+    return m_dismissed.isValid() && m_dismissed.elapsed() < ms;
+}
+
+void PopoverWindow::dismiss() {
+    m_dismissed.start();
+    close();
 }
 
 void PopoverWindow::clearKeyboardFocus() {
@@ -47,7 +56,7 @@ void PopoverWindow::mousePressEvent(QMouseEvent *event) {
         return;
     }
     event->accept();
-    close();
+    dismiss();
 }
 
 void PopoverWindow::keyPressEvent(QKeyEvent *event) {

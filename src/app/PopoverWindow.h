@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QQuickView>
 
 class QQmlEngine;
@@ -15,6 +16,12 @@ class PopoverWindow : public QQuickView {
 public:
     explicit PopoverWindow(QQmlEngine *engine);
 
+    // Whether the popover closed itself within the last `ms` milliseconds because of a press
+    // outside it or another window taking the keyboard, as a click on the tray icon does to it.
+    // Closing for any other reason (Escape, a window or the capture panel opening) is no
+    // dismissal.
+    bool dismissedWithin(qint64 ms) const;
+
 protected:
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -23,7 +30,9 @@ protected:
 private:
     void activeChanged();
     void clearKeyboardFocus();
+    void dismiss();
 
     // Set once the shown popover has been active: until then losing activation means nothing.
     bool m_wasActive = false;
+    QElapsedTimer m_dismissed;
 };

@@ -111,15 +111,20 @@ QRect visiblePopover() {
 
 // What the dashboard draws in colours of its own, to be told apart on screen: the ring around the
 // control with the keyboard focus, and the highlighted item of an open menu.
-constexpr QRgb focusRingColour = 0x005fcc;
-constexpr QRgb menuHighlightColour = 0x007aff;
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+constexpr Rgb focusRingColour{0, 95, 204};
+constexpr Rgb menuHighlightColour{0, 122, 255};
 // A focus ring at least this wide marks a story card (or a row of the list): the controls of the
 // header card are narrower, all of them inside its padding.
 constexpr int cardRingMinimumWidth = 370;
 
 // The smallest rectangle holding every pixel of `colour` (within 2 per channel) shown in `area`
 // of the screen; empty when there is none.
-QRect pixelsOfColour(const QRect &area, QRgb colour) {
+QRect pixelsOfColour(const QRect &area, Rgb colour) {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_get_image_reply_t *image = xcb_get_image_reply(
@@ -136,8 +141,8 @@ QRect pixelsOfColour(const QRect &area, QRgb colour) {
         for (int y = 0; y < area.height(); ++y) {
             for (int x = 0; x < area.width(); ++x) {
                 const uint8_t *pixel = pixels + 4 * (y * area.width() + x);
-                if (near(pixel[2], qRed(colour)) && near(pixel[1], qGreen(colour)) &&
-                    near(pixel[0], qBlue(colour)))
+                if (near(pixel[2], colour.red) && near(pixel[1], colour.green) &&
+                    near(pixel[0], colour.blue))
                     found = found.united(QRect(area.x() + x, area.y() + y, 1, 1));
             }
         }
@@ -374,8 +379,9 @@ QString AppEndToEndTest::trayIconWindow() const {
 }
 
 QRect AppEndToEndTest::openPopover() {
-    const QString icon = trayIconWindow();
-    if (icon.isEmpty())
+    // The tray may unmap its icon for a moment while it lays itself out again.
+    QString icon;
+    if (!QTest::qWaitFor([this, &icon] { return !(icon = trayIconWindow()).isEmpty(); }, waitMs))
         return {};
     click(geometryOf(icon).center());
     if (!QTest::qWaitFor([] { return visiblePopover().isValid(); }, waitMs))

@@ -122,6 +122,34 @@ private slots:
         QCOMPARE(testsupport::focusChain(&popover, 1), QStringList{"newStoryButton"});
     }
 
+    // Only a close the popover does itself, on a press outside it, counts as a dismissal (which
+    // makes the tray icon ignore the click that caused it); Escape and a close from outside,
+    // as when the capture panel opens, do not.
+    void onlyAPressOutsideDismissesThePopover_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("press outside") << "press" << true;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("closed from outside") << "close" << false;
+    }
+    void onlyAPressOutsideDismissesThePopover() {
+        QFETCH(QString, how);
+        QFETCH(bool, dismissed);
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QVERIFY(!popover.dismissedWithin(60000));
+        if (how == "press")
+            QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-30, 300));
+        else if (how == "escape")
+            QTest::keyClick(&popover, Qt::Key_Escape);
+        else
+            popover.close();
+        QVERIFY(!popover.isVisible());
+        QCOMPARE(popover.dismissedWithin(60000), dismissed);
+    }
+
     // The popover holds the pointer while it is active, so a press anywhere else reaches it
     // with a position outside it: that closes it; a press inside is the content's.
     void aPressOutsideThePopoverClosesIt() {
