@@ -203,6 +203,40 @@ private slots:
         }
     }
 
+    // The beat menu opened with Space takes the arrows; Return chooses, Escape only closes, and
+    // either way the keyboard is back on the menu's button.
+    void theBeatMenuWorksFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    }
+    void theBeatMenuWorksFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(bool, chosen);
+        QVERIFY(tabTo("beatMenu"));
+        QObject *menu = host->find("beatMenu")->findChild<QObject *>("beatMenuPopup");
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        // "All Beats", then past the divider the first beat.
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key(key));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        const QString firstBeat = host->controller()
+                                      .property("beatMenuItems")
+                                      .toList()
+                                      .at(1)
+                                      .toMap()
+                                      .value("beat")
+                                      .toString();
+        QVERIFY(!firstBeat.isEmpty());
+        QCOMPARE(LedeboardModel::shared().beatFilter(),
+                 chosen ? std::optional<QString>(firstBeat) : std::nullopt);
+        QCOMPARE(focusedName(window()), QString("beatMenu"));
+        QCOMPARE(shownFocusRings(window()).size(), 1);
+    }
+
     // Down and Up move the highlighted card; the list scrolls to keep it in view.
     void arrowsMoveTheHighlightedCard() {
         library = std::make_unique<BearLibrary>();
