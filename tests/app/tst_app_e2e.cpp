@@ -156,6 +156,20 @@ void key(const QString &keys) {
     xdotool({QStringLiteral("key"), keys});
 }
 
+// Closes `window` with Alt+F4 as a person does, and waits until the window manager has let go of
+// it: unmapped and no longer the active window. A window shown before that would lose the keyboard
+// to the window manager's late change of focus (and the popover closes when it loses it).
+bool closeWithAltF4(const QString &window) {
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    key(QStringLiteral("alt+F4"));
+    return QTest::qWaitFor(
+        [&window] {
+            return !visibleWindowsOfOurs().contains(window) &&
+                   xdotool({QStringLiteral("getactivewindow")}) != window;
+        },
+        waitMs);
+}
+
 // Presses Tab until the focus ring in `popover` marks a story card, waiting after each press
 // until the ring has moved; false when no card comes within the dashboard's controls.
 bool tabToACard(const QRect &popover) {
@@ -508,9 +522,7 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
     QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
 
     // Closing the window no longer quits: the icon still opens the popover.
-    const QString window = firstWindowNamed(QStringLiteral("^Ledeboard$"));
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QVERIFY(closeWithAltF4(firstWindowNamed(QStringLiteral("^Ledeboard$"))));
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
     QVERIFY(openPopover().isValid());
     QCOMPARE(app.state(), QProcess::Running);
@@ -637,10 +649,8 @@ void AppEndToEndTest::tabReachesACardAndReturnOpensIt() {
     QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
     const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
     QVERIFY(!dashboard.isEmpty());
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dashboard});
-    key(QStringLiteral("alt+F4"));
+    QVERIFY(closeWithAltF4(dashboard));
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
-    QTest::qWait(settleMs); // the icon ignores a click right after a close
 }
 
 // Shift+F10 on the highlighted card opens "Change status" with "Not Started" highlighted; two
