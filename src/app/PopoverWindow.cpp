@@ -4,6 +4,13 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 
+namespace {
+
+// How long after showing the popover still counts as opening.
+constexpr qint64 openingMs = 1000;
+
+} // namespace
+
 PopoverWindow::PopoverWindow(QQmlEngine *engine) : QQuickView(engine, nullptr) {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
@@ -13,6 +20,11 @@ PopoverWindow::PopoverWindow(QQmlEngine *engine) : QQuickView(engine, nullptr) {
 
 // Not followed through visibleChanged, which the window's destruction emits too, when this
 // class is gone already.
+void PopoverWindow::showEvent(QShowEvent *event) {
+    QQuickView::showEvent(event);
+    m_shown.start();
+}
+
 void PopoverWindow::hideEvent(QHideEvent *event) {
     QQuickView::hideEvent(event);
     m_wasActive = false;
@@ -27,8 +39,15 @@ void PopoverWindow::activeChanged() {
         return;
     }
     setMouseGrabEnabled(false);
-    if (m_wasActive && isVisible())
-        dismiss();
+    if (!m_wasActive || !isVisible())
+        return;
+    // A tray host may move the keyboard to its own window as it finishes with the click that
+    // opened the popover, just after the popover took it: then the popover takes it back.
+    if (m_shown.elapsed() < openingMs) {
+        requestActivate();
+        return;
+    }
+    dismiss();
 }
 
 bool PopoverWindow::dismissedWithin(qint64 ms) const {

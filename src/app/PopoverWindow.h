@@ -6,10 +6,11 @@
 class QQmlEngine;
 
 // The tray popover: a frameless window above the others that takes the keyboard when shown and
-// closes as soon as it loses it (another window or application activated), on a click anywhere
-// outside it (it holds the pointer while active, so a click on the bare desktop counts too), and
-// on Escape when nothing inside (the search field first) took the key. Each opening starts with
-// no control focused: Tab then begins at the first.
+// closes as soon as it loses it (another window or application activated; while it opens, it
+// takes the keyboard back instead), on a click anywhere outside it (it holds the pointer while
+// active, so a click on the bare desktop counts too), and on Escape when nothing inside (the
+// search field first) took the key. Each opening starts with no control focused: Tab then
+// begins at the first.
 class PopoverWindow : public QQuickView {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
     bool dismissedWithin(qint64 ms) const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -35,4 +37,5 @@ private:
     // Set once the shown popover has been active: until then losing activation means nothing.
     bool m_wasActive = false;
     QElapsedTimer m_dismissed;
+    QElapsedTimer m_shown;
 };
