@@ -57,8 +57,6 @@ void bringToFront(QWindow &window) {
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
     : QObject(parent), m_engine(engine), m_popover(std::make_unique<PopoverWindow>(&engine)) {
     m_popover->resize(popoverSize);
-    connect(m_popover.get(), &PopoverWindow::dismissed, this,
-            [this] { m_popoverDismissed.start(); });
     // Transient: it goes when the capture panel opens as when either window does.
     connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
     CapturePanel::shared().setEngine(&engine);
@@ -156,7 +154,7 @@ void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
     }
     // A click on the icon while the popover is shown closes the popover as a click outside it,
     // and then reaches the icon too: that click must not open it again.
-    if (m_popoverDismissed.isValid() && m_popoverDismissed.elapsed() < closingClickMs)
+    if (m_popover->dismissedWithin(closingClickMs))
         return;
     // The popover shows the last list at once; the read brings the new one when it completes.
     LedeboardModel::shared().requestRefresh();

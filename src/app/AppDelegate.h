@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QVariantMap>
@@ -67,7 +66,6 @@ private:
     std::unique_ptr<PopoverWindow> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;
-    QElapsedTimer m_popoverDismissed;
     // Without a tray host the dashboard window is the program, and closing it quits.
     bool m_windowMode = false;
     // Declared after the windows: gone before them, it hears none of their last signals.

@@ -7,7 +7,9 @@ import Ledeboard.dashboard
 import Ledeboard.app
 
 // The capture panel's form, 300 wide and as high as its rows need. Return anywhere in the form
-// creates the story; Escape is the window's (it cancels, keeping what was typed).
+// creates the story; Escape is the window's (it cancels, keeping what was typed). Tab goes
+// through the slug, the status segments, the beat picker and the two buttons, each showing the
+// focus ring.
 FocusScope {
     id: view
 
@@ -71,8 +73,12 @@ FocusScope {
             background: Rectangle {
                 radius: 5
                 color: SystemColors.surface
-                border.width: slugField.activeFocus ? 2 : 1
-                border.color: slugField.activeFocus ? SystemColors.controlAccent : SystemColors.controlBorder
+                border.color: SystemColors.controlBorder
+            }
+
+            FocusRing {
+                visible: slugField.activeFocus
+                controlRadius: 5
             }
         }
 
@@ -108,8 +114,12 @@ FocusScope {
                 background: Rectangle {
                     radius: 5
                     color: beatPicker.pressed ? SystemColors.menuPressed : SystemColors.surface
-                    border.width: beatPicker.visualFocus ? 2 : 1
-                    border.color: beatPicker.visualFocus ? SystemColors.controlAccent : SystemColors.controlBorder
+                    border.color: SystemColors.controlBorder
+                }
+
+                FocusRing {
+                    visible: beatPicker.visualFocus
+                    controlRadius: 5
                 }
                 onActivated: index => view.form.beatIndex = index
 
@@ -177,6 +187,7 @@ FocusScope {
             Layout.fillWidth: true
 
             PushButton {
+                objectName: "cancelButton"
                 text: "Cancel"
                 onClicked: view.form.cancel()
             }
@@ -184,6 +195,7 @@ FocusScope {
                 Layout.fillWidth: true
             }
             PushButton {
+                objectName: "createButton"
                 text: "Create Story"
                 prominent: true
                 onClicked: view.form.create()

@@ -8,7 +8,8 @@ import Ledeboard.app
 
 // What the tray popover shows, fixed at 420 × 640: the dashboard over a divider and a bottom
 // bar with "Open in Window" and the quit button. The host opens the windows on the requests of
-// `requests` and of the dashboard's controller.
+// `requests` and of the dashboard's controller. The bar's buttons follow the dashboard's controls
+// in the tab order, with the focus ring; Space, Return or Enter press them.
 Rectangle {
     id: content
 
@@ -49,8 +50,14 @@ Rectangle {
 
                 objectName: "openInWindow"
                 text: "Open in Window"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 onClicked: requests.openWindowRequested()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    visible: openWindow.visualFocus
+                }
 
                 contentItem: Row {
                     spacing: 5
@@ -79,12 +86,19 @@ Rectangle {
                 id: quit
 
                 objectName: "quit"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: quitHover.hovered
                 ToolTip.text: "Quit Ledeboard"
                 ToolTip.delay: 500
                 onClicked: Qt.quit()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    visible: quit.visualFocus
+                    controlRadius: height / 2
+                }
                 // Followed only while the popover is shown: hidden, it gets no leave event.
                 HoverHandler {
                     id: quitHover

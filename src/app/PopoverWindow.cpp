@@ -2,24 +2,30 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickItem>
 
 PopoverWindow::PopoverWindow(QQmlEngine *engine) : QQuickView(engine, nullptr) {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeRootObjectToView);
     setColor(Qt::white);
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::activeChanged);
-    connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible) {
-            m_wasActive = false;
-            m_reclaimed = false;
-        }
-    });
+}
+
+// Not followed through visibleChanged, which the window's destruction emits too, when this
+// class is gone already.
+void PopoverWindow::showEvent(QShowEvent *event) {
+    QQuickView::showEvent(event);
+    m_shown.start();
+}
+
+void PopoverWindow::hideEvent(QHideEvent *event) {
+    QQuickView::hideEvent(event);
+    m_wasActive = false;
+    clearKeyboardFocus();
 }
 
 void PopoverWindow::activeChanged() {
     if (isActive()) {
-        if (!m_wasActive)
-            m_activeSince.start();
         m_wasActive = true;
         // Taken now rather than at show: then the click on the tray icon may still hold it.
         setMouseGrabEnabled(true);
@@ -28,17 +34,32 @@ void PopoverWindow::activeChanged() {
     setMouseGrabEnabled(false);
     if (!m_wasActive || !isVisible())
         return;
-    if (!m_reclaimed && m_activeSince.elapsed() < settlingMs) {
-        m_reclaimed = true;
+    // A tray host may move the keyboard to its own window as it finishes with the click that
+    // opened the popover, just after the popover took it: then the popover takes it back.
+    if (m_shown.elapsed() < openingMs) {
         requestActivate();
         return;
     }
     dismiss();
 }
 
+bool PopoverWindow::dismissedWithin(qint64 ms) const {
+    return m_dismissed.isValid() && m_dismissed.elapsed() < ms;
+}
+
 void PopoverWindow::dismiss() {
+    m_dismissed.start();
     close();
-    emit dismissed();
+}
+
+void PopoverWindow::clearKeyboardFocus() {
+    // Each step hands the focus to the enclosing scope; a control that keeps it ends the walk.
+    for (QQuickItem *focused = activeFocusItem(); focused && focused != contentItem();
+         focused = activeFocusItem()) {
+        focused->setFocus(false);
+        if (activeFocusItem() == focused)
+            return;
+    }
 }
 
 void PopoverWindow::mousePressEvent(QMouseEvent *event) {

@@ -62,14 +62,12 @@ Item {
             spacing: 10
             PushButton {
                 objectName: "accessActionButton"
-                focusPolicy: Qt.NoFocus
                 text: state.controller.accessActionLabel
                 prominent: true
                 onClicked: state.controller.openAccessHelp()
             }
             PushButton {
                 objectName: "refreshButton"
-                focusPolicy: Qt.NoFocus
                 text: "Refresh"
                 onClicked: state.controller.refresh()
             }

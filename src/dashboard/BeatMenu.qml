@@ -5,7 +5,8 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The tag-icon menu of the toolbar: "All Beats", a divider, then every available beat; the
-// chosen one carries the check mark.
+// chosen one carries the check mark. Opened from the keyboard, the menu gives the keyboard back
+// to its button when it closes, after a choice or Escape.
 ToolbarButton {
     id: button
 
@@ -23,9 +24,18 @@ ToolbarButton {
             controller.chooseBeat(item.beat)
     }
 
+    // The button had the keyboard when the menu opened.
+    property bool focusAfterMenu: false
+
     Menu {
         id: menu
         objectName: "beatMenuPopup"
+        onAboutToShow: button.focusAfterMenu = button.activeFocus
+        onClosed: {
+            if (button.focusAfterMenu)
+                button.forceActiveFocus(Qt.TabFocusReason)
+            button.focusAfterMenu = false
+        }
 
         MenuSeparator {}
         Instantiator {

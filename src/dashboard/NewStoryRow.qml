@@ -6,7 +6,7 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // "New story “<query>”": starts a story from the search. Shaped like a card; it takes the
-// keyboard focus (Tab, or Down from the search field), shows it with a stronger border, and
+// keyboard focus (Tab, or Down from the search field), shows it with the focus ring, and
 // Return, Enter or Space start the story as a click does.
 AbstractButton {
     id: row
@@ -28,9 +28,13 @@ AbstractButton {
         objectName: "newStorySurface"
         radius: 12
         color: SystemColors.surface
-        strokeWidth: row.activeFocus ? 2 : 1
-        strokeColor: SystemColors.withOpacity(AppSettings.accent,
-                                              row.activeFocus ? 1.0 : (row.hovered ? 0.5 : 0.12))
+        strokeWidth: 1
+        strokeColor: SystemColors.withOpacity(AppSettings.accent, row.hovered ? 0.5 : 0.12)
+    }
+
+    FocusRing {
+        visible: row.activeFocus
+        controlRadius: 12
     }
 
     contentItem: RowLayout {

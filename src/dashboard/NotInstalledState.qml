@@ -65,7 +65,6 @@ Item {
         }
         PushButton {
             objectName: "tryAgainButton"
-            focusPolicy: Qt.NoFocus
             Layout.alignment: Qt.AlignHCenter
             text: "Try again"
             onClicked: state.controller.refresh()

@@ -7,6 +7,7 @@ import Ledeboard.dashboard
 
 // One story: title and facts (status, beat chip, date) that open the note when clicked, and the
 // "Change status" menu. The card only signals; the dashboard decides what opening and moving do.
+// The list marks the card its keys act on with `keyboardCurrent`, which shows the focus ring.
 Item {
     id: card
 
@@ -20,6 +21,9 @@ Item {
     property bool showStatus: false
     // The statuses the menu offers, in order: [{ status, title }].
     property var statusChoices: []
+    property bool keyboardCurrent: false
+    // Given the keyboard back when the menu closes, once a key opened it.
+    property Item focusAfterMenu: null
     readonly property bool hovering: hover.hovered
     // Hover (the border and the tooltips) is followed only while the window is shown: a window
     // hidden under the pointer gets no leave event, and would show both again when it reopens.
@@ -36,6 +40,14 @@ Item {
             move(status)
     }
 
+    // Opens the "Change status" menu from the keyboard: under its button, the first status
+    // highlighted; `returnFocusTo` takes the keyboard back when the menu closes.
+    function openStatusMenu(returnFocusTo) {
+        focusAfterMenu = returnFocusTo
+        statusMenu.popup(menuButton, 0, menuButton.height + 2)
+        statusMenu.currentIndex = 0
+    }
+
     implicitHeight: row.implicitHeight + 20
 
     HoverHandler {
@@ -49,6 +61,10 @@ Item {
         radius: 12
         strokeWidth: 1
         strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
+    }
+    FocusRing {
+        visible: card.keyboardCurrent
+        controlRadius: surface.radius
     }
     RoundedSurface {
         objectName: "accentBar"
@@ -184,6 +200,12 @@ Item {
             Menu {
                 id: statusMenu
                 objectName: "statusMenu"
+                onClosed: {
+                    const focusAfter = card.focusAfterMenu
+                    card.focusAfterMenu = null
+                    if (focusAfter)
+                        focusAfter.forceActiveFocus()
+                }
 
                 Instantiator {
                     model: card.statusChoices

@@ -28,7 +28,6 @@ Item {
         }
         PushButton {
             objectName: "readFailureTryAgain"
-            focusPolicy: Qt.NoFocus
             text: "Try again"
             onClicked: line.controller.refresh()
         }

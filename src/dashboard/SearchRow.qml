@@ -6,7 +6,8 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The search field row: icon, the field bound to the model's query, and the clear button, which
-// stays in its place and shows only while the query holds a character.
+// stays in its place and shows only while the query holds a character. The row shows the focus
+// ring while the field has the keyboard; the clear button is a tab stop while it shows.
 Item {
     id: row
 
@@ -19,6 +20,11 @@ Item {
         anchors.fill: parent
         radius: 10
         color: SystemColors.withOpacity(SystemColors.primary, 0.06)
+    }
+
+    FocusRing {
+        visible: field.activeFocus
+        controlRadius: 10
     }
 
     RowLayout {
@@ -64,8 +70,9 @@ Item {
             }
         }
         AbstractButton {
+            id: clearButton
             objectName: "clearButton"
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             padding: 0
             background: null
             opacity: row.controller.queryEmpty ? 0.0 : 1.0
@@ -76,6 +83,13 @@ Item {
                 color: SystemColors.secondary
             }
             onClicked: row.controller.clearQuery()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+
+            FocusRing {
+                visible: clearButton.visualFocus
+                controlRadius: height / 2
+            }
         }
     }
 

@@ -5,7 +5,9 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
-// state when there are none.
+// state when there are none. The list is one tab stop: Up and Down move the highlighted card
+// (the list scrolls to keep it in view), Return or Enter open it in Bear, and the Menu key or
+// Shift+F10 open its "Change status" menu.
 ListView {
     id: list
 
@@ -19,11 +21,28 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: controller.displayedNotes
     ScrollBar.vertical: ScrollBar {}
+    activeFocusOnTab: count > 0 || activeFocus
 
-    // Another status starts at its newest story.
+    Keys.onReturnPressed: event => openCurrent(event)
+    Keys.onEnterPressed: event => openCurrent(event)
+    Keys.onPressed: event => {
+        if (!MenuKey.opensContextMenu(event.key, event.modifiers) || !currentItem)
+            return
+        event.accepted = true
+        currentItem.openStatusMenu(list)
+    }
+
+    function openCurrent(event) {
+        event.accepted = currentItem !== null
+        if (currentItem)
+            controller.openNote(currentItem.noteId)
+    }
+
+    // Another status starts at its newest story, which the keys then start from too.
     Connections {
         target: list.controller
         function onSelectedStatusChanged() {
+            list.currentIndex = 0
             list.positionViewAtBeginning()
         }
     }
@@ -76,6 +95,7 @@ ListView {
         noteBeatLabel: beatLabel
         noteDate: dateText
         showStatus: list.controller.searching
+        keyboardCurrent: ListView.isCurrentItem && list.activeFocus
         statusChoices: list.controller.statuses
         onOpen: list.controller.openNote(noteId)
         onMove: status => list.controller.moveNote(noteId, status)

@@ -5,7 +5,8 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // An icon-only toolbar button: a symbol in the toolbar's scaled size, a tooltip naming its
-// action, the pressed style and no focus ring.
+// action and the pressed style. Tab reaches it (a click leaves the focus where it was); then it
+// shows the focus ring, and Space, Return or Enter press it.
 AbstractButton {
     id: button
 
@@ -14,13 +15,21 @@ AbstractButton {
     property string tooltip
 
     PressableButtonStyle.enabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
     background: null
     contentItem: SymbolIcon {
         name: button.symbol
         size: 14
         color: button.symbolColor
+    }
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    FocusRing {
+        visible: button.visualFocus
+        controlRadius: height / 2
     }
 
     // Followed only while the window is shown, so a reopened popover shows no tooltip left from

@@ -7,6 +7,8 @@ import Ledeboard.settings
 
 // The settings window's form, 440 × 440: opening at login, text size, theme and the six
 // shortcuts. Every control acts directly on the shared objects; the form keeps no state.
+// Tab goes through the controls in reading order, each showing the focus ring, and the form
+// scrolls to keep the focused one in sight.
 Rectangle {
     id: view
 
@@ -33,12 +35,18 @@ Rectangle {
     }
 
     Flickable {
+        id: form
+
         anchors.fill: parent
         contentHeight: sections.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         ScrollBar.vertical: ScrollBar {}
+
+        FocusFollower {
+            flickable: form
+        }
 
         ColumnLayout {
             id: sections
@@ -69,6 +77,12 @@ Rectangle {
                         onToggled: {
                             LoginItemManager.setEnabled(checked)
                             checked = Qt.binding(() => LoginItemManager.isEnabled)
+                        }
+
+                        FocusRing {
+                            visible: loginSwitch.visualFocus
+                            anchors.fill: loginSwitch.indicator
+                            controlRadius: loginSwitch.indicator.height / 2
                         }
 
                         indicator: Rectangle {
@@ -184,12 +198,19 @@ Rectangle {
                                 objectName: "reset:" + shortcutRow.label
                                 implicitWidth: 22
                                 implicitHeight: 22
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
                                 hoverEnabled: true
                                 ToolTip.visible: hovered
                                 ToolTip.text: "Reset to default"
                                 ToolTip.delay: 500
                                 onClicked: shortcutRows.resetToDefault(shortcutRow.index)
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
+
+                                FocusRing {
+                                    visible: resetButton.visualFocus
+                                    controlRadius: height / 2
+                                }
 
                                 contentItem: SymbolIcon {
                                     name: "arrow.uturn.backward"

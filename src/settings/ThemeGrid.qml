@@ -5,7 +5,8 @@ import Ledeboard.shortcuts
 import Ledeboard.settings
 
 // The theme swatches: as many columns of at least 42 as fit, 12 apart, cells centred. A swatch
-// shows the theme's gradient; the chosen one carries a white ring and a checkmark.
+// shows the theme's gradient; the chosen one carries a white ring and a checkmark. Each swatch is
+// a tab stop with the focus ring; Space, Return or Enter choose the focused one.
 Grid {
     id: grid
 
@@ -40,12 +41,19 @@ Grid {
                 anchors.centerIn: parent
                 width: 34
                 height: 34
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: cell.label
                 ToolTip.delay: 500
                 onClicked: swatches.choose(cell.index)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    visible: swatch.visualFocus
+                    controlRadius: height / 2
+                }
 
                 contentItem: SwatchCircle {
                     startColor: cell.accent

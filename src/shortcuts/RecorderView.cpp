@@ -6,7 +6,7 @@
 
 RecorderView::RecorderView(QQuickItem *parent) : QQuickItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
-    setActiveFocusOnTab(false);
+    setActiveFocusOnTab(true);
 }
 
 Hotkey RecorderView::hotkey() const {
@@ -27,6 +27,10 @@ QString RecorderView::labelText() const {
     return m_recording ? QStringLiteral("Press keys…") : shortcutkeys::nativeText(m_hotkey);
 }
 
+bool RecorderView::hasKeyboardFocus() const {
+    return m_keyboardFocus;
+}
+
 void RecorderView::mousePressEvent(QMouseEvent *event) {
     event->accept();
     setRecording(true);
@@ -35,6 +39,13 @@ void RecorderView::mousePressEvent(QMouseEvent *event) {
 
 void RecorderView::keyPressEvent(QKeyEvent *event) {
     if (!m_recording) {
+        const int key = event->key();
+        if (event->modifiers() == Qt::NoModifier &&
+            (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            event->accept();
+            setRecording(true);
+            return;
+        }
         QQuickItem::keyPressEvent(event);
         return;
     }
@@ -54,8 +65,15 @@ void RecorderView::keyPressEvent(QKeyEvent *event) {
     finishRecording();
 }
 
+void RecorderView::focusInEvent(QFocusEvent *event) {
+    QQuickItem::focusInEvent(event);
+    setKeyboardFocus(event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason);
+}
+
 void RecorderView::focusOutEvent(QFocusEvent *event) {
     QQuickItem::focusOutEvent(event);
+    setKeyboardFocus(false);
     setRecording(false);
 }
 
@@ -67,5 +85,11 @@ void RecorderView::setRecording(bool recording) {
 
 void RecorderView::finishRecording() {
     setRecording(false);
-    setFocus(false);
+    if (!m_keyboardFocus)
+        setFocus(false);
+}
+
+void RecorderView::setKeyboardFocus(bool keyboardFocus) {
+    m_keyboardFocus = keyboardFocus;
+    emit keyboardFocusChanged();
 }

@@ -8,7 +8,9 @@
 
 // The working part of the shortcut recorder: a click starts recording and takes the keyboard
 // focus; the next usable key press becomes the new combination (reported by `recorded`);
-// Escape or losing the focus ends recording without a change. The QML item ShortcutRecorder
+// Escape or losing the focus ends recording without a change. From the keyboard, Tab reaches it
+// (`keyboardFocus` then shows the focus ring) and Space, Return or Enter start recording; the
+// focus stays after the recording, as it came by the keyboard. The QML item ShortcutRecorder
 // draws it.
 class RecorderView : public QQuickItem {
     Q_OBJECT
@@ -16,6 +18,7 @@ class RecorderView : public QQuickItem {
     Q_PROPERTY(Hotkey hotkey READ hotkey WRITE setHotkey NOTIFY hotkeyChanged)
     Q_PROPERTY(bool recording READ isRecording NOTIFY recordingChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY labelTextChanged)
+    Q_PROPERTY(bool keyboardFocus READ hasKeyboardFocus NOTIFY keyboardFocusChanged)
 
 public:
     explicit RecorderView(QQuickItem *parent = nullptr);
@@ -26,23 +29,29 @@ public:
     bool isRecording() const;
     // "Press keys…" while recording, otherwise the combination in the platform's words.
     QString labelText() const;
+    // It has the keyboard focus, given by Tab or Shift+Tab.
+    bool hasKeyboardFocus() const;
 
 signals:
     void hotkeyChanged();
     void recordingChanged();
     void labelTextChanged();
+    void keyboardFocusChanged();
     // Once for every newly recorded combination.
     void recorded(const Hotkey &hotkey);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setRecording(bool recording);
     void finishRecording();
+    void setKeyboardFocus(bool keyboardFocus);
 
     Hotkey m_hotkey;
     bool m_recording = false;
+    bool m_keyboardFocus = false;
 };

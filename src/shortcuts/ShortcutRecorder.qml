@@ -4,7 +4,7 @@ import Ledeboard.shortcuts
 
 // The recorder control of a shortcut row: 86 × 22, wider when a combination needs it, showing the
 // combination in the platform's words, or "Press keys…" with the accent border and tint while it
-// waits for a key press.
+// waits for a key press. The focus ring shows while it has the keyboard from Tab.
 RecorderView {
     id: recorder
 
@@ -23,6 +23,11 @@ RecorderView {
         border.color: recorder.recording ? recorder.accentColor : recorder.separatorColor
         color: recorder.recording ? Qt.rgba(recorder.accentColor.r, recorder.accentColor.g,
                                             recorder.accentColor.b, 0.12) : SystemColors.clear
+    }
+
+    FocusRing {
+        visible: recorder.keyboardFocus
+        controlRadius: 6
     }
 
     Text {

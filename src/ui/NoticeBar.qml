@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Ledeboard.ui
 
 // Shows a Notice as a dark rounded bar with wrapped white text and, when the notice offers one,
-// its action as a button after a dash; a click elsewhere on the bar dismisses it.
+// its action as a button after a dash; a click elsewhere on the bar dismisses it. Tab reaches the
+// action, which Space, Return or Enter run.
 Rectangle {
     id: bar
 
@@ -49,9 +50,11 @@ Rectangle {
             font.pixelSize: 12
         }
         AbstractButton {
+            id: action
+
             objectName: "noticeAction"
             visible: bar.notice.actionLabel !== ""
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             padding: 0
             background: null
             text: bar.notice.actionLabel
@@ -63,6 +66,13 @@ Rectangle {
                 font.underline: true
             }
             onClicked: bar.notice.runAction()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+
+            FocusRing {
+                visible: action.visualFocus
+                controlRadius: 2
+            }
         }
     }
 }

@@ -4,17 +4,27 @@ import Ledeboard.ui
 
 // The push button of every view: white with a hairline border, or, when `prominent` (the
 // default action), filled with the system accent and lettered in the colour that reads on it.
-// Fixed system font: the text size setting does not change it.
+// Fixed system font: the text size setting does not change it. Tab reaches it; Space, Return
+// or Enter press it (Return on a focused button is the button's, not a form's default action).
 Button {
     id: button
 
     property bool prominent: false
 
     font.pixelSize: 13
+    focusPolicy: Qt.TabFocus
     leftPadding: 12
     rightPadding: 12
     topPadding: 4
     bottomPadding: 4
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    FocusRing {
+        visible: button.visualFocus
+        controlRadius: 6
+    }
 
     contentItem: Text {
         text: button.text

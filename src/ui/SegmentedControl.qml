@@ -6,8 +6,10 @@ import Ledeboard.ui
 // or filled with `tint`. `model` names the segments and stays fixed for the control's life;
 // `labels` are the texts shown (the names unless set), which may change at any time. A label
 // too long for its segment wraps onto more lines, and the row grows taller, rather than being
-// cut; where a label holds two spaces (a name and its count) it breaks there first. `activated` reports a segment chosen by the user. The labels are drawn in the control's
-// font: 12 pixels unless the user of the control sets another (a ScaledFont, for one).
+// cut; where a label holds two spaces (a name and its count) it breaks there first. `activated`
+// reports a segment chosen by the user. Each segment is a tab stop with the focus ring; Space,
+// Return or Enter choose the focused one. The labels are drawn in the control's font: 12 pixels
+// unless the user of the control sets another (a ScaledFont, for one).
 Control {
     id: control
 
@@ -101,6 +103,13 @@ Control {
                 bottomPadding: 4
                 focusPolicy: Qt.TabFocus
                 onClicked: control.activated(index)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    visible: segment.visualFocus
+                    controlRadius: 5
+                }
 
                 background: Item {
                     Rectangle {

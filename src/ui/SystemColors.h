@@ -40,6 +40,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor knobBorder READ knobBorder CONSTANT)
     Q_PROPERTY(QColor noticeBackground READ noticeBackground CONSTANT)
     Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
+    Q_PROPERTY(QColor focusRing READ focusRing CONSTANT)
 
 public:
     using QObject::QObject;
@@ -89,6 +90,9 @@ public:
     // The notice bar: light text on a dark, nearly opaque strip.
     static QColor noticeBackground() { return QColor::fromRgbF(0, 0, 0, 0.8F); }
     static QColor noticeText() { return QColor(Qt::white); }
+    // The ring around the control that has the keyboard focus: a deep blue that stands out
+    // from every surface and window background, whatever the theme.
+    static QColor focusRing() { return QColor(0, 95, 204); }
 
     // `color` with its opacity multiplied by `opacity`.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);

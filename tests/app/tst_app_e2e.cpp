@@ -28,8 +28,6 @@ constexpr int settleMs = 1500;
 constexpr QSize popoverSize(420, 640);
 // Where the toolbar's Settings button sits, from the top-right corner of a dashboard.
 constexpr QPoint settingsButtonFromTopRight(-54, 44);
-// And its Search button.
-constexpr QPoint searchButtonFromTopRight(-125, 44);
 
 QPoint settingsButtonOf(const QRect &dashboard) {
     return dashboard.topRight() + settingsButtonFromTopRight;
@@ -111,6 +109,89 @@ QRect visiblePopover() {
     return {};
 }
 
+// What the dashboard draws in colours of its own, to be told apart on screen: the ring around the
+// control with the keyboard focus, and the highlighted item of an open menu.
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+constexpr Rgb focusRingColour{0, 95, 204};
+constexpr Rgb menuHighlightColour{0, 122, 255};
+// A focus ring at least this wide marks a story card (or a row of the list): the controls of the
+// header card are narrower, all of them inside its padding.
+constexpr int cardRingMinimumWidth = 370;
+
+// The smallest rectangle holding every pixel of `colour` (within 2 per channel) shown in `area`
+// of the screen; empty when there is none.
+QRect pixelsOfColour(const QRect &area, Rgb colour) {
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, qint16(area.x()),
+                      qint16(area.y()), quint16(area.width()), quint16(area.height()), ~0U),
+        nullptr);
+    QRect found;
+    // A 24-bit screen stores a pixel in four bytes: blue, green, red, unused.
+    if (image && image->depth == 24 &&
+        xcb_get_image_data_length(image) == area.width() * area.height() * 4) {
+        const uint8_t *pixels = xcb_get_image_data(image);
+        const auto near = [](int value, int wanted) { return qAbs(value - wanted) <= 2; };
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const uint8_t *pixel = pixels + 4 * (y * area.width() + x);
+                if (near(pixel[2], colour.red) && near(pixel[1], colour.green) &&
+                    near(pixel[0], colour.blue))
+                    found = found.united(QRect(area.x() + x, area.y() + y, 1, 1));
+            }
+        }
+    }
+    free(image);
+    xcb_disconnect(connection);
+    return found;
+}
+
+void key(const QString &keys) {
+    xdotool({QStringLiteral("key"), keys});
+}
+
+// Closes `window` with Alt+F4 as a person does, and waits until the window manager has let go of
+// it: unmapped and no longer the active window. A window shown before that would lose the keyboard
+// to the window manager's late change of focus (and the popover closes when it loses it).
+bool closeWithAltF4(const QString &window) {
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    key(QStringLiteral("alt+F4"));
+    return QTest::qWaitFor(
+        [&window] {
+            return !visibleWindowsOfOurs().contains(window) &&
+                   xdotool({QStringLiteral("getactivewindow")}) != window;
+        },
+        waitMs);
+}
+
+// Presses Tab until the focus ring in `popover` marks a story card, waiting after each press
+// until the ring has moved; false when no card comes within the dashboard's controls.
+bool tabToACard(const QRect &popover) {
+    QRect ring = pixelsOfColour(popover, focusRingColour);
+    for (int press = 0; press < 16; ++press) {
+        const QRect before = ring;
+        key(QStringLiteral("Tab"));
+        if (!QTest::qWaitFor(
+                [&] { return (ring = pixelsOfColour(popover, focusRingColour)) != before; },
+                waitMs))
+            return false;
+        if (ring.width() >= cardRingMinimumWidth)
+            return true;
+    }
+    return false;
+}
+
+// Whether an open menu in `popover` shows a highlighted item.
+bool menuHighlightShown(const QRect &popover) {
+    return pixelsOfColour(popover, menuHighlightColour).width() >= 100;
+}
+
 void click(const QPoint &point) {
     xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
              QStringLiteral("click"), QStringLiteral("1")});
@@ -180,6 +261,9 @@ private slots:
     void aClickOnTheBareDesktopClosesThePopover();
     void aClickInAnotherApplicationClosesThePopover();
     void escapeClosesThePopover();
+    void aBeatChoiceClosesTheBeatMenu();
+    void tabReachesACardAndReturnOpensIt();
+    void shiftF10ThenAChoiceMovesTheStory();
     void theGlobalHotKeyShowsTheCapturePanel();
     void returnCreatesTheStoryWhichTheListShowsAfterTheRefresh();
     void aSearchThatFindsNothingStartsTheStory();
@@ -199,6 +283,8 @@ private:
     QRect openPopover();
     void closePopover();
     QStringList demoList();
+    QJsonArray demoStories();
+    void chooseInBeatMenu(int downPresses);
 
     QTemporaryDir m_home;
     bool m_stepFailed = false;
@@ -307,8 +393,9 @@ QString AppEndToEndTest::trayIconWindow() const {
 }
 
 QRect AppEndToEndTest::openPopover() {
-    const QString icon = trayIconWindow();
-    if (icon.isEmpty())
+    // The tray may unmap its icon for a moment while it lays itself out again.
+    QString icon;
+    if (!QTest::qWaitFor([this, &icon] { return !(icon = trayIconWindow()).isEmpty(); }, waitMs))
         return {};
     click(geometryOf(icon).center());
     if (!QTest::qWaitFor([] { return visiblePopover().isValid(); }, waitMs))
@@ -325,16 +412,40 @@ void AppEndToEndTest::closePopover() {
     QTest::qWait(settleMs);
 }
 
-QStringList AppEndToEndTest::demoList() {
+QJsonArray AppEndToEndTest::demoStories() {
     QProcess list;
     list.setProcessEnvironment(appEnvironment());
     list.start(binary(),
                {QStringLiteral("--demo"), QStringLiteral("list"), QStringLiteral("--json")});
     list.waitForFinished(waitMs);
+    return QJsonDocument::fromJson(list.readAllStandardOutput()).array();
+}
+
+QStringList AppEndToEndTest::demoList() {
     QStringList titles;
-    for (const QJsonValue &story : QJsonDocument::fromJson(list.readAllStandardOutput()).array())
+    for (const QJsonValue &story : demoStories())
         titles << story.toObject().value(QStringLiteral("title")).toString();
     return titles;
+}
+
+// Opens the popover's beat menu from the keyboard (Tab to its button, Space), walks down
+// `downPresses` items and takes the highlighted one with Return; the menu must be gone then,
+// Escape closing the popover at once (an open menu would take that Escape).
+void AppEndToEndTest::chooseInBeatMenu(int downPresses) {
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    // New Story, Search, then the beat menu's button.
+    for (int press = 0; press < 3; ++press)
+        key(QStringLiteral("Tab"));
+    key(QStringLiteral("space"));
+    for (int press = 0; press < downPresses; ++press)
+        key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(menuHighlightShown(popover), waitMs);
+    key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(!menuHighlightShown(popover), waitMs);
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QTest::qWait(settleMs); // the icon ignores a click right after a close
 }
 
 void AppEndToEndTest::withoutTrayHostTheDashboardOpensAtLaunchAndClosingItQuits() {
@@ -411,9 +522,7 @@ void AppEndToEndTest::aTrayHostThatComesLaterGetsTheIconAndEndsWindowMode() {
     QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), waitMs);
 
     // Closing the window no longer quits: the icon still opens the popover.
-    const QString window = firstWindowNamed(QStringLiteral("^Ledeboard$"));
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QVERIFY(closeWithAltF4(firstWindowNamed(QStringLiteral("^Ledeboard$"))));
     QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
     QVERIFY(openPopover().isValid());
     QCOMPARE(app.state(), QProcess::Running);
@@ -524,6 +633,63 @@ void AppEndToEndTest::escapeClosesThePopover() {
     QTest::qWait(settleMs); // the icon ignores a click right after a close
 }
 
+void AppEndToEndTest::aBeatChoiceClosesTheBeatMenu() {
+    chooseInBeatMenu(2); // the first beat, after "All Beats" and the divider
+    chooseInBeatMenu(1); // "All Beats" again, for the steps after this one
+}
+
+// The sample library's stand-in for Bear brings the dashboard window forward for the note it is
+// asked to open.
+void AppEndToEndTest::tabReachesACardAndReturnOpensIt() {
+    QVERIFY(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty());
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    QVERIFY(tabToACard(popover));
+    key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    const QString dashboard = firstWindowNamed(QStringLiteral("^Ledeboard$"));
+    QVERIFY(!dashboard.isEmpty());
+    QVERIFY(closeWithAltF4(dashboard));
+    QTRY_VERIFY_WITH_TIMEOUT(windowsNamed(QStringLiteral("^Ledeboard$")).isEmpty(), waitMs);
+}
+
+// Shift+F10 on the highlighted card opens "Change status" with "Not Started" highlighted; two
+// steps down "Completed" is taken, and the story moves there in the library.
+void AppEndToEndTest::shiftF10ThenAChoiceMovesTheStory() {
+    const auto inProgress = [this] {
+        QSet<QString> ids;
+        for (const QJsonValue &story : demoStories()) {
+            if (story.toObject().value(QStringLiteral("status")).toString() ==
+                QStringLiteral("inProgress"))
+                ids.insert(story.toObject().value(QStringLiteral("id")).toString());
+        }
+        return ids;
+    };
+    const QSet<QString> before = inProgress();
+    QVERIFY(!before.isEmpty());
+    const QRect popover = openPopover();
+    QVERIFY(popover.isValid());
+    QVERIFY(tabToACard(popover));
+    key(QStringLiteral("shift+F10"));
+    QTRY_VERIFY_WITH_TIMEOUT(menuHighlightShown(popover), waitMs);
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(!menuHighlightShown(popover), waitMs);
+    QSet<QString> after;
+    QTRY_VERIFY_WITH_TIMEOUT((after = inProgress()).size() == before.size() - 1, waitMs);
+    const QString moved = *(QSet<QString>(before).subtract(after)).constBegin();
+    QString status;
+    for (const QJsonValue &story : demoStories()) {
+        if (story.toObject().value(QStringLiteral("id")).toString() == moved)
+            status = story.toObject().value(QStringLiteral("status")).toString();
+    }
+    QCOMPARE(status, QStringLiteral("completed"));
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(!visiblePopover().isValid(), waitMs);
+    QTest::qWait(settleMs); // the icon ignores a click right after a close
+}
+
 void AppEndToEndTest::theGlobalHotKeyShowsTheCapturePanel() {
     QVERIFY(windowsNamed(QStringLiteral("^New Story$")).isEmpty());
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
@@ -550,8 +716,10 @@ void AppEndToEndTest::aSearchThatFindsNothingStartsTheStory() {
     QVERIFY(!demoList().contains(QStringLiteral("Quokka")));
     const QRect popover = openPopover();
     QVERIFY(popover.isValid());
-    click(popover.topRight() + searchButtonFromTopRight);
-    QTest::qWait(settleMs); // the search row slides in
+    // Ctrl+F shows the search row with the cursor in its field: typing can start once the
+    // field's focus ring, as wide as the row, shows.
+    key(QStringLiteral("ctrl+f"));
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsOfColour(popover, focusRingColour).width() > 300, waitMs);
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
              QStringLiteral("Quokka")});
     // Down reaches "New story “Quokka”", Return takes it: the panel opens with the slug filled.

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
+#include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
 #include <QQmlEngine>
@@ -103,46 +104,71 @@ private slots:
         QVERIFY(!popover.isVisible());
     }
 
+    // Reopened, the popover has no control focused, whatever had the keyboard before: Tab
+    // starts again at the first control.
+    void aReopenedPopoverStartsWithoutFocus() {
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QCOMPARE(testsupport::focusChain(&popover, 2),
+                 (QStringList{"newStoryButton", "searchButton"}));
+        popover.close();
+        popover.show();
+        popover.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QCOMPARE(testsupport::focusedName(&popover), QString());
+        QVERIFY(testsupport::shownFocusRings(&popover).isEmpty());
+        QCOMPARE(testsupport::focusChain(&popover, 1), QStringList{"newStoryButton"});
+    }
+
+    // Only a close the popover does itself, on a press outside it, counts as a dismissal (which
+    // makes the tray icon ignore the click that caused it); Escape and a close from outside,
+    // as when the capture panel opens, do not.
+    void onlyAPressOutsideDismissesThePopover_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("dismissed");
+        QTest::newRow("press outside") << "press" << true;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("closed from outside") << "close" << false;
+    }
+    void onlyAPressOutsideDismissesThePopover() {
+        QFETCH(QString, how);
+        QFETCH(bool, dismissed);
+        PopoverWindow popover(m_engine.get());
+        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
+        popover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QVERIFY(!popover.dismissedWithin(60000));
+        if (how == "press")
+            QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-30, 300));
+        else if (how == "escape")
+            QTest::keyClick(&popover, Qt::Key_Escape);
+        else
+            popover.close();
+        QVERIFY(!popover.isVisible());
+        QCOMPARE(popover.dismissedWithin(60000), dismissed);
+    }
+
     // The popover holds the pointer while it is active, so a press anywhere else reaches it
-    // with a position outside it: that closes it and says so (the press may be on the tray
-    // icon); a press inside is the content's.
+    // with a position outside it: that closes it; a press inside is the content's.
     void aPressOutsideThePopoverClosesIt() {
         PopoverWindow popover(m_engine.get());
-        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(200, 300));
         QVERIFY(popover.isVisible());
-        QCOMPARE(dismissed.size(), 0);
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-40, 300));
         QVERIFY(!popover.isVisible());
-        QCOMPARE(dismissed.size(), 1);
     }
 
-    // Closed by Escape or by the program, the popover was not dismissed by a click: the next
-    // click on the tray icon, however soon, opens it again.
-    void closingByKeyOrProgramIsNoDismissal() {
+    // While it opens, a window manager may still move the keyboard (to the window that had it,
+    // or to none after a window closed): the popover takes it back. Once open, losing the
+    // keyboard closes it, and that counts as a dismissal.
+    void activationLostWhileOpeningIsTakenBack() {
         PopoverWindow popover(m_engine.get());
-        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
-        popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
-        popover.show();
-        popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&popover));
-        QTest::keyClick(&popover, Qt::Key_Escape);
-        QVERIFY(!popover.isVisible());
-        popover.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&popover));
-        popover.close();
-        QCOMPARE(dismissed.size(), 0);
-    }
-
-    // Right after it opens, a window manager may still move the keyboard (to the window that had
-    // it, or to none after a window closed): the popover takes it back once. Later, losing the
-    // keyboard closes it.
-    void activationLostJustAfterOpeningIsTakenBackOnce() {
-        PopoverWindow popover(m_engine.get());
-        QSignalSpy dismissed(&popover, &PopoverWindow::dismissed);
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         QWindow other;
         other.resize(100, 100);
@@ -157,20 +183,12 @@ private slots:
         QTRY_COMPARE(activeChanges.size(), 2); // lost, then taken back
         QVERIFY(popover.isActive());
         QVERIFY(popover.isVisible());
-        QCOMPARE(dismissed.size(), 0);
+        QVERIFY(!popover.dismissedWithin(60000));
 
+        QTest::qWait(PopoverWindow::openingMs + 100);
         other.requestActivate();
         QTRY_VERIFY(!popover.isVisible());
-        QCOMPARE(dismissed.size(), 1);
-
-        // Shown again, it has its one taking-back again; once settled, a loss closes it.
-        popover.show();
-        popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&popover));
-        QTest::qWait(PopoverWindow::settlingMs + 100);
-        other.requestActivate();
-        QTRY_VERIFY(!popover.isVisible());
-        QCOMPARE(dismissed.size(), 2);
+        QVERIFY(popover.dismissedWithin(60000));
     }
 
     // The dashboard window's toolbar asks the application: New Story shows the capture panel,

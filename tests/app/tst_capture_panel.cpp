@@ -6,6 +6,7 @@
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
+#include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
 #include <QGuiApplication>
@@ -70,6 +71,9 @@ private slots:
     void aDraftFillsSlugStatusAndOfferedBeat_data();
     void aDraftFillsSlugStatusAndOfferedBeat();
     void theBeatListShowsEightRowsAndClosesOnAChoice();
+    void tabGoesThroughTheFormInReadingOrder();
+    void keysPressTheFocusedControl_data();
+    void keysPressTheFocusedControl();
 
 private:
     CapturePanelWindow *panel() const { return CapturePanel::shared().panel(); }
@@ -410,6 +414,63 @@ void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     QTRY_COMPARE(panel()->height(), closedHeight);
     QVERIFY(panel()->isVisible());
     QCOMPARE(m_bear->requests().size(), 0);
+}
+
+// Tab goes from the slug through the status segments, the beat picker and the two buttons, each
+// with the focus ring, and comes round to the slug; Shift+Tab goes back.
+void CapturePanelTest::tabGoesThroughTheFormInReadingOrder() {
+    showAndWait();
+    const QStringList expected{
+        "segment:Not Started", "segment:In Progress", "segment:Completed", "beatPicker",
+        "cancelButton",        "createButton",        "slugField"};
+    QStringList seen;
+    for (qsizetype stop = 0; stop < expected.size(); ++stop) {
+        QTest::keyClick(panel(), Qt::Key_Tab);
+        seen << testsupport::focusedName(panel());
+        const QList<QQuickItem *> rings = testsupport::shownFocusRings(panel());
+        QCOMPARE(rings.size(), 1);
+        QVERIFY2(rings.first()->parentItem()->isAncestorOf(panel()->activeFocusItem()) ||
+                     rings.first()->parentItem() == panel()->activeFocusItem(),
+                 qPrintable(seen.last()));
+    }
+    QCOMPARE(seen, expected);
+    QCOMPARE(testsupport::focusChain(panel(), 2, true),
+             (QStringList{"createButton", "cancelButton"}));
+}
+
+// Space and Return press the focused button or choose the focused segment, and only that:
+// Return on Cancel does not create the story.
+void CapturePanelTest::keysPressTheFocusedControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("statusIndex");
+    QTest::newRow("Return on Cancel")
+        << "cancelButton" << int(Qt::Key_Return) << false << false << 1;
+    QTest::newRow("Space on Cancel") << "cancelButton" << int(Qt::Key_Space) << false << false << 1;
+    QTest::newRow("Space on Create Story")
+        << "createButton" << int(Qt::Key_Space) << true << false << 1;
+    QTest::newRow("Return on a segment")
+        << "segment:Completed" << int(Qt::Key_Return) << false << true << 2;
+    QTest::newRow("Space on a segment")
+        << "segment:Not Started" << int(Qt::Key_Space) << false << true << 0;
+}
+
+void CapturePanelTest::keysPressTheFocusedControl() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, created);
+    QFETCH(bool, shown);
+    QFETCH(int, statusIndex);
+    showAndWait();
+    typeText(panel(), QStringLiteral("by-keyboard"));
+    QVERIFY(testsupport::tabTo(panel(), control));
+    QTest::keyClick(panel(), Qt::Key(key));
+    QCOMPARE(m_bear->requests().size(), created ? 1 : 0);
+    QCOMPARE(panel()->isVisible(), shown);
+    if (!created)
+        QCOMPARE(CapturePanel::shared().form().statusIndex(), statusIndex);
 }
 
 QTEST_MAIN(CapturePanelTest)

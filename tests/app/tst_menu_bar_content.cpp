@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "ui/Contrast.h"
 
+#include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
 #include <QQmlEngine>
@@ -18,6 +19,9 @@
 #include <memory>
 
 using testsupport::findItem;
+using testsupport::focusChain;
+using testsupport::sceneRect;
+using testsupport::shownFocusRings;
 
 class MenuBarContentTest : public QObject {
     Q_OBJECT
@@ -32,6 +36,9 @@ private slots:
     void buttonsRaiseTheirRequests();
     void quitButtonIsNamedByItsTooltip();
     void aVisibleEdgeOverEverything();
+    void theBottomBarEndsTheTabOrder();
+    void keysPressTheBarsButtons_data();
+    void keysPressTheBarsButtons();
 
 private:
     QQuickItem *item(const QString &objectName) const {
@@ -136,6 +143,39 @@ void MenuBarContentTest::aVisibleEdgeOverEverything() {
     const QColor line = QQmlProperty(edge, QStringLiteral("border.color")).read().value<QColor>();
     QCOMPARE(line.alpha(), 255);
     QVERIFY(contrast::ratio(line, Qt::white) >= 2.0);
+}
+
+// After the dashboard's controls come "Open in Window" and the quit button, each with the focus
+// ring; Tab from the last comes round to the dashboard's first.
+void MenuBarContentTest::theBottomBarEndsTheTabOrder() {
+    QCOMPARE(focusChain(m_view.get(), 2, true), (QStringList{"quit", "openInWindow"}));
+    const QList<QQuickItem *> rings = shownFocusRings(m_view.get());
+    QCOMPARE(rings.size(), 1);
+    QVERIFY(sceneRect(rings.first()).contains(sceneRect(item(QStringLiteral("openInWindow")))));
+    QCOMPARE(focusChain(m_view.get(), 2), (QStringList{"quit", "newStoryButton"}));
+}
+
+void MenuBarContentTest::keysPressTheBarsButtons_data() {
+    QTest::addColumn<int>("backtabs");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("openWindow");
+    QTest::newRow("Return on Open in Window") << 2 << int(Qt::Key_Return) << true;
+    QTest::newRow("Space on Open in Window") << 2 << int(Qt::Key_Space) << true;
+    QTest::newRow("Return on quit") << 1 << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter on quit") << 1 << int(Qt::Key_Enter) << false;
+}
+
+void MenuBarContentTest::keysPressTheBarsButtons() {
+    QFETCH(int, backtabs);
+    QFETCH(int, key);
+    QFETCH(bool, openWindow);
+    QSignalSpy openWindowSpy(m_view->rootObject()->findChild<PopoverRequests *>(),
+                             &PopoverRequests::openWindowRequested);
+    QSignalSpy quitSpy(m_view->engine(), &QQmlEngine::quit);
+    focusChain(m_view.get(), backtabs, true);
+    QTest::keyClick(m_view.get(), Qt::Key(key));
+    QCOMPARE(openWindowSpy.size(), openWindow ? 1 : 0);
+    QCOMPARE(quitSpy.size(), openWindow ? 0 : 1);
 }
 
 QTEST_MAIN(MenuBarContentTest)

@@ -8,6 +8,7 @@
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
 #include <QDir>
@@ -27,6 +28,11 @@ const QString shortcutLabels[] = {"New Story (global)", "New Story",         "Re
                                   "View: Not Started",  "View: In Progress", "View: Completed"};
 
 using testsupport::findItem;
+using testsupport::focusChain;
+using testsupport::focusedName;
+using testsupport::sceneRect;
+using testsupport::shownFocusRings;
+using testsupport::tabTo;
 
 QString autostartFolder() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart");
@@ -63,6 +69,8 @@ private slots:
     void swatchMovesTheCheckAndStoresTheTheme();
     void recordingAndResettingAShortcut();
     void aFourModifierCombinationFitsItsRow();
+    void tabGoesThroughTheFormInReadingOrder();
+    void keysWorkTheFocusedControls();
     void loginSwitchShowsTheFailure();
     void showingTheWindowRereadsTheLoginStatus();
 
@@ -292,6 +300,66 @@ void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
     click(item(QStringLiteral("reset:") + label));
     QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+Alt+N"));
     QCOMPARE(recorder->width(), 86.0);
+}
+
+// Tab goes through the form in reading order; each control shows the focus ring and the form
+// scrolls to keep it in sight. Shift+Tab goes back.
+void SettingsViewTest::tabGoesThroughTheFormInReadingOrder() {
+    QStringList expected{QStringLiteral("openAtLogin")};
+    for (const char *size : {"Small", "Medium", "Large", "Extra Large"})
+        expected << QStringLiteral("segment:") + QString::fromLatin1(size);
+    for (const char *theme : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"})
+        expected << QStringLiteral("swatch:") + QString::fromLatin1(theme);
+    for (const QString &label : shortcutLabels)
+        expected << QStringLiteral("recorder:") + label << QStringLiteral("reset:") + label;
+
+    const QRectF window(0, 0, m_view->width(), m_view->height());
+    QStringList seen;
+    for (qsizetype stop = 0; stop <= expected.size(); ++stop) {
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        const QString name = focusedName(m_view.get());
+        seen << name;
+        QQuickItem *focused = item(name);
+        QVERIFY2(focused, qPrintable(name));
+        const QList<QQuickItem *> rings = shownFocusRings(m_view.get());
+        QCOMPARE(rings.size(), 1);
+        QVERIFY2(rings.first()->parentItem() == focused, qPrintable(name));
+        QVERIFY2(window.contains(sceneRect(focused)), qPrintable(name));
+    }
+    QCOMPARE(seen, expected + QStringList{expected.first()});
+    QCOMPARE(focusChain(m_view.get(), 2, true),
+             (QStringList{expected.last(), expected.at(expected.size() - 2)}));
+    QVERIFY(window.contains(sceneRect(item(expected.at(expected.size() - 2)))));
+}
+
+// Space and Return choose the focused segment or swatch; on a recorder they start recording,
+// which leaves the keyboard with the recorder; on a reset button they reset its row.
+void SettingsViewTest::keysWorkTheFocusedControls() {
+    QVERIFY(tabTo(m_view.get(), QStringLiteral("segment:Small")));
+    QTest::keyClick(m_view.get(), Qt::Key_Space);
+    QCOMPARE(AppSettings::shared().fontScale(), 0.9);
+    QVERIFY(tabTo(m_view.get(), QStringLiteral("swatch:Midnight")));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QCOMPARE(storedText(AppSettings::themeKey), QStringLiteral("midnight"));
+
+    const QString row = QStringLiteral("Refresh from Bear");
+    auto *recorder = qobject_cast<RecorderView *>(item(QStringLiteral("recorder:") + row));
+    QVERIFY(tabTo(m_view.get(), QStringLiteral("recorder:") + row));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QVERIFY(recorder->isRecording());
+    QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
+             combination(QStringLiteral("e"), true, true));
+    QVERIFY(!recorder->isRecording());
+    QCOMPARE(focusedName(m_view.get()), QStringLiteral("recorder:") + row);
+    QCOMPARE(shownFocusRings(m_view.get()).size(), 1);
+    QCOMPARE(focusChain(m_view.get(), 1), QStringList{QStringLiteral("reset:") + row});
+    QTest::keyClick(m_view.get(), Qt::Key_Space);
+    QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
+             defaultHotkey(HotkeyAction::refresh));
+
+    AppSettings::shared().setTextSize(AppTextSize::large);
+    AppSettings::shared().setTheme(AppTheme::aurora);
 }
 
 void SettingsViewTest::loginSwitchShowsTheFailure() {

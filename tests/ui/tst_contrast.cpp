@@ -58,6 +58,25 @@ private slots:
         QVERIFY(contrast::ratio(shaded, fill) < 3.2); // no darker than it needs to be
         QCOMPARE(contrast::shadedUntilReadable(QColor(Qt::darkBlue), fill), QColor(Qt::darkBlue));
     }
+
+    // The focus ring is drawn just outside its control, on whatever the control stands on.
+    void theFocusRingStandsOutFromWhatItIsDrawnOn_data() {
+        QTest::addColumn<QColor>("background");
+        const QColor window = SystemColors::windowBackground();
+        QTest::newRow("card") << SystemColors::surface();
+        QTest::newRow("popover") << SystemColors::popoverBackground();
+        QTest::newRow("window") << window;
+        QTest::newRow("form group") << contrast::composite(SystemColors::groupedFill(), window);
+        QTest::newRow("segment track") << SystemColors::segmentTrack();
+        QTest::newRow("status picker track") << contrast::composite(
+            SystemColors::withOpacity(SystemColors::primary(), 0.06), SystemColors::surface());
+    }
+    void theFocusRingStandsOutFromWhatItIsDrawnOn() {
+        QFETCH(QColor, background);
+        QVERIFY2(
+            contrast::ratio(SystemColors::focusRing(), background) >= contrast::readable,
+            qPrintable(QString::number(contrast::ratio(SystemColors::focusRing(), background))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestContrast)
