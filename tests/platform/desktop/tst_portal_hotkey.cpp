@@ -2,6 +2,7 @@
 // the test's own: the request flow, the binding of the stored combination, and presses reaching
 // the hot-key manager's onFire.
 
+#include "PrivateSessionBus.h"
 #include "platform/desktop/AnsiKeyCodes.h"
 #include "platform/desktop/PortalHotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
@@ -54,36 +55,23 @@ private:
     // The session of the last BindShortcuts call with `trigger`.
     QString boundSession(const QString &trigger);
 
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_portal;
-    QString m_address;
-    std::unique_ptr<QDBusConnection> m_connection;
 };
 
 void PortalHotKeyTest::initTestCase() {
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                 QStringLiteral("--print-address")});
-    QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing");
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), waitMs);
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-    QVERIFY(!m_address.isEmpty());
-    m_connection = std::make_unique<QDBusConnection>(
-        QDBusConnection::connectToBus(m_address, QStringLiteral("portal-test")));
-    QVERIFY(m_connection->isConnected());
+    QVERIFY2(m_bus.start(QStringLiteral("portal-test"), waitMs),
+             "no dbus-daemon could be started and reached");
 }
 
 void PortalHotKeyTest::cleanupTestCase() {
-    m_connection.reset();
-    QDBusConnection::disconnectFromBus(QStringLiteral("portal-test"));
-    for (QProcess *process : {&m_portal, &m_bus}) {
-        process->kill();
-        process->waitForFinished();
-    }
+    m_portal.kill();
+    m_portal.waitForFinished();
+    m_bus.stop();
 }
 
 QStringList PortalHotKeyTest::portalCalls() {
-    const QDBusMessage reply = m_connection->call(QDBusMessage::createMethodCall(
+    const QDBusMessage reply = m_bus.connection().call(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
         QStringLiteral("org.ledeboard.PortalStandIn"), QStringLiteral("Calls")));
     return reply.arguments().value(0).toStringList();
@@ -94,7 +82,7 @@ void PortalHotKeyTest::press(const QString &session, const QString &shortcut) {
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
         QStringLiteral("org.ledeboard.PortalStandIn"), QStringLiteral("Press"));
     call << QVariant::fromValue(QDBusObjectPath(session)) << shortcut;
-    QCOMPARE(m_connection->call(call).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_bus.connection().call(call).type(), QDBusMessage::ReplyMessage);
 }
 
 QString PortalHotKeyTest::boundSession(const QString &trigger) {
@@ -133,24 +121,22 @@ void PortalHotKeyTest::triggerSyntax() {
 }
 
 void PortalHotKeyTest::withoutAPortalNothingIsOffered() {
-    QVERIFY(!PortalHotKeyService::isOffered(*m_connection));
+    QVERIFY(!PortalHotKeyService::isOffered(m_bus.connection()));
 }
 
 void PortalHotKeyTest::thePortalIsOffered() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-    m_portal.setProcessEnvironment(environment);
+    m_portal.setProcessEnvironment(m_bus.environment());
     m_portal.setProcessChannelMode(QProcess::ForwardedChannels);
     m_portal.start(QStringLiteral(PORTAL_STANDIN), {});
     QVERIFY(m_portal.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_connection->interface()->isServiceRegistered(
+    QTRY_VERIFY_WITH_TIMEOUT(m_bus.connection().interface()->isServiceRegistered(
                                  QStringLiteral("org.freedesktop.portal.Desktop")),
                              waitMs);
-    QVERIFY(PortalHotKeyService::isOffered(*m_connection));
+    QVERIFY(PortalHotKeyService::isOffered(m_bus.connection()));
 }
 
 void PortalHotKeyTest::aRegistrationCreatesASessionAndBindsThePreferredTrigger() {
-    PortalHotKeyService service(*m_connection);
+    PortalHotKeyService service(m_bus.connection());
     QList<HotKeyId> pressed;
     service.installEventHandler([&pressed](HotKeyId id) { pressed << id; });
     const HotKeyId id{0x4C42484B, 1};
@@ -181,7 +167,7 @@ void PortalHotKeyTest::aRegistrationCreatesASessionAndBindsThePreferredTrigger()
 }
 
 void PortalHotKeyTest::aPressReachesOnFire() {
-    PortalHotKeyService service(*m_connection);
+    PortalHotKeyService service(m_bus.connection());
     GlobalHotKeyManager manager(service);
     int fired = 0;
     manager.onFire = [&fired] { ++fired; };
@@ -199,7 +185,7 @@ void PortalHotKeyTest::aPressReachesOnFire() {
 }
 
 void PortalHotKeyTest::reRegisteringClosesTheOldSession() {
-    PortalHotKeyService service(*m_connection);
+    PortalHotKeyService service(m_bus.connection());
     GlobalHotKeyManager manager(service);
     int fired = 0;
     manager.onFire = [&fired] { ++fired; };
@@ -226,7 +212,7 @@ void PortalHotKeyTest::reRegisteringClosesTheOldSession() {
 }
 
 void PortalHotKeyTest::aKeyOutsideTheTableIsRefused() {
-    PortalHotKeyService service(*m_connection);
+    PortalHotKeyService service(m_bus.connection());
     const int before = static_cast<int>(portalCalls().size());
     QVERIFY(!service.registerEventHotKey(keySpace, carbon::cmdKey, HotKeyId{1, 1}));
     QCOMPARE(portalCalls().size(), before);

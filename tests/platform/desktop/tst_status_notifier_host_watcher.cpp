@@ -2,6 +2,7 @@
 // stand-in for a panel's StatusNotifierWatcher: absent, present without a host, a host that
 // registers later, and a panel that restarts.
 
+#include "PrivateSessionBus.h"
 #include "platform/desktop/StatusNotifierHostWatcher.h"
 
 #include <QDBusConnection>
@@ -34,38 +35,24 @@ private:
     void startPanel(QProcess &panel, const QStringList &arguments);
     bool watcherOnBus() const;
 
-    QProcess m_bus;
-    QString m_address;
-    std::unique_ptr<QDBusConnection> m_connection;
+    PrivateSessionBus m_bus;
 };
 
 void StatusNotifierHostWatcherTest::initTestCase() {
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                 QStringLiteral("--print-address")});
-    QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing");
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), waitMs);
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-    m_connection = std::make_unique<QDBusConnection>(
-        QDBusConnection::connectToBus(m_address, QStringLiteral("sni-test")));
-    QVERIFY(m_connection->isConnected());
+    QVERIFY2(m_bus.start(QStringLiteral("sni-test"), waitMs),
+             "no dbus-daemon could be started and reached");
 }
 
 void StatusNotifierHostWatcherTest::cleanupTestCase() {
-    m_connection.reset();
-    QDBusConnection::disconnectFromBus(QStringLiteral("sni-test"));
-    m_bus.kill();
-    m_bus.waitForFinished();
+    m_bus.stop();
 }
 
 bool StatusNotifierHostWatcherTest::watcherOnBus() const {
-    return m_connection->interface()->isServiceRegistered(watcherService);
+    return m_bus.connection().interface()->isServiceRegistered(watcherService);
 }
 
 void StatusNotifierHostWatcherTest::startPanel(QProcess &panel, const QStringList &arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-    panel.setProcessEnvironment(environment);
+    panel.setProcessEnvironment(m_bus.environment());
     panel.setProcessChannelMode(QProcess::ForwardedChannels);
     panel.start(QStringLiteral(SNI_WATCHER_STANDIN), arguments);
     QVERIFY(panel.waitForStarted());
@@ -73,7 +60,7 @@ void StatusNotifierHostWatcherTest::startPanel(QProcess &panel, const QStringLis
 }
 
 void StatusNotifierHostWatcherTest::aPanelThatComesAndRestarts() {
-    StatusNotifierHostWatcher watcher(*m_connection);
+    StatusNotifierHostWatcher watcher(m_bus.connection());
     QSignalSpy appeared(&watcher, &StatusNotifierHostWatcher::hostAppeared);
     QVERIFY(!watcher.isHostPresent());
 
@@ -88,7 +75,7 @@ void StatusNotifierHostWatcherTest::aPanelThatComesAndRestarts() {
         watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
         QStringLiteral("RegisterStatusNotifierHost"));
     registerHost << QStringLiteral("org.kde.StatusNotifierHost-1");
-    QCOMPARE(m_connection->call(registerHost).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_bus.connection().call(registerHost).type(), QDBusMessage::ReplyMessage);
     QTRY_COMPARE_WITH_TIMEOUT(appeared.size(), 1, waitMs);
     QVERIFY(watcher.isHostPresent());
 
