@@ -30,7 +30,11 @@ void CapturePanelWindow::resizeEvent(QResizeEvent *event) {
     if (!form)
         return;
     const QSize wanted(int(form->width()), int(form->height()));
-    if (wanted.isEmpty() || wanted == event->size() || wanted == m_correction)
+    if (wanted.isEmpty() || wanted == event->size()) {
+        m_correction = QSize();
+        return;
+    }
+    if (wanted == m_correction)
         return;
     m_correction = wanted;
     resize(wanted);

@@ -21,7 +21,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The last size asked for after a late answer, so that a window manager that refuses it is
-    // asked once, not again at every resize.
+    // The size asked for after a late answer, until the window has the form's size again: a
+    // window manager that refuses it is asked once, not again at every resize.
     QSize m_correction;
 };
