@@ -67,10 +67,10 @@ platform::UrlOpenResult openNote(const QString &noteId) {
     return openNoteRequest(noteId).open();
 }
 
-std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus) {
+std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus,
+                                                    const std::optional<QString> &current) {
     if (story.status == newStatus)
         return std::nullopt;
-    const std::optional<QString> current = BearDatabase::fetchNoteText(story.id);
     if (!current)
         return std::nullopt;
     const QString changed = replacedTag(*current, tag(story.status), tag(newStatus));

@@ -33,9 +33,10 @@ struct Callback {
 // The request that opens a note in Bear; also the note's link, as "Copy Link" gives it.
 Callback openNoteRequest(const QString &noteId);
 platform::UrlOpenResult openNote(const QString &noteId);
-// None when there was nothing to send: the same status, the note's current text unreadable or
-// without the old tag.
-std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus);
+// Re-tags the story whose text Bear stores now is `currentText`. None when there was nothing to
+// send: the same status, the current text unreadable (none) or without the old tag.
+std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus,
+                                                    const std::optional<QString> &currentText);
 platform::UrlOpenResult createStory(const QString &slug, Status status,
                                     const std::optional<QString> &beat);
 

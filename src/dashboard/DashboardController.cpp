@@ -257,23 +257,27 @@ void DashboardController::moveNote(const QString &id, const QString &statusRawVa
     if (!status)
         return;
     const std::optional<StoryNote> before = m_model.noteWithId(id);
-    // A request that did not reach Bear leaves the story where it was.
-    if (const auto sent = m_model.moveNote(id, *status); sent && !sent->handedOver()) {
-        m_notice.post(BearService::sendFailureText(*sent));
-        return;
-    }
-    const std::optional<StoryNote> after = m_model.noteWithId(id);
-    if (!before || !after || after->status == before->status)
-        return;
-    m_notice.postWithAction(
-        QStringLiteral("Moved \u201c%1\u201d to %2").arg(before->title, label(after->status)),
-        QStringLiteral("Undo"),
-        [this, id = before->id, back = before->status] { moveBack(id, back); });
+    m_model.requestMove(id, *status, this, [this, id, before](const auto &sent) {
+        // A request that did not reach Bear leaves the story where it was.
+        if (sent && !sent->handedOver()) {
+            m_notice.post(BearService::sendFailureText(*sent));
+            return;
+        }
+        const std::optional<StoryNote> after = m_model.noteWithId(id);
+        if (!before || !after || after->status == before->status)
+            return;
+        m_notice.postWithAction(
+            QStringLiteral("Moved \u201c%1\u201d to %2").arg(before->title, label(after->status)),
+            QStringLiteral("Undo"),
+            [this, id = before->id, back = before->status] { moveBack(id, back); });
+    });
 }
 
 void DashboardController::moveBack(const QString &id, Status status) {
-    if (const auto sent = m_model.moveNote(id, status); sent && !sent->handedOver())
-        m_notice.post(BearService::sendFailureText(*sent));
+    m_model.requestMove(id, status, this, [this](const auto &sent) {
+        if (sent && !sent->handedOver())
+            m_notice.post(BearService::sendFailureText(*sent));
+    });
 }
 
 void DashboardController::copyLink(const QString &id) {

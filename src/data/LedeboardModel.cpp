@@ -3,6 +3,7 @@
 #include "data/StoryRules.h"
 #include "data/UnicodeText.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -23,14 +24,17 @@ ReadResult<QList<StoryNote>> readSortedStories() {
 } // namespace
 
 LedeboardModel::LedeboardModel(QObject *parent)
-    : QObject(parent), m_readStories(readSortedStories) {
+    : QObject(parent), m_readStories(readSortedStories),
+      m_readNoteText(BearDatabase::fetchNoteText) {
     m_readers.setMaxThreadCount(1);
+    m_movers.setMaxThreadCount(1);
 }
 
 LedeboardModel::~LedeboardModel() {
     // An index under way stops at this.
     ++m_generation;
     m_readers.waitForDone();
+    m_movers.waitForDone();
 }
 
 LedeboardModel &LedeboardModel::shared() {
@@ -269,12 +273,48 @@ void LedeboardModel::setStatusChanger(StatusChanger changeStatus) {
     m_changeStatus = std::move(changeStatus);
 }
 
+void LedeboardModel::setNoteTextReader(NoteTextReader reader) {
+    m_readNoteText = std::move(reader);
+}
+
 std::optional<platform::UrlOpenResult> LedeboardModel::moveNote(const QString &id, Status status) {
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
         return std::nullopt;
+    return completeMove(id, status,
+                        m_changeStatus ? m_readNoteText(story->id) : std::optional<QString>());
+}
+
+void LedeboardModel::requestMove(const QString &id, Status status, QObject *context,
+                                 MoveDone done) {
+    const std::optional<StoryNote> story = noteWithId(id);
+    if (!story || story->status == status || !m_changeStatus) {
+        done(moveNote(id, status));
+        return;
+    }
+    m_movers.start([this, id, status, storyId = story->id, readText = m_readNoteText,
+                    context = QPointer(context), done = std::move(done)] {
+        std::optional<QString> text = readText(storyId);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, status, context, done, text = std::move(text)] {
+                const std::optional<platform::UrlOpenResult> sent = completeMove(id, status, text);
+                if (context)
+                    done(sent);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<platform::UrlOpenResult>
+LedeboardModel::completeMove(const QString &id, Status status,
+                             const std::optional<QString> &currentText) {
+    // The list may have changed while the text was read.
+    const std::optional<StoryNote> story = noteWithId(id);
+    if (!story || story->status == status)
+        return std::nullopt;
     const std::optional<platform::UrlOpenResult> sent =
-        m_changeStatus ? m_changeStatus(*story, status) : std::nullopt;
+        m_changeStatus ? m_changeStatus(*story, status, currentText) : std::nullopt;
     if (sent && !sent->handedOver())
         return sent;
     // The list now differs from Bear's files, whatever they say: the next refresh reads them,

@@ -29,10 +29,16 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
 
 public:
-    // Asks the notes' owner to re-tag `story` with `newStatus`: whether the request was handed
-    // over, or none when there was nothing to send. The model does not wait for Bear.
+    // Asks the notes' owner to re-tag `story` with `newStatus`, given the story's text as the
+    // owner stores it now (none when it could not be read): whether the request was handed over,
+    // or none when there was nothing to send. The model does not wait for Bear.
     using StatusChanger = std::function<std::optional<platform::UrlOpenResult>(
-        const StoryNote &story, Status newStatus)>;
+        const StoryNote &story, Status newStatus, const std::optional<QString> &currentText)>;
+    // Reads the text Bear stores now for the note with this identifier, or none when it cannot
+    // be read. Runs on the moving thread for requestMove, on the caller's for moveNote.
+    using NoteTextReader = std::function<std::optional<QString>(const QString &id)>;
+    // What a move came to: as moveNote returns it.
+    using MoveDone = std::function<void(std::optional<platform::UrlOpenResult> sent)>;
     // Copies and reads Bear's database: the stories sorted newest first, or why there are none.
     // Runs on the reading thread for requestRefresh, on the caller's for refresh.
     using StoryReader = std::function<ReadResult<QList<StoryNote>>()>;
@@ -82,10 +88,18 @@ public:
     std::optional<StoryNote> noteWithId(const QString &id) const;
     // Until one is given, a move changes the list only, and the scheduled refresh undoes it.
     void setStatusChanger(StatusChanger changeStatus);
-    // Asks Bear to move the story and shows the new status at once. A request that could not be
-    // handed over changes nothing and is returned for the caller to report; none when there was
-    // no story to move or nothing to send.
+    // Stands in for the reading of a note's current text (tests hold a move with it); the
+    // default reads Bear's database.
+    void setNoteTextReader(NoteTextReader reader);
+    // Reads the story's current text, asks Bear to move the story and shows the new status at
+    // once, all on the calling thread. A request that could not be handed over changes nothing
+    // and is returned for the caller to report; none when there was no story to move or nothing
+    // to send. For the command line, which has nothing else to do meanwhile.
     std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status);
+    // The same move with the story's text read on the moving thread: the request is sent and
+    // the list changed on this thread when the text has been read, and `done` then gets what
+    // moveNote returns, unless `context` is gone by then. Moves complete in the order asked.
+    void requestMove(const QString &id, Status status, QObject *context, MoveDone done);
 
 signals:
     void notesChanged();
@@ -109,6 +123,9 @@ private:
                        ReadResult<QList<StoryNote>> read);
     void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read);
     void indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index);
+    // Sends the move of the story with this identifier, given its current text, and shows it.
+    std::optional<platform::UrlOpenResult> completeMove(const QString &id, Status status,
+                                                        const std::optional<QString> &currentText);
 
     QList<StoryNote> m_notes;
     QString m_query;
@@ -120,10 +137,14 @@ private:
     std::optional<LibraryState> m_readState;
     StatusChanger m_changeStatus;
     StoryReader m_readStories;
+    NoteTextReader m_readNoteText;
     // One thread, so that reads never overlap; each read has a number, and only the read with
     // the newest number is used.
     // After a read, the same thread indexes the stories, unless a newer read was asked for.
     QThreadPool m_readers;
+    // One thread, so that moves complete in order, beside the reads: a move need not wait for
+    // a read, or for the index being made, to finish.
+    QThreadPool m_movers;
     std::atomic<quint64> m_generation = 0;
     // The read whose stories the list holds, 0 when none of requestRefresh's.
     quint64 m_listGeneration = 0;

@@ -1,5 +1,6 @@
 #include "bear/BearService.h"
 #include "bear/StoryTemplate.h"
+#include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
@@ -135,7 +136,8 @@ private slots:
         BearLibrary library;
         library.insertNote(note("NOTE-1", "Vote", stored, 1));
         FakeBear bear;
-        BearService::changeStatus(story("NOTE-1", inMemory, from), to);
+        BearService::changeStatus(story("NOTE-1", inMemory, from), to,
+                                  BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.encodedUrls(),
                  expected.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{expected});
     }
@@ -162,7 +164,7 @@ private slots:
         QVERIFY(library.setTextBytes("NOTE-1", bytes));
         FakeBear bear;
         BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                                  Status::completed);
+                                  Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.requests().size(), sent ? 1 : 0);
         if (sent)
             QCOMPARE(bear.requests()[0].item("text"),
@@ -181,7 +183,7 @@ private slots:
             library.emplace().insertNote(note("OTHER", "x", "#stories/in-progress", 1));
         FakeBear bear;
         BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                                  Status::completed);
+                                  Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QVERIFY(bear.requests().isEmpty());
     }
 

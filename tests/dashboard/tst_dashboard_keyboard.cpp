@@ -242,7 +242,7 @@ private slots:
         library = std::make_unique<BearLibrary>();
         for (int i = 0; i < 30; ++i)
             library->insertNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
-                                  "#stories/in-progress", 1000 - i));
+                                     "#stories/in-progress", 1000 - i));
         library->close();
         LedeboardModel::shared().refresh();
         QTRY_COMPARE(host->controller().displayedNotes()->count(), 30);
@@ -308,7 +308,7 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(!menu || !menu->property("visible").toBool());
-        QCOMPARE(bear.requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
         QCOMPARE(bear.requests().first().action, "/add-text");
         QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P1"));
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);

@@ -307,7 +307,7 @@ private slots:
         QQuickItem *completed = nullptr;
         QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
         host->click(completed);
-        QCOMPARE(bear.requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
         QCOMPARE(bear.requests().first().action, "/add-text");
         QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P1"));
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
@@ -412,7 +412,7 @@ private slots:
             host->click(completed);
         };
         moveFirstToCompleted();
-        QCOMPARE(bear.requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
         QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
         QVERIFY(shown(host->find("noticeBar")));
         QCOMPARE(text(host->find("noticeText")), "Moved “Budget vote” to Completed");
@@ -426,7 +426,7 @@ private slots:
         else
             host->click(host->find("noticeAction"));
 
-        QCOMPARE(bear.requests().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 2, 10000);
         const testsupport::BearRequest &back = bear.requests().at(1);
         QCOMPARE(back.action, "/add-text");
         QCOMPARE(back.item("id"), std::optional<QString>("P1"));
@@ -442,7 +442,7 @@ private slots:
 
         // Its time up, the line is gone and with it the undo.
         moveFirstToCompleted();
-        QCOMPARE(bear.requests().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 3, 10000);
         QVERIFY(shown(host->find("noticeBar")));
         countdown->runOut();
         QVERIFY(!shown(host->find("noticeBar")));
@@ -507,9 +507,9 @@ private slots:
         } else {
             host->click(host->findAll("openButton").first());
         }
+        QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 1, 10000);
         platform::setUrlHandler({});
 
-        QCOMPARE(tried.size(), 1);
         QVERIFY(tried.first().path() == (move ? "/add-text" : "/open-note"));
         QVERIFY(shown(host->find("noticeBar")));
         QCOMPARE(text(host->find("noticeText")),

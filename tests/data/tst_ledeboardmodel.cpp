@@ -8,6 +8,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <limits>
@@ -640,6 +641,118 @@ private slots:
 
     // After a read the reading thread indexes the stories; searches answer the same before and
     // after, a list set from outside drops the index, and a newer read's list waits for its own.
+    // From the dashboard, the note's current text is read on another thread: nothing is sent
+    // and nothing changes until it has been read; then the request carries that text, the list
+    // shows the move and the caller learns what was sent. Moves complete in the order asked.
+    void requestedMovesReadTheTextOffTheCallingThread() {
+        LedeboardModel model;
+        model.setNotes({story("A", "Vote", "#stories/in-progress", 30),
+                        story("B", "Budget", "#stories/not-started", 20)});
+        struct Sent {
+            QString id;
+            Status status;
+            std::optional<QString> text;
+        };
+        QList<Sent> sent;
+        model.setStatusChanger(
+            [&](const StoryNote &note, Status status, const std::optional<QString> &text) {
+                sent.append({note.id, status, text});
+                return std::optional(platform::UrlOpenResult{});
+            });
+        QSemaphore permits;
+        std::atomic<bool> offTheCallingThread = true;
+        QThread *const caller = QThread::currentThread();
+        model.setNoteTextReader([&](const QString &id) -> std::optional<QString> {
+            offTheCallingThread = offTheCallingThread && QThread::currentThread() != caller;
+            permits.acquire();
+            return "# " + id + " as Bear stores it";
+        });
+        QObject context;
+        QStringList done;
+        model.requestMove("A", Status::completed, &context,
+                          [&](const auto &result) { done << (result ? "sent A" : "none A"); });
+        model.requestMove("B", Status::inProgress, &context,
+                          [&](const auto &result) { done << (result ? "sent B" : "none B"); });
+        QCoreApplication::processEvents();
+        QVERIFY(sent.isEmpty());
+        QVERIFY(done.isEmpty());
+        QCOMPARE(model.notes()[0].status, Status::inProgress);
+
+        permits.release(2);
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 10000);
+        QCOMPARE(done, (QStringList{"sent A", "sent B"}));
+        QVERIFY(offTheCallingThread);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].id, "A");
+        QCOMPARE(sent[0].status, Status::completed);
+        QCOMPARE(sent[0].text, std::optional<QString>("# A as Bear stores it"));
+        QCOMPARE(sent[1].id, "B");
+        QCOMPARE(model.notes()[0].status, Status::completed);
+        QCOMPARE(model.notes()[1].status, Status::inProgress);
+        QVERIFY(model.isRefreshScheduled());
+    }
+
+    // While the text is read the list may change: a story gone, or already of the new status,
+    // is not moved; a request that did not reach Bear leaves the story as it was; a caller gone
+    // meanwhile hears nothing, though the move is made.
+    void requestedMoveCompletesAgainstTheListOfThen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<Status>("statusAfter");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("nothing changed") << "" << true << Status::completed << "sent";
+        QTest::newRow("story gone") << "gone" << false << Status::inProgress << "none";
+        QTest::newRow("already moved") << "moved" << false << Status::completed << "none";
+        QTest::newRow("not handed over")
+            << "no handler" << true << Status::inProgress << "not handed over";
+        QTest::newRow("caller gone") << "caller gone" << true << Status::completed << "";
+    }
+    void requestedMoveCompletesAgainstTheListOfThen() {
+        QFETCH(QString, change);
+        QFETCH(bool, sent);
+        QFETCH(Status, statusAfter);
+        QFETCH(QString, heard);
+        LedeboardModel model;
+        const StoryNote vote = story("A", "Vote", "#stories/in-progress", 30);
+        const StoryNote budget = story("B", "Budget", "#stories/not-started", 20);
+        model.setNotes({vote, budget});
+        int requests = 0;
+        const auto outcome = change == "no handler" ? platform::UrlOpenResult::Outcome::noHandler
+                                                    : platform::UrlOpenResult::Outcome::opened;
+        model.setStatusChanger([&](const StoryNote &, Status, const std::optional<QString> &) {
+            ++requests;
+            return std::optional(platform::UrlOpenResult{outcome, 0, 0});
+        });
+        QSemaphore permits;
+        model.setNoteTextReader([&](const QString &) -> std::optional<QString> {
+            permits.acquire();
+            return QString("#stories/in-progress");
+        });
+        auto context = std::make_unique<QObject>();
+        QStringList done;
+        model.requestMove("A", Status::completed, context.get(), [&](const auto &result) {
+            done << (!result ? "none" : result->handedOver() ? "sent" : "not handed over");
+        });
+        if (change == "gone")
+            model.setNotes({budget});
+        if (change == "moved") {
+            StoryNote moved = vote;
+            moved.status = Status::completed;
+            model.setNotes({moved, budget});
+        }
+        if (change == "caller gone")
+            context.reset();
+        permits.release();
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), heard.isEmpty() ? 0 : 1, 10000);
+        if (heard.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(model.noteWithId("A")->status, statusAfter, 10000);
+        else
+            QCOMPARE(done.first(), heard);
+        QCOMPARE(requests, sent ? 1 : 0);
+        if (const std::optional<StoryNote> after = model.noteWithId("A"))
+            QCOMPARE(after->status, statusAfter);
+    }
+
     void searchIndexFollowsTheReads() {
         makeSettledLibrary();
         const QString path = BearLibrary::defaultPath();

@@ -78,6 +78,8 @@ const SceneRegistration sendFailed("dashboard-send-failed", [](SceneContext &con
                           return;
                       const NoBearHandler noHandler;
                       controller.moveNote(stories.first().id, QStringLiteral("completed"));
+                      // The move completes once the note's text has been read.
+                      SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
                   });
 });
 

@@ -4,6 +4,7 @@
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlEngine>
 #include <QTest>
@@ -30,6 +31,12 @@ std::unique_ptr<QQuickView> SceneContext::show(const QUrl &source, const QSize &
 
 void SceneContext::settle() {
     QTest::qWait(400);
+}
+
+void SceneContext::settleUntil(const std::function<bool()> &condition) {
+    const QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(20);
 }
 
 bool SceneContext::save(QQuickWindow *window, const QString &fileName) {

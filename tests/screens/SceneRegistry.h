@@ -26,6 +26,8 @@ public:
     std::unique_ptr<QQuickView> show(const QUrl &source, const QSize &size);
     // Lets pending work, animations and rendering finish.
     static void settle();
+    // Lets pending work run until `condition` holds, for ten seconds at most.
+    static void settleUntil(const std::function<bool()> &condition);
     // Saves what the window shows as outputDir/fileName. False on failure.
     bool save(QQuickWindow *window, const QString &fileName);
     // Puts the shared objects back to their starting state: the sample library, empty query, no

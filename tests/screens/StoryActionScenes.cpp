@@ -65,6 +65,8 @@ const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
                           return;
                       const AcceptingBearHandler accepted;
                       controller.moveNote(stories.first().id, QStringLiteral("completed"));
+                      // The move completes once the note's text has been read.
+                      SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
                   });
 });
 
