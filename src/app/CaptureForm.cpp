@@ -88,7 +88,20 @@ void CaptureForm::fill(const QString &slug, Status status, const std::optional<Q
 }
 
 void CaptureForm::create() {
-    const platform::UrlOpenResult sent = BearService::createStory(m_slug, status(), beat());
+    if (m_creating)
+        return;
+    m_creating = true;
+    LedeboardModel::shared().requestTemplate(
+        this, [this, slug = m_slug, status = status(),
+               beat = beat()](const std::optional<QString> &userTemplate) {
+            m_creating = false;
+            send(slug, status, beat, userTemplate);
+        });
+}
+
+void CaptureForm::send(const QString &slug, Status status, const std::optional<QString> &beat,
+                       const std::optional<QString> &userTemplate) {
+    const platform::UrlOpenResult sent = BearService::createStory(slug, status, beat, userTemplate);
     if (!sent.handedOver()) {
         m_notice.post(BearService::sendFailureText(sent));
         return;

@@ -49,9 +49,11 @@ public:
     // the beat when one is given that the form offers; the form's beat stays otherwise.
     void fill(const QString &slug, Status status, const std::optional<QString> &beat);
 
-    // Sends the story to Bear, asks the model to re-read Bear shortly, resets the form and asks
-    // to be closed. The slug goes out exactly as typed. A request that could not be handed
-    // over keeps the form as it is and posts the reason to the notice.
+    // Sends the story to Bear once the user's template has been read (off this thread), asks
+    // the model to re-read Bear shortly, resets the form and asks to be closed. The slug, status
+    // and beat go out exactly as they were when asked. A request that could not be handed over
+    // keeps the form as it is and posts the reason to the notice. Asked again before the story
+    // was sent, it does nothing.
     Q_INVOKABLE void create();
     // Asks to be closed, keeping what was typed.
     Q_INVOKABLE void cancel();
@@ -64,9 +66,12 @@ signals:
 
 private:
     void reset();
+    void send(const QString &slug, Status status, const std::optional<QString> &beat,
+              const std::optional<QString> &userTemplate);
 
     QString m_slug;
     int m_statusIndex;
     int m_beatIndex = 0;
     Notice m_notice;
+    bool m_creating = false;
 };

@@ -1,7 +1,6 @@
 #include "bear/BearService.h"
 
 #include "bear/StoryTemplate.h"
-#include "data/BearDatabase.h"
 #include "data/UnicodeText.h"
 #include "platform/UrlOpener.h"
 
@@ -86,8 +85,9 @@ std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Stat
 }
 
 platform::UrlOpenResult createStory(const QString &slug, Status status,
-                                    const std::optional<QString> &beat) {
-    const QString templateText = BearDatabase::fetchTemplateText().value_or(builtInTemplate);
+                                    const std::optional<QString> &beat,
+                                    const std::optional<QString> &userTemplate) {
+    const QString templateText = userTemplate.value_or(builtInTemplate);
     return request(QStringLiteral("/create"),
                    {{QStringLiteral("text"), buildStoryText(templateText, slug, status, beat)},
                     {QStringLiteral("open_note"), QStringLiteral("yes")},

@@ -37,8 +37,10 @@ platform::UrlOpenResult openNote(const QString &noteId);
 // send: the same status, the current text unreadable (none) or without the old tag.
 std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus,
                                                     const std::optional<QString> &currentText);
+// A new story from the user's template as Bear stores it now (none: the built-in template).
 platform::UrlOpenResult createStory(const QString &slug, Status status,
-                                    const std::optional<QString> &beat);
+                                    const std::optional<QString> &beat,
+                                    const std::optional<QString> &userTemplate);
 
 // The one line a person is shown when a request did not reach Bear.
 QString sendFailureText(const platform::UrlOpenResult &result);

@@ -226,7 +226,10 @@ CommandResult newStory(const CommandArguments &arguments, const Streams &streams
     if (const std::optional<QString> problem = slugProblem(slug))
         return UsageError{*problem};
     const Status status = options.status.value_or(Status::inProgress);
-    return deliver(requestsMadeBy([&] { BearService::createStory(slug, status, options.beat); }),
+    return deliver(requestsMadeBy([&] {
+                       BearService::createStory(slug, status, options.beat,
+                                                BearDatabase::fetchTemplateText());
+                   }),
                    arguments, streams);
 }
 

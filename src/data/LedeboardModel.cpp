@@ -25,16 +25,16 @@ ReadResult<QList<StoryNote>> readSortedStories() {
 
 LedeboardModel::LedeboardModel(QObject *parent)
     : QObject(parent), m_readStories(readSortedStories),
-      m_readNoteText(BearDatabase::fetchNoteText) {
+      m_readNoteText(BearDatabase::fetchNoteText), m_readTemplate(BearDatabase::fetchTemplateText) {
     m_readers.setMaxThreadCount(1);
-    m_movers.setMaxThreadCount(1);
+    m_senders.setMaxThreadCount(1);
 }
 
 LedeboardModel::~LedeboardModel() {
     // An index under way stops at this.
     ++m_generation;
     m_readers.waitForDone();
-    m_movers.waitForDone();
+    m_senders.waitForDone();
 }
 
 LedeboardModel &LedeboardModel::shared() {
@@ -292,8 +292,8 @@ void LedeboardModel::requestMove(const QString &id, Status status, QObject *cont
         done(moveNote(id, status));
         return;
     }
-    m_movers.start([this, id, status, storyId = story->id, readText = m_readNoteText,
-                    context = QPointer(context), done = std::move(done)] {
+    m_senders.start([this, id, status, storyId = story->id, readText = m_readNoteText,
+                     context = QPointer(context), done = std::move(done)] {
         std::optional<QString> text = readText(storyId);
         QMetaObject::invokeMethod(
             this,
@@ -304,6 +304,25 @@ void LedeboardModel::requestMove(const QString &id, Status status, QObject *cont
             },
             Qt::QueuedConnection);
     });
+}
+
+void LedeboardModel::setTemplateReader(TemplateReader reader) {
+    m_readTemplate = std::move(reader);
+}
+
+void LedeboardModel::requestTemplate(QObject *context,
+                                     std::function<void(std::optional<QString>)> done) {
+    m_senders.start(
+        [this, readTemplate = m_readTemplate, context = QPointer(context), done = std::move(done)] {
+            std::optional<QString> text = readTemplate();
+            QMetaObject::invokeMethod(
+                this,
+                [context, done, text = std::move(text)] {
+                    if (context)
+                        done(text);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::optional<platform::UrlOpenResult>

@@ -35,8 +35,11 @@ public:
     using StatusChanger = std::function<std::optional<platform::UrlOpenResult>(
         const StoryNote &story, Status newStatus, const std::optional<QString> &currentText)>;
     // Reads the text Bear stores now for the note with this identifier, or none when it cannot
-    // be read. Runs on the moving thread for requestMove, on the caller's for moveNote.
+    // be read. Runs on the sending thread for requestMove, on the caller's for moveNote.
     using NoteTextReader = std::function<std::optional<QString>(const QString &id)>;
+    // Reads the text of the user's story template as Bear stores it now, or none when there is
+    // none or it cannot be read. Runs on the sending thread.
+    using TemplateReader = std::function<std::optional<QString>()>;
     // What a move came to: as moveNote returns it.
     using MoveDone = std::function<void(std::optional<platform::UrlOpenResult> sent)>;
     // Copies and reads Bear's database: the stories sorted newest first, or why there are none.
@@ -96,10 +99,15 @@ public:
     // and is returned for the caller to report; none when there was no story to move or nothing
     // to send. For the command line, which has nothing else to do meanwhile.
     std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status);
-    // The same move with the story's text read on the moving thread: the request is sent and
+    // The same move with the story's text read on the sending thread: the request is sent and
     // the list changed on this thread when the text has been read, and `done` then gets what
     // moveNote returns, unless `context` is gone by then. Moves complete in the order asked.
     void requestMove(const QString &id, Status status, QObject *context, MoveDone done);
+    // Stands in for the reading of the story template; the default reads Bear's database.
+    void setTemplateReader(TemplateReader reader);
+    // Reads the story template on the sending thread, after the moves asked for before, and
+    // gives it to `done` on this thread, unless `context` is gone by then.
+    void requestTemplate(QObject *context, std::function<void(std::optional<QString>)> done);
 
 signals:
     void notesChanged();
@@ -138,13 +146,15 @@ private:
     StatusChanger m_changeStatus;
     StoryReader m_readStories;
     NoteTextReader m_readNoteText;
+    TemplateReader m_readTemplate;
     // One thread, so that reads never overlap; each read has a number, and only the read with
     // the newest number is used.
     // After a read, the same thread indexes the stories, unless a newer read was asked for.
     QThreadPool m_readers;
-    // One thread, so that moves complete in order, beside the reads: a move need not wait for
-    // a read, or for the index being made, to finish.
-    QThreadPool m_movers;
+    // One thread for what a request to Bear needs read first, so that requests go in the order
+    // asked; beside the reads, so that a request need not wait for a read, or for the index
+    // being made, to finish.
+    QThreadPool m_senders;
     std::atomic<quint64> m_generation = 0;
     // The read whose stories the list holds, 0 when none of requestRefresh's.
     quint64 m_listGeneration = 0;

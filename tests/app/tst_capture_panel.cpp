@@ -3,6 +3,8 @@
 
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
+#include "data/BearDatabase.h"
+#include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
@@ -14,6 +16,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTest>
 
 #include <memory>
@@ -68,6 +71,7 @@ private slots:
     void showingAgainKeepsFieldsAndFocus();
     void blankSlugIsSentUnchanged();
     void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
+    void aSecondCreateWhileTheTemplateIsReadSendsNothingMore();
     void aDraftFillsSlugStatusAndOfferedBeat_data();
     void aDraftFillsSlugStatusAndOfferedBeat();
     void theBeatListShowsEightRowsAndClosesOnAChoice();
@@ -194,7 +198,7 @@ void CapturePanelTest::returnCreatesAndResets() {
 
     QTest::keyClick(panel(), Qt::Key_Return);
 
-    QCOMPARE(m_bear->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
     QCOMPARE(m_bear->requests().first().action, QStringLiteral("/create"));
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# budget-vote\n")), qPrintable(text));
@@ -223,14 +227,14 @@ void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
     });
 
     QTest::keyClick(panel(), Qt::Key_Return);
+    auto *notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice && notice->isVisible(), 10000);
     platform::setUrlHandler({});
 
     QVERIFY(panel()->isVisible());
     QCOMPARE(slugField()->property("text").toString(), QStringLiteral("budget-vote"));
     CaptureForm &form = CapturePanel::shared().form();
     QCOMPARE(form.status(), Status::completed);
-    auto *notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
-    QVERIFY(notice && notice->isVisible());
     auto *noticeText = root()->findChild<QQuickItem *>(QStringLiteral("noticeText"));
     QCOMPARE(noticeText->property("text").toString(),
              QStringLiteral("This note is too long to send to Bear (300 KB; the limit here is "
@@ -278,7 +282,7 @@ void CapturePanelTest::createStoryButtonCreates() {
         chooseBeat(beatLabel);
     click(onlyItemWithText(QStringLiteral("Create Story")));
 
-    QCOMPARE(m_bear->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# harbour\n")), qPrintable(text));
     QVERIFY2(text.contains(statusLine), qPrintable(text));
@@ -334,11 +338,43 @@ void CapturePanelTest::showingAgainKeepsFieldsAndFocus() {
     QCOMPARE(CapturePanel::shared().form().slug(), QStringLiteral("ferry-strike"));
 }
 
+// The template is read off the GUI thread; until the story has been sent the panel stays as it
+// is, and a second Return does not send a second story.
+void CapturePanelTest::aSecondCreateWhileTheTemplateIsReadSendsNothingMore() {
+    LedeboardModel &model = LedeboardModel::shared();
+    const auto permits = std::make_shared<QSemaphore>();
+    model.setTemplateReader([permits]() -> std::optional<QString> {
+        permits->acquire();
+        return QStringLiteral("# Story Slug\n#stories/in-progress\nfrom the user's template");
+    });
+    const auto releaseReads = qScopeGuard([&] {
+        permits->release(100);
+        model.setTemplateReader(BearDatabase::fetchTemplateText);
+    });
+    showAndWait();
+    typeText(panel(), QStringLiteral("harbour"));
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_bear->requests().size(), 0);
+    QVERIFY(panel()->isVisible());
+
+    permits->release(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+    // Whatever was asked before this has been read once this is.
+    bool drained = false;
+    model.requestTemplate(this, [&](const std::optional<QString> &) { drained = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(drained, 10000);
+    QCOMPARE(m_bear->requests().size(), 1);
+    QCOMPARE(storyText(*m_bear),
+             QStringLiteral("# harbour\n#stories/in-progress\nfrom the user's template"));
+}
+
 void CapturePanelTest::blankSlugIsSentUnchanged() {
     showAndWait();
     typeText(panel(), QStringLiteral("   "));
     QTest::keyClick(panel(), Qt::Key_Return);
-    QCOMPARE(m_bear->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
     // What a blank slug becomes is the template's business: the form does not refuse it.
     QVERIFY(storyText(*m_bear).startsWith(QStringLiteral("# Story Slug\n")));
     QVERIFY(!panel()->isVisible());
@@ -373,7 +409,7 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
     QCOMPARE(form.status(), Status::notStarted);
 
     QTest::keyClick(panel(), Qt::Key_Return);
-    QCOMPARE(m_bear->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# Harbour strike")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("#stories/not-started")));
@@ -467,8 +503,8 @@ void CapturePanelTest::keysPressTheFocusedControl() {
     typeText(panel(), QStringLiteral("by-keyboard"));
     QVERIFY(testsupport::tabTo(panel(), control));
     QTest::keyClick(panel(), Qt::Key(key));
-    QCOMPARE(m_bear->requests().size(), created ? 1 : 0);
-    QCOMPARE(panel()->isVisible(), shown);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), created ? 1 : 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->isVisible(), shown, 10000);
     if (!created)
         QCOMPARE(CapturePanel::shared().form().statusIndex(), statusIndex);
 }

@@ -189,7 +189,8 @@ private slots:
 
     void createStoryFromBuiltInTemplate() {
         FakeBear bear;
-        BearService::createStory("  Budget vote ", Status::notStarted, QString("uk-politics"));
+        BearService::createStory("  Budget vote ", Status::notStarted, QString("uk-politics"),
+                                 BearDatabase::fetchTemplateText());
         QCOMPARE(bear.requests().size(), 1);
         const BearRequest &request = bear.requests()[0];
         QVERIFY(request.encoded.startsWith(
@@ -212,7 +213,8 @@ private slots:
         BearLibrary library;
         library.insertNote(note("T", "Story Slug", "### Story Slug\nBody #tag", 5));
         FakeBear bear(&library);
-        BearService::createStory("Budget vote", Status::inProgress, std::nullopt);
+        BearService::createStory("Budget vote", Status::inProgress, std::nullopt,
+                                 BearDatabase::fetchTemplateText());
         QCOMPARE(bear.requests().size(), 1);
         QCOMPARE(bear.requests()[0].item("text"),
                  std::optional<QString>("### Budget vote\nBody #tag"));
@@ -223,7 +225,8 @@ private slots:
         BearLibrary library;
         library.insertNote(note("T", "Story Slug", "# Story Slug\n**Status:**\n**Beat:**", 5));
         FakeBear bear(&library);
-        BearService::createStory("", Status::completed, QString("arts"));
+        BearService::createStory("", Status::completed, QString("arts"),
+                                 BearDatabase::fetchTemplateText());
         LedeboardModel model;
         model.refresh();
         QCOMPARE(model.notes().size(), 1);

@@ -66,8 +66,9 @@ const SceneRegistration
                                            url.toEncoded().size(), 0};
         });
         form.create();
+        // The story is sent once the template has been read.
+        SceneContext::settleUntil([&] { return form.notice()->isShown(); });
         platform::setUrlHandler(previous);
-        SceneContext::settle();
         const bool saved =
             context.save(panel.panel(), QStringLiteral("capture-panel-send-failed.png"));
         form.notice()->dismiss();
