@@ -91,6 +91,9 @@ std::optional<bool> separates(char32_t before, char32_t after) {
         return std::nullopt;
     if (before == u'\r' && after == u'\n')
         return false;
+    // No other rule joins two ASCII code points.
+    if (before < 0x80 && after < 0x80)
+        return true;
     if (isControl(before) || isControl(after))
         return true;
     const auto prepends = u_getIntPropertyValue(UChar32(before), UCHAR_GRAPHEME_CLUSTER_BREAK);
@@ -168,6 +171,14 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
         }
         index->m_stories.push_back(forms);
     }
+    std::vector<GramFilter::Run> runs;
+    runs.reserve(index->m_stories.size());
+    for (const Story &story : index->m_stories)
+        runs.push_back({story.begin, story.end});
+    std::optional<GramFilter> grams = GramFilter::build(index->m_forms, runs, cancelled);
+    if (!grams)
+        return nullptr;
+    index->m_grams = std::move(*grams);
     return index;
 }
 
@@ -183,6 +194,7 @@ std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm
             m_byteCounts[static_cast<unsigned char>(needle.bytes[needle.rarest])])
             needle.rarest = i;
     }
+    needle.candidates = m_grams.candidates(needle.bytes);
     return needle;
 }
 
@@ -207,7 +219,7 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
            unicodetext::isCharacterBoundary(text, end16);
 }
 
-qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from,
+qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
                               const Needle &needle) const {
     // Occurrences are found by the needle's rarest byte, which stops the byte scan least often,
     // in the order they start.
@@ -215,7 +227,8 @@ qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from,
     const qsizetype length = needle.bytes.size();
     const qsizetype rarest = needle.rarest;
     const char anchor = needle.bytes[rarest];
-    const qsizetype last = end - length + rarest; // the last place the rarest byte can be
+    // The last place the rarest byte can be.
+    const qsizetype last = std::min(end - length, until - 1) + rarest;
     for (qsizetype at = std::max(from, begin) + rarest; at <= last; ++at) {
         const void *found = std::memchr(bytes + at, anchor, size_t(last + 1 - at));
         if (!found)
@@ -241,15 +254,34 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     const auto single = static_cast<unsigned char>(needle.bytes.front());
     if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
         return 0;
-    const qsizetype start = story.begin + from;
+    if (!needle.candidates) {
+        const qsizetype found = findStarting(story, story.begin + from, story.end, needle);
+        return found < 0 ? -1 : found - story.begin;
+    }
+    for (std::optional<GramFilter::Span> span = m_grams.next(*needle.candidates, index, from); span;
+         span = m_grams.next(*needle.candidates, index, span->end)) {
+        const qsizetype found =
+            findStarting(story, story.begin + span->begin, story.begin + span->end, needle);
+        if (found >= 0)
+            return found - story.begin;
+    }
+    return -1;
+}
+
+qsizetype SearchIndex::findStarting(const Story &story, qsizetype from, qsizetype until,
+                                    const Needle &needle) const {
     qsizetype found = -1;
-    if (start < story.textBegin)
-        found = findIn(story.begin, story.textBegin, start, needle);
-    if (found < 0)
-        found = findIn(story.textBegin, story.end, std::max(start, story.textBegin), needle);
-    return found < 0 ? -1 : found - story.begin;
+    if (from < story.textBegin)
+        found =
+            findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle);
+    if (found < 0 && until > story.textBegin)
+        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle);
+    return found;
 }
 
 void SearchIndex::prefetch(qsizetype index, qsizetype from) const {
-    __builtin_prefetch(m_forms.constData() + m_stories[size_t(index)].begin + from);
+    // A search reads on from there, often for a few hundred bytes.
+    const char *at = m_forms.constData() + m_stories[size_t(index)].begin + from;
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(at + line * 64);
 }
