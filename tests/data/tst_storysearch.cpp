@@ -254,6 +254,41 @@ private slots:
         }
     }
 
+    // Enough stories that a search and the copying of its lists are split between threads: the
+    // parts are joined in the list's order.
+    void manyStoriesEqualTheDefinition() {
+        const QStringList words{
+            "vote",     "budget", "caf\u00E9", "voter", "\u03A3\u039F\u03A6\u0399\u0391",
+            "election", "votes"};
+        const QStringList tags{"#stories/completed", "#stories/in-progress",
+                               "#stories/not-started"};
+        QList<StoryNote> notes;
+        for (int i = 0; i < 10000; ++i) {
+            const QString text = tags[i % 3] + "\n" + words[i % 7] + " " + words[(i / 7) % 7] +
+                                 " " + QString::number(i);
+            notes.append(story(QString::number(i), words[(i / 49) % 7], text));
+        }
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        const QStringList typed{"v",           "vo",        "vot",  "vote",   "vote ",
+                                "vote b",      "vote",      "vo",   "\u03C3", "\u03C3\u03BF\u03C6",
+                                "caf\u00E9 v", "caf\u00E9", "1999", "19",     "e"};
+        for (const QString &query : typed) {
+            indexed.setQuery(query);
+            const QStringList expected = passingByDefinition(notes, query, std::nullopt);
+            QCOMPARE(ids(indexed.results()), expected);
+            const QSet<QString> passing(expected.begin(), expected.end());
+            for (Status status : allCases<Status>()) {
+                QStringList ofStatus;
+                for (const StoryNote &note : notes) {
+                    if (note.status == status && passing.contains(note.id))
+                        ofStatus.append(note.id);
+                }
+                QCOMPARE(ids(indexed.filtered(status)), ofStatus);
+            }
+        }
+    }
+
     // Stories and queries put together at random from pieces that sit on either side of the
     // rules' edges, typed and deleted one piece at a time.
     void randomTypingEqualsTheDefinition() {
