@@ -6,6 +6,11 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -189,10 +194,16 @@ std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm
     appendUtf8(needle.bytes, searchForm);
     needle.first = codePointAt(needle.bytes.constData(), 0);
     needle.last = codePointBefore(needle.bytes.constData(), 0, needle.bytes.size());
+    const auto countAt = [&](qsizetype i) {
+        return m_byteCounts[static_cast<unsigned char>(needle.bytes[i])];
+    };
     for (qsizetype i = 1; i < needle.bytes.size(); ++i) {
-        if (m_byteCounts[static_cast<unsigned char>(needle.bytes[i])] <
-            m_byteCounts[static_cast<unsigned char>(needle.bytes[needle.rarest])])
+        if (countAt(i) < countAt(needle.rarest))
             needle.rarest = i;
+    }
+    for (qsizetype i = 0; i < needle.bytes.size(); ++i) {
+        if (i != needle.rarest && (needle.second < 0 || countAt(i) < countAt(needle.second)))
+            needle.second = i;
     }
     needle.candidates = m_grams.candidates(needle.bytes);
     return needle;
@@ -221,23 +232,44 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
 
 qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
                               const Needle &needle) const {
-    // Occurrences are found by the needle's rarest byte, which stops the byte scan least often,
-    // in the order they start.
+    // Occurrences are found in the order they start by the needle's two rarest bytes, which
+    // stop the scan least often.
     const char *bytes = m_forms.constData();
     const qsizetype length = needle.bytes.size();
     const qsizetype rarest = needle.rarest;
+    const qsizetype lastStart = std::min(end - length, until - 1);
+    const auto occursAt = [&](qsizetype start) {
+        return std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
+               isWholeRun(begin, end, start, needle);
+    };
+    qsizetype start = std::max(from, begin);
+#if defined(__SSE2__)
+    // Sixteen places at a time, each where both bytes stand.
+    if (needle.second >= 0) {
+        const __m128i first = _mm_set1_epi8(needle.bytes[rarest]);
+        const __m128i second = _mm_set1_epi8(needle.bytes[needle.second]);
+        for (; start + 15 <= lastStart; start += 16) {
+            const auto *at = bytes + start;
+            const __m128i firsts = _mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + rarest)), first);
+            const __m128i seconds = _mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + needle.second)), second);
+            for (auto both = unsigned(_mm_movemask_epi8(_mm_and_si128(firsts, seconds))); both;
+                 both &= both - 1) {
+                if (occursAt(start + std::countr_zero(both)))
+                    return start + std::countr_zero(both);
+            }
+        }
+    }
+#endif
     const char anchor = needle.bytes[rarest];
-    // The last place the rarest byte can be.
-    const qsizetype last = std::min(end - length, until - 1) + rarest;
-    for (qsizetype at = std::max(from, begin) + rarest; at <= last; ++at) {
-        const void *found = std::memchr(bytes + at, anchor, size_t(last + 1 - at));
+    for (qsizetype at = start + rarest; at <= lastStart + rarest; ++at) {
+        const void *found = std::memchr(bytes + at, anchor, size_t(lastStart + rarest + 1 - at));
         if (!found)
             return -1;
         at = static_cast<const char *>(found) - bytes;
-        const qsizetype start = at - rarest;
-        if (std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
-            isWholeRun(begin, end, start, needle))
-            return start;
+        if (occursAt(at - rarest))
+            return at - rarest;
     }
     return -1;
 }

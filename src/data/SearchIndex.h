@@ -24,13 +24,15 @@
 class SearchIndex {
 public:
     // A query made ready for finding: its search form as UTF-8, the code points at its ends,
-    // which of its bytes is rarest in the stories' texts, which a search looks for first, and
-    // the blocks of the stories where it may start (none: it is too short to tell).
+    // which of its bytes is rarest in the stories' texts and which is next (-1 when it has one
+    // byte), which a search looks for first, and the blocks of the stories where it may start
+    // (none: it is too short to tell).
     struct Needle {
         QByteArray bytes;
         char32_t first = 0;
         char32_t last = 0;
         qsizetype rarest = 0;
+        qsizetype second = -1;
         std::optional<GramFilter::Candidates> candidates;
     };
 
