@@ -5,7 +5,7 @@
 
 namespace {
 
-// How many stories one thread takes at a time while a search or a copy is split.
+// How many stories one thread takes at a time while a search is split.
 constexpr qsizetype storiesPerPart = 4096;
 
 qsizetype partsFor(qsizetype count) {
@@ -172,8 +172,7 @@ bool StorySearch::everyStoryPasses() {
 
 QList<StoryNote> StorySearch::copied(const std::vector<std::uint32_t> &indices) const {
     // Copying a story touches the shared header of its identifier and title, which lie all over
-    // the heap; asking for them a few stories ahead overlaps those memory reads, and several
-    // threads copy parts of the list at once.
+    // the heap; asking for them a few stories ahead overlaps those memory reads.
     constexpr size_t ahead = 8;
     const auto prefetch = [](const StoryNote &note) {
         for (const QString *text : {&note.id, &note.title})
@@ -181,16 +180,13 @@ QList<StoryNote> StorySearch::copied(const std::vector<std::uint32_t> &indices) 
         if (note.beat)
             __builtin_prefetch(const_cast<QString &>(*note.beat).data_ptr().d_ptr(), 1);
     };
-    QList<StoryNote> result(qsizetype(indices.size()));
-    StoryNote *copies = result.data();
-    runParts(partsFor(qsizetype(indices.size())), [&](qsizetype part) {
-        const size_t end = std::min(indices.size(), size_t((part + 1) * storiesPerPart));
-        for (size_t i = size_t(part * storiesPerPart); i < end; ++i) {
-            if (i + ahead < end)
-                prefetch(m_stories[indices[i + ahead]]);
-            copies[i] = m_stories[indices[i]];
-        }
-    });
+    QList<StoryNote> result;
+    result.reserve(qsizetype(indices.size()));
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (i + ahead < indices.size())
+            prefetch(m_stories[indices[i + ahead]]);
+        result.append(m_stories[indices[i]]);
+    }
     return result;
 }
 
