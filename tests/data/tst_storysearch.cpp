@@ -254,8 +254,8 @@ private slots:
         }
     }
 
-    // Enough stories that a search and the copying of its lists are split between threads: the
-    // parts are joined in the list's order.
+    // Enough stories that a search is split between threads: the parts' matches are joined in
+    // the list's order.
     void manyStoriesEqualTheDefinition() {
         const QStringList words{
             "vote",     "budget", "caf\u00E9", "voter", "\u03A3\u039F\u03A6\u0399\u0391",
