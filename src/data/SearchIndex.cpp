@@ -6,6 +6,11 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -91,6 +96,9 @@ std::optional<bool> separates(char32_t before, char32_t after) {
         return std::nullopt;
     if (before == u'\r' && after == u'\n')
         return false;
+    // No other rule joins two ASCII code points.
+    if (before < 0x80 && after < 0x80)
+        return true;
     if (isControl(before) || isControl(after))
         return true;
     const auto prepends = u_getIntPropertyValue(UChar32(before), UCHAR_GRAPHEME_CLUSTER_BREAK);
@@ -168,6 +176,14 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
         }
         index->m_stories.push_back(forms);
     }
+    std::vector<GramFilter::Run> runs;
+    runs.reserve(index->m_stories.size());
+    for (const Story &story : index->m_stories)
+        runs.push_back({story.begin, story.end});
+    std::optional<GramFilter> grams = GramFilter::build(index->m_forms, runs, cancelled);
+    if (!grams)
+        return nullptr;
+    index->m_grams = std::move(*grams);
     return index;
 }
 
@@ -178,11 +194,18 @@ std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm
     appendUtf8(needle.bytes, searchForm);
     needle.first = codePointAt(needle.bytes.constData(), 0);
     needle.last = codePointBefore(needle.bytes.constData(), 0, needle.bytes.size());
+    const auto countAt = [&](qsizetype i) {
+        return m_byteCounts[static_cast<unsigned char>(needle.bytes[i])];
+    };
     for (qsizetype i = 1; i < needle.bytes.size(); ++i) {
-        if (m_byteCounts[static_cast<unsigned char>(needle.bytes[i])] <
-            m_byteCounts[static_cast<unsigned char>(needle.bytes[needle.rarest])])
+        if (countAt(i) < countAt(needle.rarest))
             needle.rarest = i;
     }
+    for (qsizetype i = 0; i < needle.bytes.size(); ++i) {
+        if (i != needle.rarest && (needle.second < 0 || countAt(i) < countAt(needle.second)))
+            needle.second = i;
+    }
+    needle.candidates = m_grams.candidates(needle.bytes);
     return needle;
 }
 
@@ -207,24 +230,46 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
            unicodetext::isCharacterBoundary(text, end16);
 }
 
-qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from,
+qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
                               const Needle &needle) const {
-    // Occurrences are found by the needle's rarest byte, which stops the byte scan least often,
-    // in the order they start.
+    // Occurrences are found in the order they start by the needle's two rarest bytes, which
+    // stop the scan least often.
     const char *bytes = m_forms.constData();
     const qsizetype length = needle.bytes.size();
     const qsizetype rarest = needle.rarest;
+    const qsizetype lastStart = std::min(end - length, until - 1);
+    const auto occursAt = [&](qsizetype start) {
+        return std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
+               isWholeRun(begin, end, start, needle);
+    };
+    qsizetype start = std::max(from, begin);
+#if defined(__SSE2__)
+    // Sixteen places at a time, each where both bytes stand.
+    if (needle.second >= 0) {
+        const __m128i first = _mm_set1_epi8(needle.bytes[rarest]);
+        const __m128i second = _mm_set1_epi8(needle.bytes[needle.second]);
+        for (; start + 15 <= lastStart; start += 16) {
+            const auto *at = bytes + start;
+            const __m128i firsts = _mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + rarest)), first);
+            const __m128i seconds = _mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + needle.second)), second);
+            for (auto both = unsigned(_mm_movemask_epi8(_mm_and_si128(firsts, seconds))); both;
+                 both &= both - 1) {
+                if (occursAt(start + std::countr_zero(both)))
+                    return start + std::countr_zero(both);
+            }
+        }
+    }
+#endif
     const char anchor = needle.bytes[rarest];
-    const qsizetype last = end - length + rarest; // the last place the rarest byte can be
-    for (qsizetype at = std::max(from, begin) + rarest; at <= last; ++at) {
-        const void *found = std::memchr(bytes + at, anchor, size_t(last + 1 - at));
+    for (qsizetype at = start + rarest; at <= lastStart + rarest; ++at) {
+        const void *found = std::memchr(bytes + at, anchor, size_t(lastStart + rarest + 1 - at));
         if (!found)
             return -1;
         at = static_cast<const char *>(found) - bytes;
-        const qsizetype start = at - rarest;
-        if (std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
-            isWholeRun(begin, end, start, needle))
-            return start;
+        if (occursAt(at - rarest))
+            return at - rarest;
     }
     return -1;
 }
@@ -241,15 +286,34 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     const auto single = static_cast<unsigned char>(needle.bytes.front());
     if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
         return 0;
-    const qsizetype start = story.begin + from;
+    if (!needle.candidates) {
+        const qsizetype found = findStarting(story, story.begin + from, story.end, needle);
+        return found < 0 ? -1 : found - story.begin;
+    }
+    for (std::optional<GramFilter::Span> span = m_grams.next(*needle.candidates, index, from); span;
+         span = m_grams.next(*needle.candidates, index, span->end)) {
+        const qsizetype found =
+            findStarting(story, story.begin + span->begin, story.begin + span->end, needle);
+        if (found >= 0)
+            return found - story.begin;
+    }
+    return -1;
+}
+
+qsizetype SearchIndex::findStarting(const Story &story, qsizetype from, qsizetype until,
+                                    const Needle &needle) const {
     qsizetype found = -1;
-    if (start < story.textBegin)
-        found = findIn(story.begin, story.textBegin, start, needle);
-    if (found < 0)
-        found = findIn(story.textBegin, story.end, std::max(start, story.textBegin), needle);
-    return found < 0 ? -1 : found - story.begin;
+    if (from < story.textBegin)
+        found =
+            findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle);
+    if (found < 0 && until > story.textBegin)
+        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle);
+    return found;
 }
 
 void SearchIndex::prefetch(qsizetype index, qsizetype from) const {
-    __builtin_prefetch(m_forms.constData() + m_stories[size_t(index)].begin + from);
+    // A search reads on from there, often for a few hundred bytes.
+    const char *at = m_forms.constData() + m_stories[size_t(index)].begin + from;
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(at + line * 64);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/GramFilter.h"
 #include "data/StoryNote.h"
 
 #include <QByteArray>
@@ -17,16 +18,22 @@
 // (unicodetext::searchForm) of every story's title and of its text, as UTF-8, one after the
 // other in one block. A query then is a run of bytes found in place, with no text decoded and
 // no lower-casing done while typing. The positions it gives are byte offsets into the story's
-// title and text taken as one run (the title first); they only ever bound later searches.
+// title and text taken as one run (the title first); they only ever bound later searches. A
+// GramFilter over those runs tells which parts of a story a query longer than a few bytes may
+// start in, so that the rest is not read.
 class SearchIndex {
 public:
-    // A query made ready for finding: its search form as UTF-8, the code points at its ends, and
-    // which of its bytes is rarest in the stories' texts, which a search looks for first.
+    // A query made ready for finding: its search form as UTF-8, the code points at its ends,
+    // which of its bytes is rarest in the stories' texts and which is next (-1 when it has one
+    // byte), which a search looks for first, and the blocks of the stories where it may start
+    // (none: it is too short to tell).
     struct Needle {
         QByteArray bytes;
         char32_t first = 0;
         char32_t last = 0;
         qsizetype rarest = 0;
+        qsizetype second = -1;
+        std::optional<GramFilter::Candidates> candidates;
     };
 
     // Made from the stories, in their order; none when `cancelled` says so before the end.
@@ -55,11 +62,18 @@ private:
         std::array<std::uint64_t, 4> bytes{};
         bool latin1 = false;
     };
-    qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, const Needle &needle) const;
+    // The first occurrence in the run [begin, end) that starts in [from, until), or -1.
+    qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
+                     const Needle &needle) const;
+    // The same in a story's title, then in its text.
+    qsizetype findStarting(const Story &story, qsizetype from, qsizetype until,
+                           const Needle &needle) const;
     bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle) const;
 
     std::vector<Story> m_stories;
     QByteArray m_forms;
     // How often each byte occurs in the search forms.
     std::array<qsizetype, 256> m_byteCounts{};
+    // Over each story's title and text taken as one run.
+    GramFilter m_grams;
 };

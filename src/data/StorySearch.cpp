@@ -1,6 +1,18 @@
 #include "data/StorySearch.h"
 
 #include "data/UnicodeText.h"
+#include "data/WorkerParts.h"
+
+namespace {
+
+// How many stories one thread takes at a time while a search is split.
+constexpr qsizetype storiesPerPart = 4096;
+
+qsizetype partsFor(qsizetype count) {
+    return (count + storiesPerPart - 1) / storiesPerPart;
+}
+
+} // namespace
 
 StorySearch::StorySearch(const QList<StoryNote> &stories) : m_stories(stories) {}
 
@@ -67,17 +79,33 @@ void StorySearch::search(const Answer *narrowed, Answer &answer) const {
     const std::optional<SearchIndex::Needle> needle = m_index->needle(answer.query);
     if (!needle)
         return;
-    // Each story's text lies elsewhere in memory; asking for it a few stories ahead overlaps the
-    // waits.
-    constexpr qsizetype ahead = 8;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + ahead < count)
-            m_index->prefetch(storyAt(i + ahead), fromAt(i + ahead));
-        const qsizetype found = m_index->find(storyAt(i), *needle, fromAt(i));
-        if (found >= 0) {
-            answer.stories.push_back(std::uint32_t(storyAt(i)));
-            answer.from.push_back(std::uint32_t(found));
+    // The stories are searched in parts, on several threads, each part's matches kept apart
+    // and joined in order at the end.
+    std::vector<Answer> parts(size_t(partsFor(count)));
+    runParts(qsizetype(parts.size()), [&](qsizetype part) {
+        Answer &found = parts[size_t(part)];
+        const qsizetype end = std::min(count, (part + 1) * storiesPerPart);
+        // Each story's text lies elsewhere in memory; asking for it a few stories ahead
+        // overlaps the waits.
+        constexpr qsizetype ahead = 8;
+        for (qsizetype i = part * storiesPerPart; i < end; ++i) {
+            if (i + ahead < end)
+                m_index->prefetch(storyAt(i + ahead), fromAt(i + ahead));
+            const qsizetype at = m_index->find(storyAt(i), *needle, fromAt(i));
+            if (at >= 0) {
+                found.stories.push_back(std::uint32_t(storyAt(i)));
+                found.from.push_back(std::uint32_t(at));
+            }
         }
+    });
+    size_t total = 0;
+    for (const Answer &found : parts)
+        total += found.stories.size();
+    answer.stories.reserve(total);
+    answer.from.reserve(total);
+    for (const Answer &found : parts) {
+        answer.stories.insert(answer.stories.end(), found.stories.begin(), found.stories.end());
+        answer.from.insert(answer.from.end(), found.from.begin(), found.from.end());
     }
 }
 

@@ -53,6 +53,24 @@ QList<StoryNote> trickyStories() {
     return notes;
 }
 
+// Stories longer than the index's blocks, each with one of `words` placed across a block's end at
+// a few distances, and one whose title ends with "ab" and whose text starts with "cd".
+QList<StoryNote> longStories(const QStringList &words) {
+    const QString filler = QStringLiteral("lorem ipsum dolor sit amet ").repeated(40);
+    const QString tag = QStringLiteral("#stories/completed\n");
+    QList<StoryNote> notes;
+    for (const QString &word : words) {
+        for (const qsizetype shift : {1, 5, 40, 70, 300}) {
+            // The title's one byte and the tag come first in the bytes searched.
+            const qsizetype before = 2 * GramFilter::blockBytes - shift - 1 - tag.size();
+            notes.append(story(QString::number(notes.size()), "T",
+                               tag + filler.left(before) + word + filler));
+        }
+    }
+    notes.append(story("title", filler.left(300) + "ab", "cd " + tag + filler));
+    return notes;
+}
+
 // A story passes when the search form of its title or of its text holds the query's as a whole
 // run of characters: the definition, written out without anything a search keeps.
 QStringList passingByDefinition(const QList<StoryNote> &notes, const QString &typed,
@@ -197,6 +215,77 @@ private slots:
             }
             QCOMPARE(indexed.resultCount(), counted);
             QCOMPARE(counted, expected.size());
+        }
+    }
+
+    void longStoriesEqualTheDefinition_data() {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("ASCII") << QStringLiteral("parliament vote");
+        QTest::newRow("Latin-1") << QStringLiteral("caf\u00E9 \u00FCber");
+        QTest::newRow("emoji sequence") << QStringLiteral("\U0001F469\u200D\U0001F4BB desk");
+        QTest::newRow("letter before a combining mark") << QStringLiteral("ka\u0301 ki");
+        QTest::newRow("final sigma") << QStringLiteral("\u03BF\u03B4\u03BF\u03C2 end");
+        QTest::newRow("lone surrogate")
+            << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y z"));
+        QTest::newRow("across a title's end") << QStringLiteral("ab cd");
+    }
+    void longStoriesEqualTheDefinition() {
+        QFETCH(QString, word);
+        const QList<StoryNote> notes = longStories({word, QStringLiteral("parliament vat")});
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        StorySearch reading(notes);
+        // Typed a character at a time and deleted; then behind text that comes before it, a
+        // query longer than the bytes the index compares first.
+        QStringList typed;
+        for (qsizetype length = 1; length <= word.size(); ++length)
+            typed.append(word.left(length));
+        for (qsizetype length = word.size() - 1; length > 0; --length)
+            typed.append(word.left(length));
+        typed << "amet " + word
+              << "sit amet lorem ipsum dolor sit amet lorem ipsum dolor sit amet " + word << "abcd"
+              << "lorem ipsum dolor sit amet ab";
+        for (const QString &query : typed) {
+            indexed.setQuery(query);
+            reading.setQuery(query);
+            const QStringList expected = passingByDefinition(notes, query, std::nullopt);
+            QCOMPARE(ids(indexed.results()), expected);
+            QCOMPARE(ids(reading.results()), expected);
+        }
+    }
+
+    // Enough stories that a search is split between threads: the parts' matches are joined in
+    // the list's order.
+    void manyStoriesEqualTheDefinition() {
+        const QStringList words{
+            "vote",     "budget", "caf\u00E9", "voter", "\u03A3\u039F\u03A6\u0399\u0391",
+            "election", "votes"};
+        const QStringList tags{"#stories/completed", "#stories/in-progress",
+                               "#stories/not-started"};
+        QList<StoryNote> notes;
+        for (int i = 0; i < 10000; ++i) {
+            const QString text = tags[i % 3] + "\n" + words[i % 7] + " " + words[(i / 7) % 7] +
+                                 " " + QString::number(i);
+            notes.append(story(QString::number(i), words[(i / 49) % 7], text));
+        }
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        const QStringList typed{"v",           "vo",        "vot",  "vote",   "vote ",
+                                "vote b",      "vote",      "vo",   "\u03C3", "\u03C3\u03BF\u03C6",
+                                "caf\u00E9 v", "caf\u00E9", "1999", "19",     "e"};
+        for (const QString &query : typed) {
+            indexed.setQuery(query);
+            const QStringList expected = passingByDefinition(notes, query, std::nullopt);
+            QCOMPARE(ids(indexed.results()), expected);
+            const QSet<QString> passing(expected.begin(), expected.end());
+            for (Status status : allCases<Status>()) {
+                QStringList ofStatus;
+                for (const StoryNote &note : notes) {
+                    if (note.status == status && passing.contains(note.id))
+                        ofStatus.append(note.id);
+                }
+                QCOMPARE(ids(indexed.filtered(status)), ofStatus);
+            }
         }
     }
 
