@@ -111,6 +111,9 @@ private:
     void indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index);
 
     QList<StoryNote> m_notes;
+    // availableBeats of m_notes, made on first need after the list was assigned (a move changes
+    // no beat).
+    mutable std::optional<QStringList> m_availableBeats;
     QString m_query;
     std::optional<QString> m_beatFilter;
     BearDatabase::Access m_access = BearDatabase::Access::available;

@@ -242,7 +242,7 @@ private slots:
         library = std::make_unique<BearLibrary>();
         for (int i = 0; i < 30; ++i)
             library->insertNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
-                                  "#stories/in-progress", 1000 - i));
+                                     "#stories/in-progress", 1000 - i));
         library->close();
         LedeboardModel::shared().refresh();
         QTRY_COMPARE(host->controller().displayedNotes()->count(), 30);
@@ -360,9 +360,13 @@ private:
         QQuickItem *card = currentCard();
         if (!card)
             return nullptr;
-        QObject *menu = card->findChild<QObject *>("statusMenu");
         QTest::keyClick(window(), key, modifiers);
-        if (!menu || !QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }))
+        // The card makes its menu when it first opens it.
+        QObject *menu = nullptr;
+        if (!QTest::qWaitFor([card, &menu] {
+                menu = card->findChild<QObject *>("statusMenu");
+                return menu && menu->property("opened").toBool();
+            }))
             return nullptr;
         return menu;
     }
