@@ -11,8 +11,8 @@
 // The stories a dashboard lists, one row per story, keyed by the story's id: when the list is
 // replaced, rows of stories that stay keep their identity (they move or change in place), so
 // their cards keep theirs. Stories that leave or arrive next to each other leave or arrive as
-// one run of rows; of the stories that stay, the fewest move. A list reordered so much that
-// moving rows one by one would cost more than a new start replaces every row (a reset), and
+// one run of rows; of the stories that stay, the fewest move. A replacement that would shift a
+// long list's rows too many times (many scattered runs or moves) starts over instead (a reset);
 // the same list given again (shared, as the model hands out its kept lists) changes nothing.
 class StoryListModel : public QAbstractListModel {
     Q_OBJECT
