@@ -1,7 +1,10 @@
-// ledeboard-bench-show PATH: reads the library at PATH, then shows the dashboard the way the
-// popover shows it (its view made at launch, shown on a click with the list already read) and
-// prints the milliseconds from the click to the first frame drawn.
+// ledeboard-bench-show PATH: shows the tray popover the way the application does and prints the
+// milliseconds from the click to the first frame drawn. As in the application, the popover and
+// its content are made at launch, before anything is read; a read of the library at PATH
+// completes while it is hidden; then a click asks for a refresh and shows it, with that list.
+// This is the popover's first showing, which pays for setting up its drawing too.
 
+#include "app/PopoverWindow.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 
@@ -9,7 +12,6 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QQuickView>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,16 +24,20 @@ int main(int argc, char *argv[]) {
     }
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     BearDatabase::setDatabasePath(app.arguments().at(1));
-    LedeboardModel &model = LedeboardModel::shared();
-    model.refresh();
 
-    QQuickView popover;
-    popover.engine()->addImportPath(QStringLiteral("qrc:/"));
-    popover.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    PopoverWindow popover(&engine);
     popover.resize(420, 640);
-    popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
+    popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (popover.status() != QQuickView::Ready)
         return 1;
+
+    LedeboardModel &model = LedeboardModel::shared();
+    model.refresh();
+    if (model.notes().isEmpty())
+        return 1;
+    QCoreApplication::processEvents();
 
     QElapsedTimer clicked;
     double shownMs = -1;
@@ -45,6 +51,8 @@ int main(int argc, char *argv[]) {
     clicked.start();
     model.requestRefresh();
     popover.show();
+    popover.raise();
+    popover.requestActivate();
     app.exec();
     if (shownMs < 0)
         return 1;

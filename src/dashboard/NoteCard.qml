@@ -24,6 +24,9 @@ Item {
     property bool keyboardCurrent: false
     // Given the keyboard back when the menu closes, once a key opened it.
     property Item focusAfterMenu: null
+    // The "Change status" menu, made on its first opening: a list shows many cards and opens
+    // few menus.
+    property Menu statusMenu: null
     readonly property bool hovering: hover.hovered
     // Hover (the border and the tooltips) is followed only while the window is shown: a window
     // hidden under the pointer gets no leave event, and would show both again when it reopens.
@@ -44,8 +47,14 @@ Item {
     // highlighted; `returnFocusTo` takes the keyboard back when the menu closes.
     function openStatusMenu(returnFocusTo) {
         focusAfterMenu = returnFocusTo
-        statusMenu.popup(menuButton, 0, menuButton.height + 2)
+        popupStatusMenu()
         statusMenu.currentIndex = 0
+    }
+
+    function popupStatusMenu() {
+        if (!statusMenu)
+            statusMenu = statusMenuComponent.createObject(menuButton)
+        statusMenu.popup(menuButton, 0, menuButton.height + 2)
     }
 
     implicitHeight: row.implicitHeight + 20
@@ -56,6 +65,7 @@ Item {
     }
 
     CardSurface {
+        id: surface
         objectName: "cardSurface"
         anchors.fill: parent
         radius: 12
@@ -188,7 +198,7 @@ Item {
                 size: 15
                 color: SystemColors.secondary
             }
-            onClicked: statusMenu.popup(menuButton, 0, menuButton.height + 2)
+            onClicked: card.popupStatusMenu()
             HoverHandler {
                 id: menuHover
                 enabled: card.tracksHover
@@ -197,44 +207,48 @@ Item {
             ToolTip.text: "Change status"
             ToolTip.delay: 600
 
-            Menu {
-                id: statusMenu
-                objectName: "statusMenu"
-                onClosed: {
-                    const focusAfter = card.focusAfterMenu
-                    card.focusAfterMenu = null
-                    if (focusAfter)
-                        focusAfter.forceActiveFocus()
-                }
+            Component {
+                id: statusMenuComponent
 
-                Instantiator {
-                    model: card.statusChoices
-                    delegate: CheckmarkMenuItem {
-                        required property var modelData
-                        objectName: "statusItem_" + modelData.status
-                        text: modelData.title
-                        checkmark: modelData.status === card.noteStatus
-                        // Closed before the move, which may take this card out of the list.
-                        onTriggered: {
-                            const chosen = modelData.status
-                            statusMenu.close()
-                            card.chooseStatus(chosen)
-                        }
+                Menu {
+                    id: menu
+                    objectName: "statusMenu"
+                    onClosed: {
+                        const focusAfter = card.focusAfterMenu
+                        card.focusAfterMenu = null
+                        if (focusAfter)
+                            focusAfter.forceActiveFocus()
                     }
-                    onObjectAdded: (index, object) => statusMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => statusMenu.removeItem(object)
-                }
 
-                MenuSeparator {}
-                CheckmarkMenuItem {
-                    objectName: "copyLinkItem"
-                    text: "Copy Link"
-                    onTriggered: card.copyLink()
-                }
-                CheckmarkMenuItem {
-                    objectName: "copyTitleItem"
-                    text: "Copy Title"
-                    onTriggered: card.copyTitle()
+                    Instantiator {
+                        model: card.statusChoices
+                        delegate: CheckmarkMenuItem {
+                            required property var modelData
+                            objectName: "statusItem_" + modelData.status
+                            text: modelData.title
+                            checkmark: modelData.status === card.noteStatus
+                            // Closed before the move, which may take this card out of the list.
+                            onTriggered: {
+                                const chosen = modelData.status
+                                menu.close()
+                                card.chooseStatus(chosen)
+                            }
+                        }
+                        onObjectAdded: (index, object) => menu.insertItem(index, object)
+                        onObjectRemoved: (index, object) => menu.removeItem(object)
+                    }
+
+                    MenuSeparator {}
+                    CheckmarkMenuItem {
+                        objectName: "copyLinkItem"
+                        text: "Copy Link"
+                        onTriggered: card.copyLink()
+                    }
+                    CheckmarkMenuItem {
+                        objectName: "copyTitleItem"
+                        text: "Copy Title"
+                        onTriggered: card.copyTitle()
+                    }
                 }
             }
         }

@@ -3,7 +3,56 @@
 #include "dashboard/CardDate.h"
 #include "data/StoryRules.h"
 
-#include <QSet>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A replacement costs about the rows it shifts: each run of rows removed or inserted and each
+// row moved shifts the rows after it. Beyond this many shifted rows a reset is cheaper.
+constexpr qsizetype shiftBudget = qsizetype(1) << 21;
+
+// Whether a card shows the same for both stories (the text is not shown).
+bool sameShown(const StoryNote &a, const StoryNote &b) {
+    const bool sameDate =
+        a.modified == b.modified || (std::isnan(a.modified) && std::isnan(b.modified));
+    return a.id == b.id && a.title == b.title && sameDate && a.status == b.status &&
+           a.beat == b.beat;
+}
+
+// Which of `values` (distinct) form one of their longest increasing subsequences.
+std::vector<bool> longestIncreasing(const std::vector<qsizetype> &values) {
+    // tails[k]: where the increasing run of length k + 1 with the smallest last value ends.
+    std::vector<size_t> tails;
+    std::vector<qsizetype> previous(values.size(), -1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), values[i],
+                             [&](size_t tail, qsizetype v) { return values[tail] < v; });
+        if (at != tails.begin())
+            previous[i] = qsizetype(*(at - 1));
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> in(values.size(), false);
+    for (qsizetype i = tails.empty() ? -1 : qsizetype(tails.back()); i >= 0;
+         i = previous[size_t(i)])
+        in[size_t(i)] = true;
+    return in;
+}
+
+qsizetype runs(const std::vector<bool> &flags) {
+    qsizetype count = 0;
+    for (size_t i = 0; i < flags.size(); ++i)
+        count += flags[i] && (i == 0 || !flags[i - 1]);
+    return count;
+}
+
+} // namespace
 
 int StoryListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : count();
@@ -42,57 +91,140 @@ QHash<int, QByteArray> StoryListModel::roleNames() const {
 }
 
 void StoryListModel::setStories(const QList<StoryNote> &stories) {
-    const int before = count();
-
-    QSet<QString> kept;
-    for (const StoryNote &story : stories)
-        kept.insert(story.id);
-    for (int row = count() - 1; row >= 0; --row) {
-        if (!kept.contains(m_stories.at(row).id)) {
-            beginRemoveRows({}, row, row);
-            m_stories.removeAt(row);
+    // The same list again: nothing changed.
+    if (stories.isSharedWith(m_stories))
+        return;
+    const qsizetype before = count();
+    if (m_stories.isEmpty() || stories.isEmpty()) {
+        if (!m_stories.isEmpty()) {
+            beginRemoveRows({}, 0, count() - 1);
+            m_stories = stories;
             endRemoveRows();
-        }
-    }
-
-    for (int row = 0; row < stories.size(); ++row) {
-        const StoryNote &wanted = stories.at(row);
-        if (row < count() && m_stories.at(row).id == wanted.id) {
-            if (!(m_stories.at(row) == wanted)) {
-                m_stories[row] = wanted;
-                emit dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        int from = -1;
-        for (int other = row + 1; other < count(); ++other) {
-            if (m_stories.at(other).id == wanted.id) {
-                from = other;
-                break;
-            }
-        }
-        if (from >= 0) {
-            beginMoveRows({}, from, from, {}, row);
-            m_stories.move(from, row);
-            endMoveRows();
-            if (!(m_stories.at(row) == wanted)) {
-                m_stories[row] = wanted;
-                emit dataChanged(index(row), index(row));
-            }
-        } else {
-            beginInsertRows({}, row, row);
-            m_stories.insert(row, wanted);
+        } else if (!stories.isEmpty()) {
+            beginInsertRows({}, 0, int(stories.size()) - 1);
+            m_stories = stories;
             endInsertRows();
         }
+        if (count() != before)
+            emit countChanged();
+        return;
     }
 
-    // Only reachable with repeated ids in the old list: drop what is left over.
-    if (count() > stories.size()) {
-        beginRemoveRows({}, static_cast<int>(stories.size()), count() - 1);
-        m_stories.resize(stories.size());
-        endRemoveRows();
+    // The k-th row of an id stays as the k-th row of that id in the new list. `unmatched` holds,
+    // per id, the first new row not yet matched; `nextSame` the next new row of the same id.
+    std::vector<qsizetype> nextSame(size_t(stories.size()), -1);
+    QHash<QString, qsizetype> unmatched;
+    unmatched.reserve(stories.size());
+    for (qsizetype row = stories.size() - 1; row >= 0; --row) {
+        const auto found = unmatched.find(stories.at(row).id);
+        if (found == unmatched.end()) {
+            unmatched.insert(stories.at(row).id, row);
+        } else {
+            nextSame[size_t(row)] = *found;
+            *found = row;
+        }
     }
+    std::vector<bool> removed(size_t(count()), false);
+    std::vector<bool> arrives(size_t(stories.size()), true);
+    std::vector<qsizetype> targets;
+    targets.reserve(size_t(std::min(m_stories.size(), stories.size())));
+    for (qsizetype row = 0; row < count(); ++row) {
+        const auto found = unmatched.find(m_stories.at(row).id);
+        if (found == unmatched.end() || *found < 0) {
+            removed[size_t(row)] = true;
+            continue;
+        }
+        targets.push_back(*found);
+        arrives[size_t(*found)] = false;
+        *found = nextSame[size_t(*found)];
+    }
+    const std::vector<bool> staying = longestIncreasing(targets);
 
+    const qsizetype moves = qsizetype(std::count(staying.begin(), staying.end(), false));
+    const qsizetype shifts =
+        (runs(removed) + runs(arrives) + moves) * std::max(m_stories.size(), stories.size());
+    if (shifts > shiftBudget) {
+        beginResetModel();
+        m_stories = stories;
+        endResetModel();
+    } else {
+        removeRows(removed);
+        moveRows(std::move(targets), staying);
+        insertRows(stories, arrives);
+    }
     if (count() != before)
         emit countChanged();
+}
+
+void StoryListModel::removeRows(const std::vector<bool> &removed) {
+    for (qsizetype last = qsizetype(removed.size()) - 1; last >= 0; --last) {
+        if (!removed[size_t(last)])
+            continue;
+        qsizetype first = last;
+        while (first > 0 && removed[size_t(first - 1)])
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_stories.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+}
+
+void StoryListModel::moveRows(std::vector<qsizetype> targets, const std::vector<bool> &staying) {
+    // Each row that moves goes right after the row that precedes it in the new order, in that
+    // order: then the rows placed so far, those that stay included, are in the new order.
+    std::vector<qsizetype> ordered = targets;
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<qsizetype> moving;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!staying[i])
+            moving.push_back(targets[i]);
+    }
+    std::sort(moving.begin(), moving.end());
+    const auto rowOf = [&targets](qsizetype target) {
+        return qsizetype(std::find(targets.begin(), targets.end(), target) - targets.begin());
+    };
+    for (const qsizetype target : moving) {
+        const qsizetype from = rowOf(target);
+        const auto at = std::lower_bound(ordered.begin(), ordered.end(), target);
+        const qsizetype before = at == ordered.begin() ? 0 : rowOf(*(at - 1)) + 1;
+        if (before == from || before == from + 1)
+            continue;
+        const qsizetype to = before > from ? before - 1 : before;
+        beginMoveRows({}, int(from), int(from), {}, int(before));
+        m_stories.move(from, to);
+        targets.erase(targets.begin() + from);
+        targets.insert(targets.begin() + to, target);
+        endMoveRows();
+    }
+}
+
+void StoryListModel::insertRows(const QList<StoryNote> &stories, const std::vector<bool> &arrives) {
+    std::vector<bool> changed(size_t(stories.size()), false);
+    for (qsizetype row = 0; row < stories.size();) {
+        if (!arrives[size_t(row)]) {
+            changed[size_t(row)] = !sameShown(m_stories.at(row), stories.at(row));
+            ++row;
+            continue;
+        }
+        qsizetype end = row;
+        while (end < stories.size() && arrives[size_t(end)])
+            ++end;
+        beginInsertRows({}, int(row), int(end) - 1);
+        m_stories.insert(row, end - row, StoryNote());
+        std::copy(stories.begin() + row, stories.begin() + end, m_stories.begin() + row);
+        endInsertRows();
+        row = end;
+    }
+    // Row for row the same stories now: the list shares the new one's storage.
+    m_stories = stories;
+    for (qsizetype row = 0; row < stories.size(); ++row) {
+        if (!changed[size_t(row)])
+            continue;
+        qsizetype last = row;
+        while (last + 1 < stories.size() && changed[size_t(last + 1)])
+            ++last;
+        emit dataChanged(index(int(row)), index(int(last)));
+        row = last;
+    }
 }

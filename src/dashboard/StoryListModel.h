@@ -6,9 +6,14 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 // The stories a dashboard lists, one row per story, keyed by the story's id: when the list is
 // replaced, rows of stories that stay keep their identity (they move or change in place), so
-// their cards keep theirs.
+// their cards keep theirs. Stories that leave or arrive next to each other leave or arrive as
+// one run of rows; of the stories that stay, the fewest move. A replacement that would shift a
+// long list's rows too many times (many scattered runs or moves) starts over instead (a reset);
+// the same list given again (shared, as the model hands out its kept lists) changes nothing.
 class StoryListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -41,5 +46,13 @@ signals:
     void countChanged();
 
 private:
+    // The steps of a replacement that keeps rows, in this order: the rows flagged are removed
+    // in runs; the rows left, whose new rows are `targets`, are brought into the new order by
+    // moving those not `staying`; then the stories that arrive are inserted in runs and the
+    // rows whose cards would show something else change.
+    void removeRows(const std::vector<bool> &removed);
+    void moveRows(std::vector<qsizetype> targets, const std::vector<bool> &staying);
+    void insertRows(const QList<StoryNote> &stories, const std::vector<bool> &arrives);
+
     QList<StoryNote> m_stories;
 };

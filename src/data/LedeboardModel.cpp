@@ -53,6 +53,7 @@ void LedeboardModel::setNotes(QList<StoryNote> notes) {
 
 void LedeboardModel::assignNotes(QList<StoryNote> notes) {
     m_notes = std::move(notes);
+    m_availableBeats.reset();
     m_listGeneration = 0;
     m_search.storiesReplaced();
     emit notesChanged();
@@ -247,6 +248,8 @@ bool LedeboardModel::isSearchIndexed() const {
 }
 
 QStringList LedeboardModel::availableBeats() const {
+    if (m_availableBeats)
+        return *m_availableBeats;
     QStringList beats = defaultBeats();
     QSet<QString> seen;
     for (const QString &beat : beats)
@@ -257,6 +260,7 @@ QStringList LedeboardModel::availableBeats() const {
             beats.append(*note.beat);
         }
     }
+    m_availableBeats = beats;
     return beats;
 }
 

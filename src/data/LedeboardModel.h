@@ -136,6 +136,9 @@ private:
                                                         const std::optional<QString> &currentText);
 
     QList<StoryNote> m_notes;
+    // availableBeats of m_notes, made on first need after the list was assigned (a move changes
+    // no beat).
+    mutable std::optional<QStringList> m_availableBeats;
     QString m_query;
     std::optional<QString> m_beatFilter;
     BearDatabase::Access m_access = BearDatabase::Access::available;

@@ -360,9 +360,13 @@ private:
         QQuickItem *card = currentCard();
         if (!card)
             return nullptr;
-        QObject *menu = card->findChild<QObject *>("statusMenu");
         QTest::keyClick(window(), key, modifiers);
-        if (!menu || !QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }))
+        // The card makes its menu when it first opens it.
+        QObject *menu = nullptr;
+        if (!QTest::qWaitFor([card, &menu] {
+                menu = card->findChild<QObject *>("statusMenu");
+                return menu && menu->property("opened").toBool();
+            }))
             return nullptr;
         return menu;
     }

@@ -189,9 +189,10 @@ private slots:
                  "2496 results across all statuses");
         QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
 
+        // The search row slides open.
         QQuickItem *card = host->find("headerCard");
         for (QQuickItem *item : {host->find("searchRow"), host->find("resultSummaryText")})
-            QCOMPARE(outside(item, card), QString());
+            QTRY_COMPARE(outside(item, card), QString());
         QCOMPARE(cut(host->find("resultSummaryText")), QString());
 
         QTRY_VERIFY(!host->findAll("factsRow").isEmpty());
