@@ -29,6 +29,57 @@ QByteArray dumped(const OrderedJson &json) {
     return withControlsEscaped(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+// Appends `text` as a quoted JSON string: its UTF-8 bytes, with the quote, the backslash and
+// every control character (C0, DEL and C1) escaped as the JSON writer of beatsAsJson followed by
+// withControlsEscaped escapes them, and nothing else.
+void appendJsonString(QByteArray &json, const QString &text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const QByteArray bytes = text.toUtf8();
+    json += '"';
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // In UTF-8, U+0080..U+009F are 0xC2 followed by 0x80..0x9F.
+        const bool c1 = byte == 0xc2 && i + 1 < bytes.size() &&
+                        static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(bytes[i + 1]) <= 0x9f;
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0x7f && !c1)
+            continue;
+        json.append(bytes.constData() + copied, i - copied);
+        const unsigned char code = c1 ? static_cast<unsigned char>(bytes[++i]) : byte;
+        copied = i + 1;
+        switch (code) {
+        case '"':
+            json += "\\\"";
+            break;
+        case '\\':
+            json += "\\\\";
+            break;
+        case '\b':
+            json += "\\b";
+            break;
+        case '\f':
+            json += "\\f";
+            break;
+        case '\n':
+            json += "\\n";
+            break;
+        case '\r':
+            json += "\\r";
+            break;
+        case '\t':
+            json += "\\t";
+            break;
+        default:
+            json += "\\u00";
+            json += hex[code >> 4];
+            json += hex[code & 0xf];
+        }
+    }
+    json.append(bytes.constData() + copied, bytes.size() - copied);
+    json += '"';
+}
+
 } // namespace
 
 QByteArray storiesAsText(const QList<StoryNote> &stories) {
@@ -70,19 +121,35 @@ QString isoTimestamp(double modified) {
 }
 
 QByteArray storiesAsJson(const QList<StoryNote> &stories) {
-    OrderedJson array = OrderedJson::array();
+    if (stories.isEmpty())
+        return "[]\n";
+    QByteArray json;
+    // Most of a story's output is its fixed member names; titles are short.
+    json.reserve(stories.size() * 200);
+    json += "[\n";
     for (const StoryNote &story : stories) {
-        OrderedJson object = OrderedJson::object();
-        object["id"] = utf8(story.id);
-        object["title"] = utf8(story.title);
-        object["status"] = utf8(rawValue(story.status));
-        object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
-        object["modified"] = story.modifiedDateTime().isValid()
-                                 ? OrderedJson(utf8(isoTimestamp(story.modified)))
-                                 : OrderedJson(nullptr);
-        array.push_back(std::move(object));
+        json += "  {\n    \"id\": ";
+        appendJsonString(json, story.id);
+        json += ",\n    \"title\": ";
+        appendJsonString(json, story.title);
+        json += ",\n    \"status\": \"";
+        json += rawValue(story.status).toLatin1();
+        json += "\",\n    \"beat\": ";
+        if (story.beat)
+            appendJsonString(json, *story.beat);
+        else
+            json += "null";
+        json += ",\n    \"modified\": ";
+        if (story.modifiedDateTime().isValid())
+            appendJsonString(json, isoTimestamp(story.modified));
+        else
+            json += "null";
+        json += "\n  },\n";
     }
-    return dumped(array);
+    // The last object ends the array.
+    json.chop(2);
+    json += "\n]\n";
+    return json;
 }
 
 QByteArray beatsAsText(const QStringList &beats) {

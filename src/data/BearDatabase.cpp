@@ -398,7 +398,7 @@ int sweepLeftoverCopies() {
     return ::sweepLeftoverCopies(platform::temporaryFolder());
 }
 
-ReadResult<QList<StoryNote>> loadNotes() {
+ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     QList<StoryNote> notes;
     CopyReader reader;
     sqlite3_stmt *statement = reader.prepare(storiesSql);
@@ -407,7 +407,7 @@ ReadResult<QList<StoryNote>> loadNotes() {
     // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
     // serves every row, and the story keeps the stored bytes.
     QString decoded;
-    NoteTextBlocks texts;
+    NoteTextBlocks kept;
     // The few beats, each shared by its stories.
     QSet<QString> beats;
     int result = SQLITE_ROW;
@@ -436,7 +436,8 @@ ReadResult<QList<StoryNote>> loadNotes() {
             title = deriveTitle(bearTitle, decoded);
         }
         note.title = *std::move(title);
-        note.text = texts.copy(bytes);
+        if (texts == NoteTexts::kept)
+            note.text = kept.copy(bytes);
         note.modified = sqlite3_column_double(statement, 3);
         note.status = fromBytes.status;
         if (fromBytes.beat)

@@ -38,6 +38,34 @@ QList<StoryNote> hostileStories() {
              Status::completed, std::nullopt}};
 }
 
+// The stories as a JSON writer writes them, indented by two, then with DEL and the C1 controls
+// escaped.
+QByteArray writtenByJsonWriter(const QList<StoryNote> &stories) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const StoryNote &story : stories) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        object["id"] = story.id.toStdString();
+        object["title"] = story.title.toStdString();
+        object["status"] = rawValue(story.status).toStdString();
+        object["beat"] = story.beat ? nlohmann::ordered_json(story.beat->toStdString())
+                                    : nlohmann::ordered_json(nullptr);
+        object["modified"] =
+            story.modifiedDateTime().isValid()
+                ? nlohmann::ordered_json(cli::isoTimestamp(story.modified).toStdString())
+                : nlohmann::ordered_json(nullptr);
+        array.push_back(std::move(object));
+    }
+    const std::string text =
+        array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    return cli::withControlsEscaped(QByteArray::fromStdString(text));
+}
+
+StoryNote titled(const QString &title, std::optional<QString> beat = std::nullopt,
+                 double modified = 700000000.5) {
+    return {QStringLiteral("ID-\"1\\"), title,          QString(), modified,
+            Status::notStarted,         std::move(beat)};
+}
+
 } // namespace
 
 class TestTerminalText : public QObject {
@@ -116,6 +144,35 @@ private slots:
         QCOMPARE(QString::fromStdString(
                      nlohmann::json::parse(beats.toStdString()).at(0).get<std::string>()),
                  hostileBeat);
+    }
+
+    // The stories' JSON is written directly; it is byte for byte what the JSON writer writes.
+    void storiesAsJsonAsTheWriterWritesThem_data() {
+        QTest::addColumn<QList<StoryNote>>("stories");
+        QTest::newRow("none") << QList<StoryNote>();
+        QTest::newRow("hostile title and beat") << hostileStories();
+        QTest::newRow("quotes and backslashes") << QList<StoryNote>{
+            titled(QStringLiteral("\"quoted\" \\ back\\slash\\"), QStringLiteral("a\"b"))};
+        QTest::newRow("every C0 control, DEL and C1 control") << [] {
+            QString title;
+            for (char16_t c = 0; c < 0x20; ++c)
+                title += QChar(c);
+            title += QStringLiteral("\x7f\u0080\u0085\u009f\u00a0");
+            return QList<StoryNote>{titled(title)};
+        }();
+        QTest::newRow("letters of every UTF-8 length")
+            << QList<StoryNote>{titled(QStringLiteral("Caf\u00e9 \u0100 \u2028 \uffff \U0001F4F0"),
+                                       QStringLiteral("z\u00fcrich"))};
+        QTest::newRow("lone surrogates")
+            << QList<StoryNote>{titled(QString(QChar(0xd800)) + u'x' + QChar(0xdc00))};
+        QTest::newRow("empty texts, no date, whole seconds") << QList<StoryNote>{
+            titled(QString(), QString(), qInf()), titled(QStringLiteral("b"), std::nullopt, 1.0),
+            titled(QStringLiteral("c"), std::nullopt, -0.25)};
+    }
+
+    void storiesAsJsonAsTheWriterWritesThem() {
+        QFETCH(QList<StoryNote>, stories);
+        QCOMPARE(cli::storiesAsJson(stories), writtenByJsonWriter(stories));
     }
 
     void withControlsEscaped_data() {

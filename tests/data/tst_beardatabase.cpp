@@ -286,6 +286,51 @@ private slots:
         }
     }
 
+    // A read that leaves the texts out finds the same stories, with the same titles, statuses,
+    // beats and dates, as one that keeps them, whether the stored bytes answer the rules or the
+    // decoded text has to; only the texts are empty.
+    void readWithoutTexts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::newRow("tag and beat, own title")
+            << QByteArray("# Vote\n#stories/in-progress\n#beats/europe")
+            << std::optional<QString>("Vote");
+        QTest::newRow("title from the text")
+            << QByteArray("#stories/completed\n## Budget talks") << std::optional<QString>();
+        QTest::newRow("tag beside a non-ASCII letter")
+            << QByteArray("\xc3\xa9#stories/not-started #beats/\xc3\xa9t\xc3\xa9")
+            << std::optional<QString>();
+        QTest::newRow("beat beside a non-ASCII letter")
+            << QByteArray("#stories/completed \xc3\xa9#beats/uk")
+            << std::optional<QString>("Caf\u00e9");
+        QTest::newRow("invalid bytes")
+            << QByteArray("\xff#stories/in-progress\n\xfe title") << std::optional<QString>();
+        QTest::newRow("no story") << QByteArray("#stories/complete") << std::optional<QString>("x");
+    }
+    void readWithoutTexts() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<QString>, title);
+        BearLibrary bear;
+        QVERIFY(bear.insertNote(note("A", "Plain", "#stories/completed #beats/defense", 5)) > 0);
+        BearNoteRow row = note("B", title.value_or(QString()), "", 7);
+        if (!title)
+            row.title.reset();
+        QVERIFY(bear.insertNote(row) > 0);
+        QVERIFY(bear.setTextBytes("B", bytes));
+        bear.close();
+
+        const QList<StoryNote> kept = storiesOf(BearDatabase::loadNotes());
+        QList<StoryNote> skipped =
+            storiesOf(BearDatabase::loadNotes(BearDatabase::NoteTexts::skipped));
+        QCOMPARE(skipped.size(), kept.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            QVERIFY(skipped[i].text.utf8().isEmpty());
+            QVERIFY(!kept[i].text.utf8().isEmpty());
+            skipped[i].text = kept[i].text;
+        }
+        QCOMPARE(skipped, kept);
+    }
+
     // Every connection is made read-only on a private copy, never on Bear's own file, and is
     // released statement first, then connection, then the copy.
     void readsOnlyPrivateCopies() {
