@@ -34,6 +34,7 @@ constexpr const char *textByIdSql =
     "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
 constexpr const char *templateSql = "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = "
                                     "?\nORDER BY ZMODIFICATIONDATE DESC LIMIT 1;";
+constexpr const char *mmapSql = "PRAGMA mmap_size = 2147418112;";
 constexpr const char *notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 
@@ -213,6 +214,9 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits().maxValueBytes);
+        // The pages are read where the copy lies in the page cache instead of being copied out
+        // of it one by one; nothing but this read touches the private copy while it is mapped.
+        sqlite3_exec(m_db, mmapSql, nullptr, nullptr, nullptr);
         sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
         m_failure = checkNotesTable();
     }

@@ -27,6 +27,7 @@ const char *const storiesSql =
     "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
     "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
 const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
+const char *const mmapSql = "PRAGMA mmap_size = 2147418112;";
 const char *const notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 const char *const templateSql =
@@ -232,7 +233,8 @@ private slots:
 
         QCOMPARE(connections.size(), 1);
         QCOMPARE(connections[0].statements,
-                 (QStringList{QString::fromUtf8(notesTableSql), QString::fromUtf8(storiesSql)}));
+                 (QStringList{QString::fromUtf8(mmapSql), QString::fromUtf8(notesTableSql),
+                              QString::fromUtf8(storiesSql)}));
     }
 
     void invalidUtf8BecomesReplacementCharacters() {
@@ -355,8 +357,9 @@ private slots:
             statements += connection.statements;
         }
         const QString check = QString::fromUtf8(notesTableSql);
-        QCOMPARE(statements, (QStringList{check, QString::fromUtf8(storiesSql), check,
-                                          QString::fromUtf8(textByIdSql), check,
+        const QString mapped = QString::fromUtf8(mmapSql);
+        QCOMPARE(statements, (QStringList{mapped, check, QString::fromUtf8(storiesSql), mapped,
+                                          check, QString::fromUtf8(textByIdSql), mapped, check,
                                           QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
     }
