@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace cli {
@@ -80,6 +81,43 @@ void appendJsonString(QByteArray &json, const QString &text) {
     json += '"';
 }
 
+// Days since 1970-01-01 as a proleptic Gregorian year, month and day (after Howard Hinnant's
+// days_from_civil inverse).
+struct CivilDate {
+    qint64 year;
+    int month;
+    int day;
+};
+
+CivilDate civilDate(qint64 days) {
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 dayOfEra = days - era * 146097;
+    const qint64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+// "yyyy-MM-ddTHH:mm:ss" of the UTC moment `unixSeconds`; the years with four digits are written
+// here, any other as QDateTime writes it.
+QString dateAndTime(qint64 unixSeconds) {
+    const qint64 days = (unixSeconds >= 0 ? unixSeconds : unixSeconds - 86399) / 86400;
+    const qint64 second = unixSeconds - days * 86400;
+    const CivilDate date = civilDate(days);
+    if (date.year < 1 || date.year > 9999)
+        return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc())
+            .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d",
+                                     int(date.year), date.month, date.day, int(second / 3600),
+                                     int(second / 60 % 60), int(second % 60));
+    return QString::fromLatin1(text, length);
+}
+
 } // namespace
 
 QByteArray storiesAsText(const QList<StoryNote> &stories) {
@@ -114,9 +152,7 @@ QString isoTimestamp(double modified) {
     } else if (modified != whole) {
         fraction = QString::number(qRound((modified - whole) * 1000)).rightJustified(3, u'0');
     }
-    const QDateTime moment =
-        QDateTime::fromSecsSinceEpoch(qint64(whole) + bearEpoch, QTimeZone::utc());
-    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+    return dateAndTime(qint64(whole) + bearEpoch) +
            (fraction.isEmpty() ? QString() : u'.' + fraction) + u'Z';
 }
 
@@ -140,7 +176,7 @@ QByteArray storiesAsJson(const QList<StoryNote> &stories) {
         else
             json += "null";
         json += ",\n    \"modified\": ";
-        if (story.modifiedDateTime().isValid())
+        if (story.hasModifiedDate())
             appendJsonString(json, isoTimestamp(story.modified));
         else
             json += "null";

@@ -4,7 +4,11 @@
 #include "cli/CliOutput.h"
 #include "cli/TerminalText.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +177,31 @@ private slots:
     void storiesAsJsonAsTheWriterWritesThem() {
         QFETCH(QList<StoryNote>, stories);
         QCOMPARE(cli::storiesAsJson(stories), writtenByJsonWriter(stories));
+    }
+
+    // The timestamp's date and time are the calendar's, over every year a story can show: a
+    // sweep in steps of a prime number of seconds, and the edges of the written years.
+    void isoTimestampDateAndTimeAsTheCalendarHasThem_data() {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("step");
+        constexpr double year = 365.2425 * 86400;
+        QTest::newRow("10,000 years back and forth") << -10000 * year << 99991.0 * 373;
+        QTest::newRow("around Bear's reference date") << -3 * 86400.0 << 3599.0;
+        QTest::newRow("around 1970") << -978307200.0 - 86400 * 400 << 86399.0 * 7;
+        QTest::newRow("around year 1") << -2000 * year - 86400 * 800 << 86399.0 * 3;
+        QTest::newRow("around year 9999") << 7998 * year << 86399.0 * 3;
+    }
+    void isoTimestampDateAndTimeAsTheCalendarHasThem() {
+        QFETCH(double, first);
+        QFETCH(double, step);
+        for (int i = 0; i < 2000; ++i) {
+            const double modified = first + i * step + 0.5;
+            const QString expected = QDateTime::fromSecsSinceEpoch(
+                                         qint64(std::floor(modified)) + 978307200, QTimeZone::utc())
+                                         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            // The fraction follows the seconds.
+            QCOMPARE(cli::isoTimestamp(modified).section(u'.', 0, 0), expected);
+        }
     }
 
     void withControlsEscaped_data() {
