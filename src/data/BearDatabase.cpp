@@ -197,7 +197,10 @@ void decodeInto(QString &text, QByteArrayView bytes) {
 // ZSFNOTE table, within the read limits.
 class CopyReader {
 public:
-    CopyReader() : m_deadline(limits().readBudget) {
+    // Whether SQLite reads the copy through a memory map instead of copying each page out of it.
+    enum class Access : std::uint8_t { copied, mapped };
+
+    explicit CopyReader(Access access = Access::copied) : m_deadline(limits().readBudget) {
         ReadResult<TemporaryCopy> copy = makeTemporaryCopy();
         if (auto *failure = std::get_if<ReadFailure>(&copy)) {
             m_failure = std::move(*failure);
@@ -214,9 +217,9 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits().maxValueBytes);
-        // The pages are read where the copy lies in the page cache instead of being copied out
-        // of it one by one; nothing but this read touches the private copy while it is mapped.
-        sqlite3_exec(m_db, mmapSql, nullptr, nullptr, nullptr);
+        // Nothing but this read touches the private copy while it is mapped.
+        if (access == Access::mapped)
+            sqlite3_exec(m_db, mmapSql, nullptr, nullptr, nullptr);
         sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
         m_failure = checkNotesTable();
     }
@@ -404,7 +407,10 @@ int sweepLeftoverCopies() {
 
 ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     QList<StoryNote> notes;
-    CopyReader reader;
+    // A mapped copy's pages count in the process's resident memory while it is read: only a
+    // read that keeps no texts, and so needs little memory of its own, maps it.
+    CopyReader reader(texts == NoteTexts::skipped ? CopyReader::Access::mapped
+                                                  : CopyReader::Access::copied);
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();

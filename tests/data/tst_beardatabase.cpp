@@ -233,8 +233,7 @@ private slots:
 
         QCOMPARE(connections.size(), 1);
         QCOMPARE(connections[0].statements,
-                 (QStringList{QString::fromUtf8(mmapSql), QString::fromUtf8(notesTableSql),
-                              QString::fromUtf8(storiesSql)}));
+                 (QStringList{QString::fromUtf8(notesTableSql), QString::fromUtf8(storiesSql)}));
     }
 
     void invalidUtf8BecomesReplacementCharacters() {
@@ -322,8 +321,14 @@ private slots:
         bear.close();
 
         const QList<StoryNote> kept = storiesOf(BearDatabase::loadNotes());
+        connections.clear();
         QList<StoryNote> skipped =
             storiesOf(BearDatabase::loadNotes(BearDatabase::NoteTexts::skipped));
+        // The read without texts maps its copy, and runs no other statement.
+        QCOMPARE(connections.size(), 1);
+        QCOMPARE(connections[0].statements,
+                 (QStringList{QString::fromUtf8(mmapSql), QString::fromUtf8(notesTableSql),
+                              QString::fromUtf8(storiesSql)}));
         QCOMPARE(skipped.size(), kept.size());
         for (qsizetype i = 0; i < kept.size(); ++i) {
             QVERIFY(skipped[i].text.utf8().isEmpty());
@@ -357,9 +362,8 @@ private slots:
             statements += connection.statements;
         }
         const QString check = QString::fromUtf8(notesTableSql);
-        const QString mapped = QString::fromUtf8(mmapSql);
-        QCOMPARE(statements, (QStringList{mapped, check, QString::fromUtf8(storiesSql), mapped,
-                                          check, QString::fromUtf8(textByIdSql), mapped, check,
+        QCOMPARE(statements, (QStringList{check, QString::fromUtf8(storiesSql), check,
+                                          QString::fromUtf8(textByIdSql), check,
                                           QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
     }
