@@ -35,8 +35,7 @@ private:
     QByteArrayView m_bytes;
 };
 
-// Copies texts into blocks of a few megabytes, one after another. A block that no text holds any
-// more serves a later read, whose copies then need no fresh memory.
+// Copies texts into blocks of a few megabytes, one after another.
 class NoteTextBlocks {
 public:
     NoteText copy(QByteArrayView bytes);

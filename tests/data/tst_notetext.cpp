@@ -1,5 +1,5 @@
-// Note texts copied into shared blocks: every text reads back as the bytes it was made from,
-// while other texts are copied into the blocks that released texts left free.
+// Note texts copied into shared blocks: every text reads back as the bytes it was made from, for
+// as long as it is held, whatever is copied or released meanwhile.
 
 #include "data/NoteText.h"
 
@@ -56,9 +56,9 @@ private slots:
         QCOMPARE(copies.constLast().toString(), QString::fromUtf8(bytes.constLast()));
     }
 
-    // The texts of one read outlive its blocks object; what they released is filled by the
-    // next read without touching the texts still held.
-    void releasedBlocksServeTheNextRead() {
+    // The texts of one read outlive its blocks object; later reads, made after some or all of
+    // them were released, leave the texts still held as they were.
+    void heldTextsOutliveLaterReads() {
         const QList<QByteArray> first = texts(4000, 3000, 'A');
         QList<NoteText> held;
         {
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(sameBytes(next, second));
         QVERIFY(sameBytes(held, {first.constFirst(), first.at(2000), first.constLast()}));
 
-        // Everything of the first read released: the third read fills its blocks.
+        // Everything of the first read released before a third read.
         held.clear();
         const QList<QByteArray> third = texts(8000, 3000, '0');
         NoteTextBlocks moreBlocks;
