@@ -34,7 +34,11 @@ constexpr const char *textByIdSql =
     "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
 constexpr const char *templateSql = "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = "
                                     "?\nORDER BY ZMODIFICATIONDATE DESC LIMIT 1;";
-constexpr const char *mmapSql = "PRAGMA mmap_size = 2147418112;";
+// SQLite reads a mapped copy where it lies in the page cache instead of copying each page out
+// of it. The mapped pages count in the process's resident memory while it reads: a read that
+// keeps the texts maps only the copy's start, so that they stay few beside the texts.
+constexpr const char *mapWholeSql = "PRAGMA mmap_size = 2147418112;";
+constexpr const char *mapStartSql = "PRAGMA mmap_size = 33554432;";
 constexpr const char *notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 
@@ -197,10 +201,10 @@ void decodeInto(QString &text, QByteArrayView bytes) {
 // ZSFNOTE table, within the read limits.
 class CopyReader {
 public:
-    // Whether SQLite reads the copy through a memory map instead of copying each page out of it.
-    enum class Access : std::uint8_t { copied, mapped };
+    // How much of the copy SQLite reads through a memory map.
+    enum class Mapped : std::uint8_t { start, whole };
 
-    explicit CopyReader(Access access = Access::copied) : m_deadline(limits().readBudget) {
+    explicit CopyReader(Mapped mapped = Mapped::start) : m_deadline(limits().readBudget) {
         ReadResult<TemporaryCopy> copy = makeTemporaryCopy();
         if (auto *failure = std::get_if<ReadFailure>(&copy)) {
             m_failure = std::move(*failure);
@@ -218,8 +222,8 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits().maxValueBytes);
         // Nothing but this read touches the private copy while it is mapped.
-        if (access == Access::mapped)
-            sqlite3_exec(m_db, mmapSql, nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, mapped == Mapped::whole ? mapWholeSql : mapStartSql, nullptr, nullptr,
+                     nullptr);
         sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
         m_failure = checkNotesTable();
     }
@@ -407,10 +411,8 @@ int sweepLeftoverCopies() {
 
 ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     QList<StoryNote> notes;
-    // A mapped copy's pages count in the process's resident memory while it is read: only a
-    // read that keeps no texts, and so needs little memory of its own, maps it.
-    CopyReader reader(texts == NoteTexts::skipped ? CopyReader::Access::mapped
-                                                  : CopyReader::Access::copied);
+    CopyReader reader(texts == NoteTexts::skipped ? CopyReader::Mapped::whole
+                                                  : CopyReader::Mapped::start);
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();

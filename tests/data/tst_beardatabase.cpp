@@ -27,7 +27,8 @@ const char *const storiesSql =
     "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
     "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
 const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
-const char *const mmapSql = "PRAGMA mmap_size = 2147418112;";
+const char *const mapWholeSql = "PRAGMA mmap_size = 2147418112;";
+const char *const mapStartSql = "PRAGMA mmap_size = 33554432;";
 const char *const notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 const char *const templateSql =
@@ -233,7 +234,8 @@ private slots:
 
         QCOMPARE(connections.size(), 1);
         QCOMPARE(connections[0].statements,
-                 (QStringList{QString::fromUtf8(notesTableSql), QString::fromUtf8(storiesSql)}));
+                 (QStringList{QString::fromUtf8(mapStartSql), QString::fromUtf8(notesTableSql),
+                              QString::fromUtf8(storiesSql)}));
     }
 
     void invalidUtf8BecomesReplacementCharacters() {
@@ -324,10 +326,10 @@ private slots:
         connections.clear();
         QList<StoryNote> skipped =
             storiesOf(BearDatabase::loadNotes(BearDatabase::NoteTexts::skipped));
-        // The read without texts maps its copy, and runs no other statement.
+        // The read without texts maps its whole copy, and runs no other statement.
         QCOMPARE(connections.size(), 1);
         QCOMPARE(connections[0].statements,
-                 (QStringList{QString::fromUtf8(mmapSql), QString::fromUtf8(notesTableSql),
+                 (QStringList{QString::fromUtf8(mapWholeSql), QString::fromUtf8(notesTableSql),
                               QString::fromUtf8(storiesSql)}));
         QCOMPARE(skipped.size(), kept.size());
         for (qsizetype i = 0; i < kept.size(); ++i) {
@@ -362,8 +364,9 @@ private slots:
             statements += connection.statements;
         }
         const QString check = QString::fromUtf8(notesTableSql);
-        QCOMPARE(statements, (QStringList{check, QString::fromUtf8(storiesSql), check,
-                                          QString::fromUtf8(textByIdSql), check,
+        const QString mapped = QString::fromUtf8(mapStartSql);
+        QCOMPARE(statements, (QStringList{mapped, check, QString::fromUtf8(storiesSql), mapped,
+                                          check, QString::fromUtf8(textByIdSql), mapped, check,
                                           QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
     }
