@@ -505,6 +505,36 @@ int typing(const QStringList &arguments) {
     return 0;
 }
 
+// Only the read after a change, alternated with the reference, on the library at PATH.
+int changed(const QStringList &arguments) {
+    bool ok = false;
+    const int rounds = arguments.value(1, QStringLiteral("7")).toInt(&ok);
+    if (arguments.isEmpty() || !ok || rounds <= 0) {
+        std::fputs("usage: ledeboard-bench changed PATH [ROUNDS]\n", stderr);
+        return 2;
+    }
+    const QString databasePath = arguments.at(0);
+    BearDatabase::setDatabasePath(databasePath);
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
+    const QString scratch = QDir(work.path()).filePath(QStringLiteral("reference-copy"));
+    LedeboardModel model;
+    model.refresh();
+    QList<Cost> refreshes;
+    QList<Cost> references;
+    for (int round = 0; round < rounds; ++round) {
+        setModificationTime(databasePath, round % 2 ? 0 : 30);
+        refreshes.append(cost([&] { model.refresh(); }));
+        references.append(referenceCost(databasePath, scratch).value_or(Cost{}));
+    }
+    const double refresh = median(walls(refreshes));
+    print(QStringLiteral("refresh_changed_ms"), refresh);
+    print(QStringLiteral("reference_ms"), median(walls(references)));
+    print(QStringLiteral("refresh_changed_ratio"), refresh / median(walls(references)));
+    print(QStringLiteral("refresh_changed_cpu_ratio"),
+          median(cpus(refreshes)) / median(cpus(references)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -516,6 +546,8 @@ int main(int argc, char *argv[]) {
         return load(arguments.mid(1));
     if (arguments.value(0) == u"typing")
         return typing(arguments.mid(1));
+    if (arguments.value(0) == u"changed")
+        return changed(arguments.mid(1));
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
     if (!work.isValid()) {

@@ -46,10 +46,14 @@ std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &argu
     return options;
 }
 
-// Reads Bear's stories into the shared model; when Bear's database cannot be read, explains
-// why on the error stream in the dashboard's words and gives the exit code.
-std::optional<ExitCode> refreshStories(const Streams &streams) {
+// Reads Bear's stories into the shared model, their texts only when a search needs them; when
+// Bear's database cannot be read, explains why on the error stream in the dashboard's words and
+// gives the exit code.
+std::optional<ExitCode>
+refreshStories(const Streams &streams,
+               BearDatabase::NoteTexts noteTexts = BearDatabase::NoteTexts::skipped) {
     LedeboardModel &model = LedeboardModel::shared();
+    model.setStoryReader(LedeboardModel::bearReader(noteTexts));
     model.refresh();
     if (model.access() == BearDatabase::Access::available) {
         if (model.readFailure().isEmpty())
@@ -148,7 +152,10 @@ CommandResult listStories(const CommandArguments &arguments, const Streams &stre
     if (const auto *error = std::get_if<UsageError>(&parsed))
         return *error;
     const StoryOptions &options = std::get<StoryOptions>(parsed);
-    if (const auto failure = refreshStories(streams))
+    const QString query = arguments.value(queryOption).value_or(QString());
+    if (const auto failure =
+            refreshStories(streams, query.isEmpty() ? BearDatabase::NoteTexts::skipped
+                                                    : BearDatabase::NoteTexts::kept))
         return *failure;
     if (options.beat) {
         if (const auto failure = unknownBeat(*options.beat, streams))
@@ -156,7 +163,7 @@ CommandResult listStories(const CommandArguments &arguments, const Streams &stre
     }
 
     LedeboardModel &model = LedeboardModel::shared();
-    model.setQuery(arguments.value(queryOption).value_or(QString()));
+    model.setQuery(query);
     model.setBeatFilter(options.beat);
     const QList<StoryNote> stories =
         options.status ? model.filteredNotes(*options.status) : model.searchResults();

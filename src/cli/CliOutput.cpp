@@ -4,12 +4,15 @@
 #include "data/StoryRules.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace cli {
@@ -27,6 +30,159 @@ std::string utf8(const QString &text) {
 QByteArray dumped(const OrderedJson &json) {
     const std::string text = json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
     return withControlsEscaped(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// The stories' JSON, written as it goes into one buffer.
+class JsonWriter {
+public:
+    explicit JsonWriter(qsizetype expectedSize) { m_json.reserve(size_t(expectedSize)); }
+
+    void raw(std::string_view text) { m_json += text; }
+    // `text` as a quoted JSON string: its UTF-8 bytes, with the quote, the backslash and every
+    // control character (C0, DEL and C1) escaped as the JSON writer of beatsAsJson followed by
+    // withControlsEscaped escapes them, and nothing else.
+    void string(QStringView text);
+    QByteArray bytes() const { return QByteArray(m_json.data(), qsizetype(m_json.size())); }
+    std::string &json() { return m_json; }
+
+private:
+    std::string m_json;
+    std::string m_utf8;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+void JsonWriter::string(QStringView text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    // The encoder writes U+FFFD for a lone surrogate where toUtf8 writes '?': text with
+    // surrogates goes through toUtf8.
+    const bool surrogates =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (surrogates) {
+        const QByteArray encoded = text.toUtf8();
+        m_utf8.assign(encoded.constData(), size_t(encoded.size()));
+    } else {
+        m_utf8.resize(size_t(m_encoder.requiredSpace(text.size())));
+        m_utf8.resize(size_t(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.data()));
+    }
+    const std::string_view bytes(m_utf8);
+    m_json += '"';
+    size_t copied = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // In UTF-8, U+0080..U+009F are 0xC2 followed by 0x80..0x9F.
+        const bool c1 = byte == 0xc2 && i + 1 < bytes.size() &&
+                        static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(bytes[i + 1]) <= 0x9f;
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0x7f && !c1)
+            continue;
+        m_json += bytes.substr(copied, i - copied);
+        const unsigned char code = c1 ? static_cast<unsigned char>(bytes[++i]) : byte;
+        copied = i + 1;
+        switch (code) {
+        case '"':
+            m_json += "\\\"";
+            break;
+        case '\\':
+            m_json += "\\\\";
+            break;
+        case '\b':
+            m_json += "\\b";
+            break;
+        case '\f':
+            m_json += "\\f";
+            break;
+        case '\n':
+            m_json += "\\n";
+            break;
+        case '\r':
+            m_json += "\\r";
+            break;
+        case '\t':
+            m_json += "\\t";
+            break;
+        default:
+            m_json += "\\u00";
+            m_json += hex[code >> 4];
+            m_json += hex[code & 0xf];
+        }
+    }
+    m_json += bytes.substr(copied);
+    m_json += '"';
+}
+
+// Days since 1970-01-01 as a proleptic Gregorian year, month and day (after Howard Hinnant's
+// days_from_civil inverse).
+struct CivilDate {
+    qint64 year;
+    int month;
+    int day;
+};
+
+CivilDate civilDate(qint64 days) {
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 dayOfEra = days - era * 146097;
+    const qint64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+// Appends `digits` decimal digits of `value`.
+void appendDigits(std::string &text, qint64 value, int digits) {
+    char written[20];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        written[i] = char('0' + value % 10);
+    text.append(written, size_t(digits));
+}
+
+// Appends "yyyy-MM-ddTHH:mm:ss" of the UTC moment `unixSeconds`; the years with four digits are
+// written here, any other as QDateTime writes it.
+void appendDateAndTime(std::string &text, qint64 unixSeconds) {
+    const qint64 days = (unixSeconds >= 0 ? unixSeconds : unixSeconds - 86399) / 86400;
+    const qint64 second = unixSeconds - days * 86400;
+    const CivilDate date = civilDate(days);
+    if (date.year < 1 || date.year > 9999) {
+        text += QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc())
+                    .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                    .toStdString();
+        return;
+    }
+    appendDigits(text, date.year, 4);
+    text += '-';
+    appendDigits(text, date.month, 2);
+    text += '-';
+    appendDigits(text, date.day, 2);
+    text += 'T';
+    appendDigits(text, second / 3600, 2);
+    text += ':';
+    appendDigits(text, second / 60 % 60, 2);
+    text += ':';
+    appendDigits(text, second % 60, 2);
+}
+
+// Appends isoTimestamp(modified).
+void appendIsoTimestamp(std::string &text, double modified) {
+    const double whole = std::floor(modified);
+    appendDateAndTime(text, qint64(whole) + bearEpoch);
+    if (modified >= 0) {
+        // The shortest fixed-point form that reads back as the same number holds exactly the
+        // decimals that were stored.
+        char digits[400];
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, modified, std::chars_format::fixed);
+        const std::string_view number(digits, error == std::errc() ? size_t(end - digits) : 0);
+        if (const size_t point = number.find('.'); point != std::string_view::npos)
+            text += number.substr(point);
+    } else if (modified != whole) {
+        text += '.';
+        const int thousandths = qRound((modified - whole) * 1000);
+        appendDigits(text, thousandths, thousandths >= 1000 ? 4 : 3);
+    }
+    text += 'Z';
 }
 
 } // namespace
@@ -48,41 +204,43 @@ QByteArray storiesAsText(const QList<StoryNote> &stories) {
 }
 
 QString isoTimestamp(double modified) {
-    const double whole = std::floor(modified);
-    QString fraction;
-    if (modified >= 0) {
-        // The shortest fixed-point form that reads back as the same number holds exactly the
-        // decimals that were stored.
-        char digits[400];
-        const auto [end, error] =
-            std::to_chars(digits, digits + sizeof digits, modified, std::chars_format::fixed);
-        const std::string_view number(digits, error == std::errc() ? size_t(end - digits) : 0);
-        if (const size_t point = number.find('.'); point != std::string_view::npos)
-            fraction = QString::fromLatin1(number.substr(point + 1).data(),
-                                           qsizetype(number.size() - point - 1));
-    } else if (modified != whole) {
-        fraction = QString::number(qRound((modified - whole) * 1000)).rightJustified(3, u'0');
-    }
-    const QDateTime moment =
-        QDateTime::fromSecsSinceEpoch(qint64(whole) + bearEpoch, QTimeZone::utc());
-    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-           (fraction.isEmpty() ? QString() : u'.' + fraction) + u'Z';
+    std::string text;
+    appendIsoTimestamp(text, modified);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QByteArray storiesAsJson(const QList<StoryNote> &stories) {
-    OrderedJson array = OrderedJson::array();
+    if (stories.isEmpty())
+        return "[]\n";
+    // Most of a story's output is its fixed member names; titles are short.
+    JsonWriter writer(stories.size() * 200);
+    writer.raw("[\n");
     for (const StoryNote &story : stories) {
-        OrderedJson object = OrderedJson::object();
-        object["id"] = utf8(story.id);
-        object["title"] = utf8(story.title);
-        object["status"] = utf8(rawValue(story.status));
-        object["beat"] = story.beat ? OrderedJson(utf8(*story.beat)) : OrderedJson(nullptr);
-        object["modified"] = story.modifiedDateTime().isValid()
-                                 ? OrderedJson(utf8(isoTimestamp(story.modified)))
-                                 : OrderedJson(nullptr);
-        array.push_back(std::move(object));
+        writer.raw("  {\n    \"id\": ");
+        writer.string(story.id);
+        writer.raw(",\n    \"title\": ");
+        writer.string(story.title);
+        writer.raw(",\n    \"status\": \"");
+        writer.raw(EnumCases<Status>::rawValues[size_t(story.status)]);
+        writer.raw("\",\n    \"beat\": ");
+        if (story.beat)
+            writer.string(*story.beat);
+        else
+            writer.raw("null");
+        writer.raw(",\n    \"modified\": ");
+        if (story.hasModifiedDate()) {
+            writer.raw("\"");
+            appendIsoTimestamp(writer.json(), story.modified);
+            writer.raw("\"");
+        } else {
+            writer.raw("null");
+        }
+        writer.raw("\n  },\n");
     }
-    return dumped(array);
+    // The last object ends the array.
+    writer.json().resize(writer.json().size() - 2);
+    writer.raw("\n]\n");
+    return writer.bytes();
 }
 
 QByteArray beatsAsText(const QStringList &beats) {

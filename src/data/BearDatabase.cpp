@@ -34,6 +34,11 @@ constexpr const char *textByIdSql =
     "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
 constexpr const char *templateSql = "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = "
                                     "?\nORDER BY ZMODIFICATIONDATE DESC LIMIT 1;";
+// SQLite reads a mapped copy where it lies in the page cache instead of copying each page out
+// of it. The mapped pages count in the process's resident memory while it reads: a read that
+// keeps the texts maps only the copy's start, so that they stay few beside the texts.
+constexpr const char *mapWholeSql = "PRAGMA mmap_size = 2147418112;";
+constexpr const char *mapStartSql = "PRAGMA mmap_size = 33554432;";
 constexpr const char *notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 
@@ -196,7 +201,10 @@ void decodeInto(QString &text, QByteArrayView bytes) {
 // ZSFNOTE table, within the read limits.
 class CopyReader {
 public:
-    CopyReader() : m_deadline(limits().readBudget) {
+    // How much of the copy SQLite reads through a memory map.
+    enum class Mapped : std::uint8_t { start, whole };
+
+    explicit CopyReader(Mapped mapped = Mapped::start) : m_deadline(limits().readBudget) {
         ReadResult<TemporaryCopy> copy = makeTemporaryCopy();
         if (auto *failure = std::get_if<ReadFailure>(&copy)) {
             m_failure = std::move(*failure);
@@ -213,6 +221,9 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits().maxValueBytes);
+        // Nothing but this read touches the private copy while it is mapped.
+        sqlite3_exec(m_db, mapped == Mapped::whole ? mapWholeSql : mapStartSql, nullptr, nullptr,
+                     nullptr);
         sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
         m_failure = checkNotesTable();
     }
@@ -398,16 +409,17 @@ int sweepLeftoverCopies() {
     return ::sweepLeftoverCopies(platform::temporaryFolder());
 }
 
-ReadResult<QList<StoryNote>> loadNotes() {
+ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     QList<StoryNote> notes;
-    CopyReader reader;
+    CopyReader reader(texts == NoteTexts::skipped ? CopyReader::Mapped::whole
+                                                  : CopyReader::Mapped::start);
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();
     // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
     // serves every row, and the story keeps the stored bytes.
     QString decoded;
-    NoteTextBlocks texts;
+    NoteTextBlocks kept;
     // The few beats, each shared by its stories.
     QSet<QString> beats;
     int result = SQLITE_ROW;
@@ -436,7 +448,8 @@ ReadResult<QList<StoryNote>> loadNotes() {
             title = deriveTitle(bearTitle, decoded);
         }
         note.title = *std::move(title);
-        note.text = texts.copy(bytes);
+        if (texts == NoteTexts::kept)
+            note.text = kept.copy(bytes);
         note.modified = sqlite3_column_double(statement, 3);
         note.status = fromBytes.status;
         if (fromBytes.beat)

@@ -47,8 +47,11 @@ ReadLimits readLimits();
 void setReadLimits(const ReadLimits &limits);
 
 Access checkAccess();
+// Whether a read keeps each story's text (searching reads it) or leaves it empty (listing,
+// which only shows the other fields, then copies no text at all).
+enum class NoteTexts : std::uint8_t { kept, skipped };
 // The stories, in row order; a failure when the database cannot be copied or read whole.
-ReadResult<QList<StoryNote>> loadNotes();
+ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts = NoteTexts::kept);
 // The note's text, or none when the note is missing, its text cannot be read from a consistent
 // copy or the stored bytes are not well-formed UTF-8 (a text decoded from them would not write
 // the same bytes back).

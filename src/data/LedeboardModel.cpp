@@ -14,17 +14,19 @@ namespace {
 // Milliseconds between a change sent to Bear and the read that shows what Bear stored.
 constexpr int refreshDelayMs = 1200;
 
-ReadResult<QList<StoryNote>> readSortedStories() {
-    ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
-    if (auto *notes = std::get_if<QList<StoryNote>>(&read))
-        std::stable_sort(notes->begin(), notes->end(), modifiedLater);
-    return read;
-}
-
 } // namespace
 
+LedeboardModel::StoryReader LedeboardModel::bearReader(BearDatabase::NoteTexts texts) {
+    return [texts] {
+        ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes(texts);
+        if (auto *notes = std::get_if<QList<StoryNote>>(&read))
+            std::stable_sort(notes->begin(), notes->end(), modifiedLater);
+        return read;
+    };
+}
+
 LedeboardModel::LedeboardModel(QObject *parent)
-    : QObject(parent), m_readStories(readSortedStories),
+    : QObject(parent), m_readStories(bearReader(BearDatabase::NoteTexts::kept)),
       m_readNoteText(BearDatabase::fetchNoteText), m_readTemplate(BearDatabase::fetchTemplateText) {
     m_readers.setMaxThreadCount(1);
     m_senders.setMaxThreadCount(1);
@@ -98,6 +100,8 @@ bool LedeboardModel::isReading() const {
 
 void LedeboardModel::setStoryReader(StoryReader reader) {
     m_readStories = std::move(reader);
+    // The list in hand was read by another reader: the next refresh reads, changed files or not.
+    m_readState.reset();
 }
 
 std::optional<LibraryState> LedeboardModel::readNeeded() {

@@ -76,8 +76,11 @@ public:
     // Whether a scheduled refresh has yet to run.
     bool isRefreshScheduled() const { return m_scheduledRefreshes > 0; }
     // Stands in for the reading of the stories (tests hold a read with it); the default reads
-    // Bear's database.
+    // Bear's database, keeping the texts. The next refresh reads with it whatever the files.
     void setStoryReader(StoryReader reader);
+    // The reader of Bear's database, with or without the stories' texts (a search without
+    // them finds nothing in the texts).
+    static StoryReader bearReader(BearDatabase::NoteTexts texts);
     bool isSearching() const;
     QList<StoryNote> filteredNotes(Status status) const;
     QList<StoryNote> searchResults() const;

@@ -8,13 +8,21 @@
 
 namespace {
 
-// Where `what` next occurs in `text` at or after `from`, or -1.
+// Where `what` next occurs in `text` at or after `from`, or -1. The tags start with '#', which a
+// text holds seldom: memchr finds the candidates faster than a search for the whole tag would.
 qsizetype find(QByteArrayView text, QByteArrayView what, qsizetype from) {
-    if (text.size() - from < what.size())
+    if (what.isEmpty() || text.size() - from < what.size())
         return -1;
-    const void *found =
-        ::memmem(text.data() + from, size_t(text.size() - from), what.data(), size_t(what.size()));
-    return found ? static_cast<const char *>(found) - text.data() : -1;
+    const char *const end = text.data() + text.size();
+    const auto length = size_t(what.size());
+    for (const char *at = text.data() + from; size_t(end - at) >= length; ++at) {
+        at = static_cast<const char *>(::memchr(at, what[0], size_t(end - at) - length + 1));
+        if (!at)
+            return -1;
+        if (std::memcmp(at, what.data(), length) == 0)
+            return at - text.data();
+    }
+    return -1;
 }
 
 // Whether the bytes around [at, at + length) of `text` are ASCII or the text's ends. An ASCII run

@@ -18,10 +18,14 @@ QString tag(Status status) {
     return {};
 }
 
-QDateTime StoryNote::modifiedDateTime() const {
+bool StoryNote::hasModifiedDate() const {
     // 10,000 Gregorian years of seconds; the test is false for NaN.
     constexpr double shownRange = 10000 * 365.2425 * 86400;
-    if (!(std::fabs(modified) <= shownRange))
+    return std::fabs(modified) <= shownRange;
+}
+
+QDateTime StoryNote::modifiedDateTime() const {
+    if (!hasModifiedDate())
         return {};
     const double msecs = (double(bearReferenceDateUnixSeconds) + modified) * 1000.0;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), QTimeZone::utc());

@@ -37,6 +37,8 @@ struct StoryNote {
     // The modification date, or an invalid QDateTime when `modified` is no date a calendar can
     // show: infinite, NaN, or more than 10,000 years from Bear's reference date.
     QDateTime modifiedDateTime() const;
+    // Whether modifiedDateTime is valid, without making it.
+    bool hasModifiedDate() const;
 
     // Texts compare up to canonical equivalence; `modified` exactly.
     friend bool operator==(const StoryNote &, const StoryNote &);

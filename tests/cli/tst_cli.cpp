@@ -108,6 +108,7 @@ private slots:
     void listDatesOutsideTheCalendar();
     void listFilters_data();
     void listFilters();
+    void queryAfterAListingOfTheSameFiles();
     void beats();
     void unknownBeat_data();
     void unknownBeat();
@@ -388,6 +389,19 @@ void TestCli::listFilters() {
     QCOMPARE(idsIn(json.out), ids);
     QCOMPARE(text.code, 0);
     QCOMPARE(text.out.count('\n'), ids.size());
+}
+
+// A listing reads no texts; a search of the same, unchanged files in the same process still
+// finds what only a text holds.
+void TestCli::queryAfterAListingOfTheSameFiles() {
+    newsroom();
+    QVERIFY(testsupport::setLibraryAge(m_library->path(), 60));
+    QCOMPARE(idsIn(runCli({"list", "--json"}).out),
+             (QStringList{"E-5", "B-2", "D-4", "A-1", "C-3"}));
+    const CliRun searched = runCli({"list", "--query", "palace", "--json"});
+    QCOMPARE(searched.code, 0);
+    QCOMPARE(idsIn(searched.out), QStringList{"D-4"});
+    QCOMPARE(idsIn(runCli({"list", "--query", "chancellor", "--json"}).out), QStringList{"A-1"});
 }
 
 void TestCli::unknownBeat_data() {

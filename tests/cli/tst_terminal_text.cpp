@@ -4,7 +4,11 @@
 #include "cli/CliOutput.h"
 #include "cli/TerminalText.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +40,34 @@ QList<StoryNote> hostileStories() {
              hostileBeat},
             {QStringLiteral("B-2"), QStringLiteral("Caf\u00e9 \U0001F4F0"), QString(), 699999999.0,
              Status::completed, std::nullopt}};
+}
+
+// The stories as a JSON writer writes them, indented by two, then with DEL and the C1 controls
+// escaped.
+QByteArray writtenByJsonWriter(const QList<StoryNote> &stories) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const StoryNote &story : stories) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        object["id"] = story.id.toStdString();
+        object["title"] = story.title.toStdString();
+        object["status"] = rawValue(story.status).toStdString();
+        object["beat"] = story.beat ? nlohmann::ordered_json(story.beat->toStdString())
+                                    : nlohmann::ordered_json(nullptr);
+        object["modified"] =
+            story.modifiedDateTime().isValid()
+                ? nlohmann::ordered_json(cli::isoTimestamp(story.modified).toStdString())
+                : nlohmann::ordered_json(nullptr);
+        array.push_back(std::move(object));
+    }
+    const std::string text =
+        array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    return cli::withControlsEscaped(QByteArray::fromStdString(text));
+}
+
+StoryNote titled(const QString &title, std::optional<QString> beat = std::nullopt,
+                 double modified = 700000000.5) {
+    return {QStringLiteral("ID-\"1\\"), title,          QString(), modified,
+            Status::notStarted,         std::move(beat)};
 }
 
 } // namespace
@@ -116,6 +148,60 @@ private slots:
         QCOMPARE(QString::fromStdString(
                      nlohmann::json::parse(beats.toStdString()).at(0).get<std::string>()),
                  hostileBeat);
+    }
+
+    // The stories' JSON is written directly; it is byte for byte what the JSON writer writes.
+    void storiesAsJsonAsTheWriterWritesThem_data() {
+        QTest::addColumn<QList<StoryNote>>("stories");
+        QTest::newRow("none") << QList<StoryNote>();
+        QTest::newRow("hostile title and beat") << hostileStories();
+        QTest::newRow("quotes and backslashes") << QList<StoryNote>{
+            titled(QStringLiteral("\"quoted\" \\ back\\slash\\"), QStringLiteral("a\"b"))};
+        QTest::newRow("every C0 control, DEL and C1 control") << [] {
+            QString title;
+            for (char16_t c = 0; c < 0x20; ++c)
+                title += QChar(c);
+            title += QStringLiteral("\x7f\u0080\u0085\u009f\u00a0");
+            return QList<StoryNote>{titled(title)};
+        }();
+        QTest::newRow("letters of every UTF-8 length")
+            << QList<StoryNote>{titled(QStringLiteral("Caf\u00e9 \u0100 \u2028 \uffff \U0001F4F0"),
+                                       QStringLiteral("z\u00fcrich"))};
+        QTest::newRow("lone surrogates")
+            << QList<StoryNote>{titled(QString(QChar(0xd800)) + u'x' + QChar(0xdc00))};
+        QTest::newRow("empty texts, no date, whole seconds") << QList<StoryNote>{
+            titled(QString(), QString(), qInf()), titled(QStringLiteral("b"), std::nullopt, 1.0),
+            titled(QStringLiteral("c"), std::nullopt, -0.25)};
+    }
+
+    void storiesAsJsonAsTheWriterWritesThem() {
+        QFETCH(QList<StoryNote>, stories);
+        QCOMPARE(cli::storiesAsJson(stories), writtenByJsonWriter(stories));
+    }
+
+    // The timestamp's date and time are the calendar's, over every year a story can show: a
+    // sweep in steps of a prime number of seconds, and the edges of the written years.
+    void isoTimestampDateAndTimeAsTheCalendarHasThem_data() {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("step");
+        constexpr double year = 365.2425 * 86400;
+        QTest::newRow("10,000 years back and forth") << -10000 * year << 99991.0 * 373;
+        QTest::newRow("around Bear's reference date") << -3 * 86400.0 << 3599.0;
+        QTest::newRow("around 1970") << -978307200.0 - 86400 * 400 << 86399.0 * 7;
+        QTest::newRow("around year 1") << -2000 * year - 86400 * 800 << 86399.0 * 3;
+        QTest::newRow("around year 9999") << 7998 * year << 86399.0 * 3;
+    }
+    void isoTimestampDateAndTimeAsTheCalendarHasThem() {
+        QFETCH(double, first);
+        QFETCH(double, step);
+        for (int i = 0; i < 2000; ++i) {
+            const double modified = first + i * step + 0.5;
+            const QString expected = QDateTime::fromSecsSinceEpoch(
+                                         qint64(std::floor(modified)) + 978307200, QTimeZone::utc())
+                                         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            // The fraction follows the seconds.
+            QCOMPARE(cli::isoTimestamp(modified).section(u'.', 0, 0), expected);
+        }
     }
 
     void withControlsEscaped_data() {

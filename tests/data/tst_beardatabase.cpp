@@ -27,6 +27,8 @@ const char *const storiesSql =
     "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
     "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
 const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
+const char *const mapWholeSql = "PRAGMA mmap_size = 2147418112;";
+const char *const mapStartSql = "PRAGMA mmap_size = 33554432;";
 const char *const notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
 const char *const templateSql =
@@ -232,7 +234,8 @@ private slots:
 
         QCOMPARE(connections.size(), 1);
         QCOMPARE(connections[0].statements,
-                 (QStringList{QString::fromUtf8(notesTableSql), QString::fromUtf8(storiesSql)}));
+                 (QStringList{QString::fromUtf8(mapStartSql), QString::fromUtf8(notesTableSql),
+                              QString::fromUtf8(storiesSql)}));
     }
 
     void invalidUtf8BecomesReplacementCharacters() {
@@ -286,6 +289,57 @@ private slots:
         }
     }
 
+    // A read that leaves the texts out finds the same stories, with the same titles, statuses,
+    // beats and dates, as one that keeps them, whether the stored bytes answer the rules or the
+    // decoded text has to; only the texts are empty.
+    void readWithoutTexts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::newRow("tag and beat, own title")
+            << QByteArray("# Vote\n#stories/in-progress\n#beats/europe")
+            << std::optional<QString>("Vote");
+        QTest::newRow("title from the text")
+            << QByteArray("#stories/completed\n## Budget talks") << std::optional<QString>();
+        QTest::newRow("tag beside a non-ASCII letter")
+            << QByteArray("\xc3\xa9#stories/not-started #beats/\xc3\xa9t\xc3\xa9")
+            << std::optional<QString>();
+        QTest::newRow("beat beside a non-ASCII letter")
+            << QByteArray("#stories/completed \xc3\xa9#beats/uk")
+            << std::optional<QString>("Caf\u00e9");
+        QTest::newRow("invalid bytes")
+            << QByteArray("\xff#stories/in-progress\n\xfe title") << std::optional<QString>();
+        QTest::newRow("no story") << QByteArray("#stories/complete") << std::optional<QString>("x");
+    }
+    void readWithoutTexts() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<QString>, title);
+        BearLibrary bear;
+        QVERIFY(bear.insertNote(note("A", "Plain", "#stories/completed #beats/defense", 5)) > 0);
+        BearNoteRow row = note("B", title.value_or(QString()), "", 7);
+        if (!title)
+            row.title.reset();
+        QVERIFY(bear.insertNote(row) > 0);
+        QVERIFY(bear.setTextBytes("B", bytes));
+        bear.close();
+
+        const QList<StoryNote> kept = storiesOf(BearDatabase::loadNotes());
+        connections.clear();
+        QList<StoryNote> skipped =
+            storiesOf(BearDatabase::loadNotes(BearDatabase::NoteTexts::skipped));
+        // The read without texts maps its whole copy, and runs no other statement.
+        QCOMPARE(connections.size(), 1);
+        QCOMPARE(connections[0].statements,
+                 (QStringList{QString::fromUtf8(mapWholeSql), QString::fromUtf8(notesTableSql),
+                              QString::fromUtf8(storiesSql)}));
+        QCOMPARE(skipped.size(), kept.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            QVERIFY(skipped[i].text.utf8().isEmpty());
+            QVERIFY(!kept[i].text.utf8().isEmpty());
+            skipped[i].text = kept[i].text;
+        }
+        QCOMPARE(skipped, kept);
+    }
+
     // Every connection is made read-only on a private copy, never on Bear's own file, and is
     // released statement first, then connection, then the copy.
     void readsOnlyPrivateCopies() {
@@ -310,8 +364,9 @@ private slots:
             statements += connection.statements;
         }
         const QString check = QString::fromUtf8(notesTableSql);
-        QCOMPARE(statements, (QStringList{check, QString::fromUtf8(storiesSql), check,
-                                          QString::fromUtf8(textByIdSql), check,
+        const QString mapped = QString::fromUtf8(mapStartSql);
+        QCOMPARE(statements, (QStringList{mapped, check, QString::fromUtf8(storiesSql), mapped,
+                                          check, QString::fromUtf8(textByIdSql), mapped, check,
                                           QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
     }
