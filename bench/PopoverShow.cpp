@@ -3,17 +3,23 @@
 // its content are made at launch, before anything is read; a read of the library at PATH
 // completes while it is hidden; then a click asks for a refresh and shows it, with that list.
 // This is the popover's first showing, which pays for setting up its drawing too.
+// Then Bear writes while the popover shows: a refresh reads the library again, the popover shows
+// the new list, and the longest time the GUI thread could not handle an event meanwhile (from
+// the refresh asked to the first frame with the new list) is printed as a second figure.
 
 #include "app/PopoverWindow.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
@@ -56,6 +62,35 @@ int main(int argc, char *argv[]) {
     app.exec();
     if (shownMs < 0)
         return 1;
-    std::printf("%.2f\n", shownMs);
+
+    // Bear wrote: the database's modification time moves on.
+    QFile database(app.arguments().at(1));
+    if (!database.open(QIODevice::ReadOnly) ||
+        !database.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime))
+        return 1;
+    database.close();
+    // A timer that fires whenever the event loop is free measures the gaps between its turns.
+    QElapsedTimer sinceTurn;
+    double longestGapMs = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, &app, [&] {
+        longestGapMs = std::max(longestGapMs, double(sinceTurn.nsecsElapsed()) / 1e6);
+        sinceTurn.start();
+    });
+    bool listed = false;
+    QObject::connect(&model, &LedeboardModel::notesChanged, &app, [&] { listed = true; });
+    QObject::connect(&popover, &QQuickWindow::frameSwapped, &app, [&] {
+        if (listed)
+            app.quit();
+    });
+    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    sinceTurn.start();
+    turns.start();
+    model.requestRefresh();
+    app.exec();
+    if (!listed)
+        return 1;
+    std::printf("%.2f %.2f\n", shownMs, longestGapMs);
     return 0;
 }

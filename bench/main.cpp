@@ -373,9 +373,15 @@ double loadedPeakMb(const CachedLibrary &library) {
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// The popover shown with the list already read, from the click to its first frame, in a
-// process of its own (ledeboard-bench-show).
-std::optional<double> popoverShowMs(const CachedLibrary &library) {
+// The popover shown with the list already read, from the click to its first frame, and the
+// longest the GUI thread was kept busy while a read after Bear's write reached the popover shown,
+// in a process of its own (ledeboard-bench-show).
+struct PopoverFigures {
+    double showMs = 0;
+    double refreshBlockMs = 0;
+};
+
+std::optional<PopoverFigures> popoverFigures(const CachedLibrary &library) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -384,9 +390,12 @@ std::optional<double> popoverShowMs(const CachedLibrary &library) {
                 {library.databasePath});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
+    bool shown = false;
+    bool blocked = false;
+    const PopoverFigures figures{values.value(0).toDouble(&shown),
+                                 values.value(1).toDouble(&blocked)};
+    return shown && blocked ? std::optional(figures) : std::nullopt;
 }
 
 bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
@@ -454,9 +463,10 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     else
         note(QStringLiteral("%1: the stories were not indexed; typing reads the texts").arg(label));
     measureTyping(model, label);
-    if (const auto shown = popoverShowMs(*library))
-        print(QStringLiteral("popover_show_ms_%1").arg(label), *shown);
-    else
+    if (const auto popover = popoverFigures(*library)) {
+        print(QStringLiteral("popover_show_ms_%1").arg(label), popover->showMs);
+        print(QStringLiteral("refresh_gui_block_ms_%1").arg(label), popover->refreshBlockMs);
+    } else
         note(QStringLiteral("%1: the popover could not be shown").arg(label));
     print(QStringLiteral("peak_rss_mb_%1").arg(label), loadedPeakMb(*library));
     if (notes == 20000)
