@@ -40,7 +40,7 @@ add_custom_target(ledeboard_package_files ALL
                   DEPENDS ${generated}/ledeboard.1.gz ${generated}/changelog.gz)
 
 install(TARGETS ledeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS ${LEDEBOARD_TRAY_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
+install(TARGETS ${LEDEBOARD_TRAY_PROGRAM} RUNTIME DESTINATION ${LEDEBOARD_TRAY_INSTALL_DIR})
 install(FILES src/app/desktop/ledeboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The application icon, and the monochrome tray icon that panels recolour to their foreground.

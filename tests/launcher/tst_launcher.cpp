@@ -103,7 +103,7 @@ private slots:
             QVERIFY2(
                 error.startsWith("ledeboard: cannot start the tray application " +
                                  QFile::encodeName(QFileInfo(folder.path()).canonicalFilePath()) +
-                                 "/libexec/ledeboard-tray: "),
+                                 "/libexec/ledeboard/ledeboard-tray: "),
                 error.constData());
             QVERIFY2(error.endsWith("No such file or directory\n") && error.count('\n') == 1,
                      error.constData());

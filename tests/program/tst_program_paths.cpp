@@ -18,10 +18,10 @@ private slots:
         QTest::newRow("build folder")
             << QStringLiteral(LEDEBOARD_BINARY) << QStringLiteral(LEDEBOARD_TRAY_BINARY);
         QTest::newRow("installed") << QStringLiteral("/usr/bin/ledeboard")
-                                   << QStringLiteral("/usr/libexec/ledeboard-tray");
+                                   << QStringLiteral("/usr/libexec/ledeboard/ledeboard-tray");
         QTest::newRow("installed elsewhere")
             << QStringLiteral("/opt/Lede board/bin/ledeboard")
-            << QStringLiteral("/opt/Lede board/libexec/ledeboard-tray");
+            << QStringLiteral("/opt/Lede board/libexec/ledeboard/ledeboard-tray");
     }
     void eachFindsTheOther() {
         QFETCH(QString, front);
@@ -33,7 +33,7 @@ private slots:
 
     void aPathThroughOtherFoldersIsMadePlain() {
         QCOMPARE(program::trayProgramFor(QStringLiteral("/usr/local/../bin/./ledeboard")),
-                 QStringLiteral("/usr/libexec/ledeboard-tray"));
+                 QStringLiteral("/usr/libexec/ledeboard/ledeboard-tray"));
     }
 
     void theBuiltProgramsAreWhereTheyAreLookedFor() {
