@@ -40,6 +40,7 @@ add_custom_target(ledeboard_package_files ALL
                   DEPENDS ${generated}/ledeboard.1.gz ${generated}/changelog.gz)
 
 install(TARGETS ledeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${LEDEBOARD_TRAY_PROGRAM} RUNTIME DESTINATION ${LEDEBOARD_TRAY_INSTALL_DIR})
 install(FILES src/app/desktop/ledeboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The application icon, and the monochrome tray icon that panels recolour to their foreground.
@@ -74,7 +75,7 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "\"ledeboard capture\" brings up."
     ""
     "Bear's database is never written: Ledeboard reads a private copy of it and"
-    "hands every change to Bear as a bear:// request. The same binary is a"
+    "hands every change to Bear as a bear:// request. The same program is a"
     "command-line tool that lists, opens, moves and creates stories.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -6,12 +6,13 @@
 #include "bear/BearService.h"
 #include "cli/CommandLine.h"
 #include "data/BearDatabase.h"
-#include "data/InterruptCleanup.h"
 #include "data/LedeboardModel.h"
 #include "demo/SampleBear.h"
-#include "demo/SampleLibrary.h"
 #include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/LoginItemService.h"
+#include "program/CommandLineRun.h"
+#include "program/ProgramPaths.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -32,21 +33,6 @@ const QString demoFlag = QStringLiteral("--demo");
 // How long `capture` waits for a Ledeboard it started to answer.
 constexpr int startupTimeoutMs = 30000;
 constexpr int startupPollMs = 100;
-
-void describeApplication() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Ledeboard"));
-    QCoreApplication::setApplicationName(QStringLiteral("Ledeboard"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LEDEBOARD_VERSION));
-}
-
-// Points the reader at the sample library, creating it when missing. Returns its path.
-std::optional<QString> useSampleLibrary() {
-    const QString path = demo::ensureSampleLibrary(demo::sampleLibraryFolder());
-    if (path.isEmpty())
-        return std::nullopt;
-    BearDatabase::setDatabasePath(path);
-    return path;
-}
 
 // The light appearance, whatever the desktop's colour scheme.
 QPalette lightPalette() {
@@ -106,36 +92,6 @@ bool requestCapturePanel(bool demoMode) {
     return false;
 }
 
-int runCommandLine(int argc, char *argv[], bool demoMode) {
-    QCoreApplication app(argc, argv);
-    describeApplication();
-    const QStringList arguments = app.arguments().mid(1);
-    std::optional<demo::SampleBear> sampleBear;
-    bool carriedOut = true;
-    if (demoMode) {
-        const auto library = useSampleLibrary();
-        if (!library) {
-            std::fputs("ledeboard: the sample library cannot be created\n", stderr);
-            return 1;
-        }
-        sampleBear.emplace(*library);
-        platform::setUrlHandler([&sampleBear, &carriedOut](const QUrl &url) {
-            carriedOut = sampleBear->handle(url) && carriedOut;
-            return platform::UrlOpenResult::opened(url);
-        });
-    }
-    cli::setCaptureRequest([demoMode] { return requestCapturePanel(demoMode); });
-    const int code = cli::run(arguments);
-    // A damaged sample library cannot take a request that Bear would have carried out.
-    if (code == 0 && !carriedOut) {
-        std::fputs("ledeboard: the sample library could not carry out the request; it may be "
-                   "damaged\n",
-                   stderr);
-        return 1;
-    }
-    return code;
-}
-
 int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &options) {
     const bool demoMode = options.demo;
     if (const auto display = platform::displayAvailability(); !display.available) {
@@ -146,7 +102,10 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
         return 1;
     }
     QApplication app(argc, argv);
-    describeApplication();
+    program::describeApplication();
+    // At login the desktop starts the program people start, not this one.
+    platform::setProgramStartedAtLogin(
+        program::frontProgramFor(QCoreApplication::applicationFilePath()));
     if (options.database)
         BearDatabase::setDatabasePath(*options.database);
     SingleInstance instance(instanceName(demoMode));
@@ -177,7 +136,7 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
 
     std::optional<demo::SampleBear> sampleBear;
     if (demoMode) {
-        if (const auto library = useSampleLibrary()) {
+        if (const auto library = program::useSampleLibrary()) {
             sampleBear.emplace(*library,
                                [&delegate](const QString &) { delegate.openDashboardWindow(); });
             platform::setUrlHandler([&sampleBear](const QUrl &url) {
@@ -197,16 +156,12 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const cli::ProgramOptions options = cli::programOptions(arguments);
-    // A copy of Bear's notes never outlives a read: not when the process is told to stop
-    // mid-read, and not after one that was killed.
-    interruptcleanup::install();
-    BearDatabase::sweepLeftoverCopies();
+    const cli::ProgramOptions options = program::programOptions(argc, argv);
+    program::prepareReads();
     if (options.commandLine)
-        return runCommandLine(argc, argv, options.demo);
+        return program::runCommandLine(argc, argv, options.demo, [demoMode = options.demo] {
+            return requestCapturePanel(demoMode);
+        });
     return runTrayApplication(argc, argv, options);
 }
 

@@ -3,8 +3,6 @@
 namespace cli {
 namespace {
 
-const QString helpFlag = QStringLiteral("--help");
-
 bool looksLikeOption(const QString &argument) {
     return argument.size() > 1 && argument.startsWith(u'-');
 }

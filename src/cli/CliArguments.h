@@ -14,6 +14,8 @@ namespace cli {
 // options: the sample library, and Bear's database at another path.
 inline const QString demoFlag = QStringLiteral("--demo");
 inline const QString databaseOption = QStringLiteral("--database");
+// Any command's request for the usage text.
+inline const QString helpFlag = QStringLiteral("--help");
 
 // What one subcommand accepts after its name: options taking a value ("--status S" or
 // "--status=S"), flags ("--json") and a number of positional arguments. "--" ends the options,

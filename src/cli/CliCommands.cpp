@@ -266,7 +266,7 @@ const QList<Command> &commands() {
         {{QStringLiteral("open"), {}, {printUrlFlag}, 1, 1}, openStory},
         {{QStringLiteral("move"), {}, {printUrlFlag}, 2, 2}, moveStory},
         {{QStringLiteral("new"), {statusOption, beatOption}, {printUrlFlag}, 0, 1}, newStory},
-        {{QStringLiteral("capture"), {}, {}, 0, 0}, showCapturePanel},
+        {{captureCommand, {}, {}, 0, 0}, showCapturePanel},
     };
     return all;
 }

@@ -33,6 +33,9 @@ struct Command {
     CommandFunction run;
 };
 
+// The command that asks the tray application for its capture panel.
+inline const QString captureCommand = QStringLiteral("capture");
+
 // list, beats, open, move, new and capture, in the order the usage text shows them.
 const QList<Command> &commands();
 

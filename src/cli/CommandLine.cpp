@@ -157,7 +157,7 @@ int runCommand(const QStringList &arguments, const Streams &streams) {
     if (!command)
         return usageError({QStringLiteral("no command given")}, streams);
     const CommandArguments &commandArguments = std::get<Parsed>(parsed).arguments;
-    if (commandArguments.hasFlag(QStringLiteral("--help"))) {
+    if (commandArguments.hasFlag(helpFlag)) {
         write(streams.out, usage);
         return static_cast<int>(ExitCode::done);
     }
@@ -172,14 +172,22 @@ int runCommand(const QStringList &arguments, const Streams &streams) {
 ProgramOptions programOptions(const QStringList &arguments) {
     const auto parsed = parse(arguments);
     if (std::holds_alternative<UsageError>(parsed))
-        return {true, false, std::nullopt};
+        return {true, false, false, std::nullopt};
     const Parsed &options = std::get<Parsed>(parsed);
-    const bool commandLine = options.command || options.global.help || options.global.version;
-    return {commandLine, options.global.demo, options.global.database};
+    const bool helpOrVersion = options.global.help || options.global.version;
+    const bool commandLine = options.command || helpOrVersion;
+    const bool capture = options.command && options.command->spec.name == captureCommand &&
+                         !options.arguments.hasFlag(helpFlag);
+    const bool trayProgram = !helpOrVersion && (!options.command || capture);
+    return {commandLine, trayProgram, options.global.demo, options.global.database};
 }
 
 bool isCommandLine(const QStringList &arguments) {
     return programOptions(arguments).commandLine;
+}
+
+bool needsTrayProgram(const QStringList &arguments) {
+    return programOptions(arguments).trayProgram;
 }
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {

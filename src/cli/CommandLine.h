@@ -13,6 +13,7 @@ namespace cli {
 // command line's own parser: "--demo" after "--" or as an option's value is an argument.
 struct ProgramOptions {
     bool commandLine = false; // a command, --help, --version or unusable arguments
+    bool trayProgram = false; // the tray application, or the command that talks to it
     bool demo = false;
     std::optional<QString> database;
 };
@@ -20,6 +21,10 @@ ProgramOptions programOptions(const QStringList &arguments);
 
 // True when the arguments select the command-line tool rather than the tray application.
 bool isCommandLine(const QStringList &arguments);
+
+// True when only the tray program can carry out the arguments: no command (the tray
+// application itself) or "capture", which hands its request to the running tray application.
+bool needsTrayProgram(const QStringList &arguments);
 
 // Asks the tray application to show its capture panel, starting it first when none runs; true
 // when the request reached it. The program installs it before run(); without one the "capture"

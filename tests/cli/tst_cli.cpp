@@ -127,6 +127,8 @@ private slots:
     void sendFailures();
     void programOptions_data();
     void programOptions();
+    void needsTrayProgram_data();
+    void needsTrayProgram();
     void demoAsAnArgument();
     void outputThatCannotBeWritten();
     void openSendsTheStoredId();
@@ -802,6 +804,40 @@ void TestCli::programOptions() {
     QCOMPARE(cli::isCommandLine(arguments), commandLine);
     QCOMPARE(options.demo, demo);
     QCOMPARE(options.database.value_or(QString()), database);
+}
+
+void TestCli::needsTrayProgram_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("tray");
+
+    QTest::newRow("nothing") << QStringList{} << true;
+    QTest::newRow("sample library alone") << QStringList{"--demo"} << true;
+    QTest::newRow("database alone") << QStringList{"--database", "x.sqlite"} << true;
+    QTest::newRow("capture") << QStringList{"capture"} << true;
+    QTest::newRow("capture on the sample library") << QStringList{"capture", "--demo"} << true;
+    QTest::newRow("capture on a database") << QStringList{"--database=x.sqlite", "capture"} << true;
+    QTest::newRow("help of capture") << QStringList{"capture", "--help"} << false;
+    QTest::newRow("-h of capture") << QStringList{"capture", "-h"} << false;
+    QTest::newRow("help before capture") << QStringList{"--help", "capture"} << false;
+    QTest::newRow("version") << QStringList{"--version"} << false;
+    QTest::newRow("help") << QStringList{"--demo", "--help"} << false;
+    QTest::newRow("list") << QStringList{"list", "--json"} << false;
+    QTest::newRow("new named capture") << QStringList{"new", "capture"} << false;
+    QTest::newRow("capture with an argument") << QStringList{"capture", "now"} << false;
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false;
+    QTest::newRow("unknown command") << QStringList{"tray"} << false;
+    QTest::newRow("sample library and a database")
+        << QStringList{"--demo", "--database", "x.sqlite"} << false;
+}
+
+// Only the tray application and "capture" need the tray program; everything else, usage errors
+// included, the command line answers itself.
+void TestCli::needsTrayProgram() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, tray);
+
+    QCOMPARE(cli::needsTrayProgram(arguments), tray);
+    QCOMPARE(cli::programOptions(arguments).trayProgram, tray);
 }
 
 // "--demo" where an argument stands is that argument: a query no story matches, a slug.

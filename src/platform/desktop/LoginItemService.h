@@ -21,8 +21,13 @@ public:
     virtual std::optional<QString> unregisterApp() = 0;
 };
 
-// The service of this system: the XDG autostart entry of the running program, or, where no
+// The service of this system: the XDG autostart entry of the running program (or the one
+// named below), or, where no
 // configuration folder can be found, a service that refuses every change.
 LoginItemService &systemLoginItemService();
+
+// Names the program the entry starts, when that is not the running one; called before the first
+// systemLoginItemService().
+void setProgramStartedAtLogin(const QString &program);
 
 } // namespace platform
