@@ -375,13 +375,13 @@ double loadedPeakMb(const CachedLibrary &library) {
 
 // The popover shown with the list already read, from the click to its first frame, and the
 // longest the GUI thread was kept busy while a read after Bear's write reached the popover shown,
-// in a process of its own (ledeboard-bench-show).
+// in a process of its own (ledeboard-bench-show) each round: the medians of `rounds` rounds.
 struct PopoverFigures {
     double showMs = 0;
     double refreshBlockMs = 0;
 };
 
-std::optional<PopoverFigures> popoverFigures(const CachedLibrary &library) {
+std::optional<PopoverFigures> popoverRound(const CachedLibrary &library) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -396,6 +396,19 @@ std::optional<PopoverFigures> popoverFigures(const CachedLibrary &library) {
     const PopoverFigures figures{values.value(0).toDouble(&shown),
                                  values.value(1).toDouble(&blocked)};
     return shown && blocked ? std::optional(figures) : std::nullopt;
+}
+
+std::optional<PopoverFigures> popoverFigures(const CachedLibrary &library, int rounds) {
+    QList<double> shown;
+    QList<double> blocked;
+    for (int round = 0; round < rounds; ++round) {
+        const std::optional<PopoverFigures> figures = popoverRound(library);
+        if (!figures)
+            return std::nullopt;
+        shown.append(figures->showMs);
+        blocked.append(figures->refreshBlockMs);
+    }
+    return PopoverFigures{median(shown), median(blocked)};
 }
 
 bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
@@ -463,7 +476,7 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     else
         note(QStringLiteral("%1: the stories were not indexed; typing reads the texts").arg(label));
     measureTyping(model, label);
-    if (const auto popover = popoverFigures(*library)) {
+    if (const auto popover = popoverFigures(*library, rounds)) {
         print(QStringLiteral("popover_show_ms_%1").arg(label), popover->showMs);
         print(QStringLiteral("refresh_gui_block_ms_%1").arg(label), popover->refreshBlockMs);
     } else
