@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -45,21 +46,24 @@ int main(int argc, char *argv[]) {
         return 1;
     QCoreApplication::processEvents();
 
+    // Each step runs in an event loop of its own: quitting the application would close the
+    // popover.
     QElapsedTimer clicked;
     double shownMs = -1;
-    QObject::connect(&popover, &QQuickWindow::frameSwapped, &app, [&] {
+    QEventLoop showing;
+    QObject::connect(&popover, &QQuickWindow::frameSwapped, &showing, [&] {
         if (shownMs < 0) {
             shownMs = double(clicked.nsecsElapsed()) / 1e6;
-            app.quit();
+            showing.quit();
         }
     });
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(60'000, &showing, &QEventLoop::quit);
     clicked.start();
     model.requestRefresh();
     popover.show();
     popover.raise();
     popover.requestActivate();
-    app.exec();
+    showing.exec();
     if (shownMs < 0)
         return 1;
 
@@ -69,27 +73,34 @@ int main(int argc, char *argv[]) {
         !database.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime))
         return 1;
     database.close();
-    // A timer that fires whenever the event loop is free measures the gaps between its turns.
+    // A timer that fires every millisecond while the event loop is free measures the gaps
+    // between its turns.
+    QEventLoop refreshing;
     QElapsedTimer sinceTurn;
     double longestGapMs = 0;
+    bool listed = false;
     QTimer turns;
-    turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, &app, [&] {
+    turns.setTimerType(Qt::PreciseTimer);
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, &refreshing, [&] {
         longestGapMs = std::max(longestGapMs, double(sinceTurn.nsecsElapsed()) / 1e6);
         sinceTurn.start();
     });
-    bool listed = false;
-    QObject::connect(&model, &LedeboardModel::notesChanged, &app, [&] { listed = true; });
-    QObject::connect(&popover, &QQuickWindow::frameSwapped, &app, [&] {
-        if (listed)
-            app.quit();
+    // The new list may show as the old one did; a frame is drawn with it all the same.
+    QObject::connect(&model, &LedeboardModel::notesChanged, &refreshing, [&] {
+        listed = true;
+        popover.update();
     });
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    QObject::connect(&popover, &QQuickWindow::frameSwapped, &refreshing, [&] {
+        if (listed)
+            refreshing.quit();
+    });
+    QTimer::singleShot(60'000, &refreshing, &QEventLoop::quit);
     sinceTurn.start();
     turns.start();
     model.requestRefresh();
-    app.exec();
-    if (!listed)
+    refreshing.exec();
+    if (!listed || !popover.isVisible())
         return 1;
     std::printf("%.2f %.2f\n", shownMs, longestGapMs);
     return 0;
