@@ -300,18 +300,14 @@ void LedeboardModel::requestMove(const QString &id, Status status, QObject *cont
         done(moveNote(id, status));
         return;
     }
-    m_senders.start([this, id, status, storyId = story->id, readText = m_readNoteText,
-                     context = QPointer(context), done = std::move(done)] {
-        std::optional<QString> text = readText(storyId);
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, status, context, done, text = std::move(text)] {
-                const std::optional<platform::UrlOpenResult> sent = completeMove(id, status, text);
-                if (context)
-                    done(sent);
-            },
-            Qt::QueuedConnection);
-    });
+    readOnSendingThread(
+        [storyId = story->id, readText = m_readNoteText] { return readText(storyId); },
+        [this, id, status, context = QPointer(context),
+         done = std::move(done)](const std::optional<QString> &text) {
+            const std::optional<platform::UrlOpenResult> sent = completeMove(id, status, text);
+            if (context)
+                done(sent);
+        });
 }
 
 void LedeboardModel::setTemplateReader(TemplateReader reader) {
@@ -320,17 +316,19 @@ void LedeboardModel::setTemplateReader(TemplateReader reader) {
 
 void LedeboardModel::requestTemplate(QObject *context,
                                      std::function<void(std::optional<QString>)> done) {
-    m_senders.start(
-        [this, readTemplate = m_readTemplate, context = QPointer(context), done = std::move(done)] {
-            std::optional<QString> text = readTemplate();
-            QMetaObject::invokeMethod(
-                this,
-                [context, done, text = std::move(text)] {
-                    if (context)
-                        done(text);
-                },
-                Qt::QueuedConnection);
-        });
+    readOnSendingThread(m_readTemplate, [context = QPointer(context), done = std::move(done)](
+                                            const std::optional<QString> &text) {
+        if (context)
+            done(text);
+    });
+}
+
+void LedeboardModel::readOnSendingThread(std::function<std::optional<QString>()> read,
+                                         std::function<void(const std::optional<QString> &)> then) {
+    m_senders.start([this, read = std::move(read), then = std::move(then)] {
+        QMetaObject::invokeMethod(
+            this, [then, text = read()] { then(text); }, Qt::QueuedConnection);
+    });
 }
 
 std::optional<platform::UrlOpenResult>

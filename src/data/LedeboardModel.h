@@ -134,6 +134,10 @@ private:
                        ReadResult<QList<StoryNote>> read);
     void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read);
     void indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index);
+    // Runs `read` on the sending thread, after what was asked of it before, and gives what it
+    // read to `then` on this thread.
+    void readOnSendingThread(std::function<std::optional<QString>()> read,
+                             std::function<void(const std::optional<QString> &)> then);
     // Sends the move of the story with this identifier, given its current text, and shows it.
     std::optional<platform::UrlOpenResult> completeMove(const QString &id, Status status,
                                                         const std::optional<QString> &currentText);
