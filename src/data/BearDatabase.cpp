@@ -2,6 +2,7 @@
 
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
+#include "data/ReadBudget.h"
 #include "data/StoryBytes.h"
 #include "data/StoryRules.h"
 #include "platform/RuntimeFolder.h"
@@ -62,7 +63,11 @@ std::function<void()> &copyObserver() {
 }
 
 ReadLimits &limits() {
-    static ReadLimits current;
+    static ReadLimits current = [] {
+        ReadLimits initial;
+        initial.readBudget = readbudget::fromEnvironment().value_or(initial.readBudget);
+        return initial;
+    }();
     return current;
 }
 

@@ -1,5 +1,6 @@
 // The short message of the views: shown when posted, gone when its time is up or dismissed.
 
+#include "support/Patience.h"
 #include "ui/Notice.h"
 
 #include "support/ManualNoticeTimer.h"
@@ -21,7 +22,7 @@ private slots:
         QVERIFY(notice.isShown());
         QCOMPARE(notice.text(), QStringLiteral("Couldn't send this to Bear"));
         QCOMPARE(changed.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
         QCOMPARE(notice.text(), QString());
         QCOMPARE(changed.size(), 2);
     }
@@ -31,7 +32,7 @@ private slots:
         notice.post(QStringLiteral("first"), 60000);
         notice.post(QStringLiteral("second"), 200);
         QCOMPARE(notice.text(), QStringLiteral("second"));
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
 
         notice.post(QStringLiteral("third"), 200);
         notice.post(QStringLiteral("fourth"), 60000);
