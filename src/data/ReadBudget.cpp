@@ -1,5 +1,6 @@
 #include "data/ReadBudget.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cmath>
