@@ -16,13 +16,11 @@ struct Finished {
     QByteArray err;
 };
 
-// Runs the binary (optionally through another program, such as setpriv, or a copy of it
-// elsewhere) with this test's environment, without a display: a QGuiApplication would abort
-// for want of an X server.
+// Runs the binary (optionally through another program, such as setpriv) with this test's
+// environment, without a display: a QGuiApplication would abort for want of an X server.
 inline Finished
 runBinary(const QStringList &arguments, const QStringList &prefix = {}, const QString &path = {},
-          QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
-          const QString &binary = QStringLiteral(LEDEBOARD_BINARY)) {
+          QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -30,7 +28,7 @@ runBinary(const QStringList &arguments, const QStringList &prefix = {}, const QS
         environment.insert(QStringLiteral("PATH"), path);
     QProcess process;
     process.setProcessEnvironment(environment);
-    const QStringList command = prefix + QStringList{binary} + arguments;
+    const QStringList command = prefix + QStringList{QStringLiteral(LEDEBOARD_BINARY)} + arguments;
     process.start(command.first(), command.mid(1));
     Finished result;
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)

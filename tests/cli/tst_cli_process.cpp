@@ -241,9 +241,9 @@ void TestCliProcess::aDatabaseElsewhere() {
     QCOMPARE(testsupport::fileFingerprint(library.path()), before);
 }
 
-// A database file the user may not open. As root, a copy of the binary runs as nobody on Bear's
-// library in a home folder under a fresh shared folder; as any other user, the file's read
-// permission is removed.
+// A database file the user may not open. As root, the binary runs as nobody on Bear's library in
+// a home folder under a fresh shared folder; as any other user, the file's read permission is
+// removed.
 void TestCliProcess::accessDeniedForAnotherUser() {
     const testsupport::SharedFolder shared;
     QVERIFY(shared.isValid());
@@ -259,20 +259,17 @@ void TestCliProcess::accessDeniedForAnotherUser() {
          dir = QFileInfo(dir).absolutePath())
         QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther));
     QStringList prefix;
-    QString binary = QStringLiteral(LEDEBOARD_BINARY);
     if (::geteuid() == 0) {
         if (!testsupport::canRunAsAnotherUser())
             QSKIP("setpriv is needed to read as another user");
         QVERIFY(QFile::setPermissions(library.path(), QFile::ReadOwner | QFile::WriteOwner));
         prefix = testsupport::asNobody();
-        binary = shared.runnableCopy(binary);
-        QVERIFY(!binary.isEmpty());
     } else {
         QVERIFY(QFile::setPermissions(library.path(), QFile::WriteOwner));
     }
 
     const Finished run = runBinary({QStringLiteral("list"), QStringLiteral("--json")}, prefix, {},
-                                   shared.environmentFor(home, temporary), binary);
+                                   shared.environmentFor(home, temporary));
 
     QCOMPARE(run.code, 4);
     QVERIFY(run.out.isEmpty());

@@ -82,20 +82,17 @@ bool withSchema(const QString &path, const QString &sql) {
 std::unique_ptr<BearLibrary> openWalLibrary;
 
 // Runs the reader in a child process as the unprivileged user "nobody" (root reads any file
-// whatever its mode), from a copy of this program in `shared`, and gives what it printed: the
-// cause of the failure, or the story count.
+// whatever its mode), with its home and temporary folders in `shared`, and gives what it
+// printed: the cause of the failure, or the story count.
 QByteArray readAsNobody(const SharedFolder &shared, const QString &library, const QString &copies) {
     QProcess process;
     process.setProcessEnvironment(shared.environmentFor(shared.path(), copies));
-    if (::geteuid() == 0) {
-        const QString self = shared.runnableCopy(QCoreApplication::applicationFilePath());
-        if (self.isEmpty())
-            return "no copy of the test program";
+    const QString self = QCoreApplication::applicationFilePath();
+    if (::geteuid() == 0)
         process.start(asNobody().first(),
                       asNobody().mid(1) + QStringList{self, "--probe", library});
-    } else {
-        process.start(QCoreApplication::applicationFilePath(), {"--probe", library});
-    }
+    else
+        process.start(self, {"--probe", library});
     if (!process.waitForFinished(-1))
         return "did not finish";
     return process.readAllStandardOutput().trimmed();

@@ -11,14 +11,14 @@ namespace testsupport {
 
 namespace {
 
-constexpr auto everyoneRuns =
+constexpr auto everyoneEnters =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
     QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 } // namespace
 
 SharedFolder::SharedFolder() : m_folder(QStringLiteral("/tmp/ledeboard-shared-XXXXXX")) {
-    if (m_folder.isValid() && !QFile::setPermissions(m_folder.path(), everyoneRuns))
+    if (m_folder.isValid() && !QFile::setPermissions(m_folder.path(), everyoneEnters))
         m_folder.remove();
 }
 
@@ -29,13 +29,6 @@ bool SharedFolder::isValid() const {
 
 QString SharedFolder::path() const {
     return m_folder.path();
-}
-
-QString SharedFolder::runnableCopy(const QString &program) const {
-    const QString copy = m_folder.filePath(QFileInfo(program).fileName());
-    if (!QFile::copy(program, copy) || !QFile::setPermissions(copy, everyoneRuns))
-        return {};
-    return copy;
 }
 
 QProcessEnvironment SharedFolder::environmentFor(const QString &home,

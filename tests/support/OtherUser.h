@@ -2,9 +2,10 @@
 
 // Running part of a test as another user. Root reads any file whatever its mode, so a test of
 // "access denied" runs its reader as the unprivileged user nobody. That user must reach the
-// fixtures and the program it runs, wherever the checkout and the build folder are: both may
-// sit in a private folder (a home folder is mode 0700), so they are copied into a fresh folder
-// under /tmp that every user may traverse.
+// fixtures, wherever the checkout and the build folder are: both may sit in a private folder (a
+// home folder is mode 0700), so the fixtures live in a fresh folder under /tmp that every user
+// may traverse. The program itself starts from anywhere: setpriv still holds root's
+// capabilities when it starts it.
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,10 +22,6 @@ public:
 
     bool isValid() const;
     QString path() const;
-
-    // A copy of the executable `program` in this folder that any user may run; empty when it
-    // could not be made.
-    QString runnableCopy(const QString &program) const;
 
     // The environment for a program run as another user: this process's, with HOME at `home`,
     // TMPDIR at `temporary` and a copy of the leak checker's suppressions in this folder.
