@@ -12,7 +12,7 @@ BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
 TEST_PACKAGES := sqlite3 x11-utils dbus-daemon locales bash-completion zsh fish
 # The Debian package and its checks:
 PACKAGE_PACKAGES := dpkg-dev file help2man lintian appstream desktop-file-utils
-# The sanitizer runtime and the fuzz targets (clang):
+# The fuzz targets (clang and its fuzzer and sanitizer runtimes):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # The locales the tests write dates in.
