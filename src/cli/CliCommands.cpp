@@ -210,10 +210,17 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
         writeError(streams, QStringLiteral("story '%1' is already %2").arg(id, label(*status)));
         return ExitCode::failed;
     }
-    const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status); });
+    // One read of the note's current text both feeds the request and explains a refusal.
+    const ReadResult<std::optional<QString>> read = BearDatabase::readNoteText(story->id);
+    if (const auto *failure = std::get_if<ReadFailure>(&read)) {
+        writeError(streams, QStringLiteral("Couldn't read Bear's database: %1; nothing was sent "
+                                           "to Bear")
+                                .arg(failure->cause));
+        return ExitCode::readFailed;
+    }
+    const std::optional<QString> &current = std::get<std::optional<QString>>(read);
+    const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status, current); });
     if (urls.isEmpty()) {
-        // Bear was not asked: find out which of the two reasons holds, to say it.
-        const std::optional<QString> current = BearDatabase::fetchNoteText(id);
         writeError(streams, current ? QStringLiteral("the note no longer holds the tag %1; "
                                                      "nothing was sent to Bear")
                                           .arg(tag(story->status))
