@@ -1,17 +1,24 @@
 # Ledeboard: build, test and run. Every target installs what is missing first.
 
-PACKAGES := cmake ninja-build g++ make pkg-config \
+# The Debian packages each kind of work needs. Building and running (and the headless demo):
+BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
 	qt6-base-dev qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls \
 	qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates \
 	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
-	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri dbus-daemon \
-	fonts-quicksand fonts-materialdesignicons-webfont locales xdg-utils \
-	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish \
-	clang libclang-rt-14-dev
+	xvfb xauth xdotool jwm imagemagick libgl1-mesa-dri \
+	fonts-quicksand fonts-materialdesignicons-webfont xdg-utils
+# The tests and the screenshots, on top of those:
+TEST_PACKAGES := sqlite3 x11-utils dbus-daemon locales bash-completion zsh fish
+# The Debian package and its checks:
+PACKAGE_PACKAGES := dpkg-dev file help2man lintian appstream desktop-file-utils
+# The sanitizer runtime and the fuzz targets (clang):
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # The locales the tests write dates in.
 LOCALES := en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8
+
+ALL_PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES) $(PACKAGE_PACKAGES) $(FUZZ_PACKAGES)
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 BUILD := build
@@ -20,13 +27,29 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := fuzz_story_rules fuzz_story_template fuzz_callback_url fuzz_hotkey_json
 
-.PHONY: all deps configure build test asan fuzz-build fuzz-smoke fuzz bench run demo screenshots \
-	package clean
+.PHONY: help all deps deps-build configure build programs test asan fuzz-build fuzz-smoke fuzz bench \
+	run demo screenshots package clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+help:
+	@echo "make demo         build the programs, start Ledeboard on a sample library (headless: a picture)"
+	@echo "make test         build everything, run every test, again under ASan and UBSan, then fuzz"
+	@echo "make run          build the programs and start Ledeboard on your own Bear library"
+	@echo "make programs     build only the programs: build/bin/ledeboard and its tray program"
+	@echo "make build        build the programs, the tests and the benchmarks in build/"
+	@echo "make asan         build and run the tests under AddressSanitizer and UBSan in build-asan/"
+	@echo "make fuzz-smoke   build the fuzz targets with clang and run each for 20 seconds"
+	@echo "make fuzz         run each fuzz target for FUZZ_SECONDS (300 by default)"
+	@echo "make bench        the benchmarks"
+	@echo "make screenshots  render every view to build/screens/"
+	@echo "make package      the Debian package in build/package/"
+	@echo "make deps         install every Debian package any target needs (make deps-build: only the build's)"
+	@echo "make clean        remove build/, build-asan/ and build-fuzz/"
+
+# install-missing PACKAGES...: installs those of the packages that are not installed yet.
+define install-missing
+	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -34,6 +57,13 @@ deps:
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps-build:
+	$(call install-missing,$(BUILD_PACKAGES))
+
+deps:
+	$(call install-missing,$(ALL_PACKAGES))
 	@missing=$$(for l in $(LOCALES); do \
 		locale -a 2>/dev/null | grep -qix "$$(echo $$l | sed 's/UTF-8/utf8/')" || echo $$l; \
 	done); \
@@ -46,11 +76,18 @@ deps:
 		$(SUDO) locale-gen >/dev/null; \
 	fi
 
+# build/ holds the tests once any target needed them; a build of the programs alone leaves them
+# out and, when build/ was configured with the tests, builds only the programs' targets.
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
+	@grep -qs '^LEDEBOARD_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && \
+		grep -qs '^LEDEBOARD_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake --preset default
 
 build: configure
 	cmake --build --preset default -j $(JOBS)
+
+programs: deps-build
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset programs
+	cmake --build $(BUILD) -j $(JOBS) --target ledeboard ledeboard-tray
 
 # Every test, then every test again under AddressSanitizer and UBSan, then a short fuzz run.
 test: build
@@ -91,12 +128,12 @@ screenshots: build
 		$(BUILD)/bin/ledeboard-screenshots $(BUILD)/screens
 	@ls $(BUILD)/screens
 
-run: build
+run: programs
 	$(BUILD)/bin/ledeboard
 
 # On a desktop: the tray application on the sample library. Without a display: the same under
 # Xvfb with a tray host, a picture of the popover in build/demo/popover.png and the stories listed.
-demo: build
+demo: programs
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD)/bin/ledeboard --demo; \
 	else \

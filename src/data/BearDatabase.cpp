@@ -3,6 +3,7 @@
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
 #include "data/QueryWatchdog.h"
+#include "data/ReadBudget.h"
 #include "data/StoryBytes.h"
 #include "data/StoryRules.h"
 #include "platform/RuntimeFolder.h"
@@ -92,7 +93,11 @@ std::function<void(sqlite3 *)> &connectionObserver() {
 }
 
 ReadLimits &limits() {
-    static ReadLimits current;
+    static ReadLimits current = [] {
+        ReadLimits initial;
+        initial.readBudget = readbudget::fromEnvironment().value_or(initial.readBudget);
+        return initial;
+    }();
     return current;
 }
 

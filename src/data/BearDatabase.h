@@ -38,7 +38,8 @@ void setDatabasePath(const QString &path);
 
 // How far one read may go, whatever the library holds.
 struct ReadLimits {
-    // The time from the start of a read, its copy included, after which its query is stopped.
+    // The time from the start of a read, its copy included, after which its query is stopped;
+    // milliseconds::max() for none. A process starts with the one LEDEBOARD_READ_LIMIT names.
     std::chrono::milliseconds readBudget{10'000};
     // The longest text or blob value read.
     int maxValueBytes = 64 << 20;

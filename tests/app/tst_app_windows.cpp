@@ -6,6 +6,7 @@
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
 #include "support/KeyboardFocus.h"
+#include "support/Patience.h"
 #include "support/QuickItems.h"
 
 #include <QQmlEngine>
@@ -83,21 +84,21 @@ private slots:
         QVERIFY(popover.flags().testFlag(Qt::FramelessWindowHint));
         popover.show();
         popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover, testsupport::patienceMs));
 
         QQuickItem *searchButton = testsupport::findItem(popover.contentItem(), "searchButton");
         QVERIFY(searchButton);
         QTest::mouseClick(&popover, Qt::LeftButton, {},
                           searchButton->mapToScene({searchButton->width() / 2, 4}).toPoint());
         QQuickItem *field = testsupport::findItem(popover.contentItem(), "searchField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), testsupport::patienceMs);
         for (char letter : QByteArray("budget"))
             QTest::keyClick(&popover, letter);
         QCOMPARE(field->property("text").toString(), QStringLiteral("budget"));
 
         QTest::keyClick(&popover, Qt::Key_Escape);
         QVERIFY(popover.isVisible());
-        QTRY_VERIFY(!field->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!field->isVisible(), testsupport::patienceMs);
         QCOMPARE(field->property("text").toString(), QString());
 
         QTest::keyClick(&popover, Qt::Key_Escape);
@@ -111,13 +112,13 @@ private slots:
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QVERIFY(QTest::qWaitForWindowActive(&popover, testsupport::patienceMs));
         QCOMPARE(testsupport::focusChain(&popover, 2),
                  (QStringList{"newStoryButton", "searchButton"}));
         popover.close();
         popover.show();
         popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QVERIFY(QTest::qWaitForWindowActive(&popover, testsupport::patienceMs));
         QCOMPARE(testsupport::focusedName(&popover), QString());
         QVERIFY(testsupport::shownFocusRings(&popover).isEmpty());
         QCOMPARE(testsupport::focusChain(&popover, 1), QStringList{"newStoryButton"});
@@ -139,7 +140,7 @@ private slots:
         PopoverWindow popover(m_engine.get());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover, testsupport::patienceMs));
         QVERIFY(!popover.dismissedWithin(60000));
         if (how == "press")
             QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-30, 300));
@@ -157,7 +158,7 @@ private slots:
         PopoverWindow popover(m_engine.get());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover, testsupport::patienceMs));
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(200, 300));
         QVERIFY(popover.isVisible());
         QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-40, 300));
@@ -173,21 +174,22 @@ private slots:
         QWindow other;
         other.resize(100, 100);
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(&other, testsupport::patienceMs));
 
         popover.show();
         popover.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&popover));
+        QVERIFY(QTest::qWaitForWindowActive(&popover, testsupport::patienceMs));
         QSignalSpy activeChanges(&popover, &QWindow::activeChanged);
         other.requestActivate();
-        QTRY_COMPARE(activeChanges.size(), 2); // lost, then taken back
+        QTRY_COMPARE_WITH_TIMEOUT(activeChanges.size(), 2,
+                                  testsupport::patienceMs); // lost, then taken back
         QVERIFY(popover.isActive());
         QVERIFY(popover.isVisible());
         QVERIFY(!popover.dismissedWithin(60000));
 
         QTest::qWait(PopoverWindow::openingMs + 100);
         other.requestActivate();
-        QTRY_VERIFY(!popover.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!popover.isVisible(), testsupport::patienceMs);
         QVERIFY(popover.dismissedWithin(60000));
     }
 
@@ -196,7 +198,7 @@ private slots:
     void theDashboardWindowsToolbarOpensThePanelAndTheSettings() {
         m_delegate->openDashboardWindow();
         QQuickView *dashboard = m_delegate->dashboardWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(dashboard));
+        QVERIFY(QTest::qWaitForWindowExposed(dashboard, testsupport::patienceMs));
         const auto click = [dashboard](const char *name) {
             QQuickItem *button = testsupport::findItem(dashboard->contentItem(), name);
             QVERIFY(button && button->isVisible());
@@ -206,19 +208,21 @@ private slots:
         };
         click("newStoryButton");
         QVERIFY(CapturePanel::shared().panel());
-        QTRY_VERIFY(CapturePanel::shared().panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(CapturePanel::shared().panel()->isVisible(),
+                                 testsupport::patienceMs);
         CapturePanel::shared().close();
         QVERIFY(!m_delegate->settingsWindow());
         click("settingsButton");
         QVERIFY(m_delegate->settingsWindow());
-        QTRY_VERIFY(m_delegate->settingsWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->settingsWindow()->isVisible(),
+                                 testsupport::patienceMs);
     }
 
     void openingTheCapturePanelClosesThePopover() {
         QQuickView *popover = m_delegate->popover();
         popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover->show();
-        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        QVERIFY(QTest::qWaitForWindowExposed(popover, testsupport::patienceMs));
         CapturePanel::shared().show();
         QVERIFY(CapturePanel::shared().panel()->isVisible());
         QVERIFY(!popover->isVisible());

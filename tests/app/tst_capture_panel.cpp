@@ -9,6 +9,7 @@
 #include "platform/UrlOpener.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"
+#include "support/Patience.h"
 #include "support/QuickItems.h"
 
 #include <QGuiApplication>
@@ -137,8 +138,8 @@ void CapturePanelTest::click(QQuickItem *item) {
 void CapturePanelTest::showAndWait() {
     CapturePanel::shared().show();
     QVERIFY(panel());
-    QVERIFY(QTest::qWaitForWindowExposed(panel()));
-    QVERIFY(QTest::qWaitForWindowActive(panel()));
+    QVERIFY(QTest::qWaitForWindowExposed(panel(), testsupport::patienceMs));
+    QVERIFY(QTest::qWaitForWindowActive(panel(), testsupport::patienceMs));
 }
 
 void CapturePanelTest::chooseBeat(const QString &label) {
@@ -147,7 +148,7 @@ void CapturePanelTest::chooseBeat(const QString &label) {
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     click(picker);
     QObject *popup = picker->property("popup").value<QObject *>();
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
     const int target = CaptureForm::beatLabels().indexOf(label);
     QVERIFY(target >= 0);
     int highlighted = picker->property("highlightedIndex").toInt();
@@ -158,7 +159,7 @@ void CapturePanelTest::chooseBeat(const QString &label) {
         highlighted = next;
     }
     QTest::keyClick(panel(), Qt::Key_Return);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), testsupport::patienceMs);
     QCOMPARE(picker->property("displayText").toString(), label);
     QCOMPARE(m_bear->requests().size(), 0);
 }
@@ -198,7 +199,7 @@ void CapturePanelTest::returnCreatesAndResets() {
 
     QTest::keyClick(panel(), Qt::Key_Return);
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, testsupport::patienceMs);
     QCOMPARE(m_bear->requests().first().action, QStringLiteral("/create"));
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# budget-vote\n")), qPrintable(text));
@@ -228,7 +229,7 @@ void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
 
     QTest::keyClick(panel(), Qt::Key_Return);
     auto *notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
-    QTRY_VERIFY_WITH_TIMEOUT(notice && notice->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(notice && notice->isVisible(), testsupport::patienceMs);
     platform::setUrlHandler({});
 
     QVERIFY(panel()->isVisible());
@@ -239,11 +240,11 @@ void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
     QCOMPARE(noticeText->property("text").toString(),
              QStringLiteral("This note is too long to send to Bear (300 KB; the limit here is "
                             "128 KB)."));
-    QTRY_VERIFY(panel()->height() > heightBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(panel()->height() > heightBefore, testsupport::patienceMs);
 
     click(notice);
     QVERIFY(!notice->isVisible());
-    QTRY_COMPARE(panel()->height(), heightBefore);
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), heightBefore, testsupport::patienceMs);
     QCOMPARE(m_bear->requests().size(), 0);
 }
 
@@ -282,7 +283,7 @@ void CapturePanelTest::createStoryButtonCreates() {
         chooseBeat(beatLabel);
     click(onlyItemWithText(QStringLiteral("Create Story")));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, testsupport::patienceMs);
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# harbour\n")), qPrintable(text));
     QVERIFY2(text.contains(statusLine), qPrintable(text));
@@ -360,11 +361,11 @@ void CapturePanelTest::aSecondCreateWhileTheTemplateIsReadSendsNothingMore() {
     QVERIFY(panel()->isVisible());
 
     permits->release(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), testsupport::patienceMs);
     // Whatever was asked before this has been read once this is.
     bool drained = false;
     model.requestTemplate(this, [&](const std::optional<QString> &) { drained = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(drained, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, testsupport::patienceMs);
     QCOMPARE(m_bear->requests().size(), 1);
     QCOMPARE(storyText(*m_bear),
              QStringLiteral("# harbour\n#stories/in-progress\nfrom the user's template"));
@@ -374,7 +375,7 @@ void CapturePanelTest::blankSlugIsSentUnchanged() {
     showAndWait();
     typeText(panel(), QStringLiteral("   "));
     QTest::keyClick(panel(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, testsupport::patienceMs);
     // What a blank slug becomes is the template's business: the form does not refuse it.
     QVERIFY(storyText(*m_bear).startsWith(QStringLiteral("# Story Slug\n")));
     QVERIFY(!panel()->isVisible());
@@ -401,15 +402,15 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
     CapturePanel::shared().show(
         NewStoryDraft{QStringLiteral("Harbour strike"), Status::notStarted,
                       draftBeat.isEmpty() ? std::nullopt : std::optional(draftBeat)});
-    QVERIFY(QTest::qWaitForWindowActive(panel()));
+    QVERIFY(QTest::qWaitForWindowActive(panel(), testsupport::patienceMs));
     QCOMPARE(slugField()->property("text").toString(), QStringLiteral("Harbour strike"));
-    QTRY_VERIFY(slugField()->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(slugField()->hasActiveFocus(), testsupport::patienceMs);
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     QCOMPARE(picker->property("displayText").toString(), shownBeat);
     QCOMPARE(form.status(), Status::notStarted);
 
     QTest::keyClick(panel(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, testsupport::patienceMs);
     const QString text = storyText(*m_bear);
     QVERIFY2(text.startsWith(QStringLiteral("# Harbour strike")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("#stories/not-started")));
@@ -424,30 +425,32 @@ void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     showAndWait();
     // The window takes the form's height once the form is laid out.
     const auto formHeight = [this] { return int(root()->property("formHeight").toReal()); };
-    QTRY_COMPARE(panel()->height(), formHeight());
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), formHeight(), testsupport::patienceMs);
     const int closedHeight = panel()->height();
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     click(picker);
     QObject *popup = picker->property("popup").value<QObject *>();
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
 
     QQuickItem *list =
         testsupport::findItem(panel()->contentItem(), QStringLiteral("beatListView"));
     QVERIFY(list);
     QVERIFY2(list->height() >= 8 * 24, qPrintable(QString::number(list->height())));
-    QTRY_VERIFY(panel()->height() > closedHeight);
+    QTRY_VERIFY_WITH_TIMEOUT(panel()->height() > closedHeight, testsupport::patienceMs);
     const QRectF inPanel = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
     QVERIFY(inPanel.top() >= picker->mapToScene({0, picker->height()}).y());
-    QTRY_VERIFY(inPanel.bottom() <= panel()->height());
+    QTRY_VERIFY_WITH_TIMEOUT(inPanel.bottom() <= panel()->height(), testsupport::patienceMs);
 
     const QString label = CaptureForm::beatLabels().at(7);
     QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)),
+        testsupport::patienceMs);
     QVERIFY(row->mapToScene({0, row->height()}).y() <= inPanel.bottom() + 0.5);
     click(row);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), testsupport::patienceMs);
     QCOMPARE(picker->property("displayText").toString(), label);
-    QTRY_COMPARE(panel()->height(), closedHeight);
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), closedHeight, testsupport::patienceMs);
     QVERIFY(panel()->isVisible());
     QCOMPARE(m_bear->requests().size(), 0);
 }
@@ -503,8 +506,8 @@ void CapturePanelTest::keysPressTheFocusedControl() {
     typeText(panel(), QStringLiteral("by-keyboard"));
     QVERIFY(testsupport::tabTo(panel(), control));
     QTest::keyClick(panel(), Qt::Key(key));
-    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), created ? 1 : 0, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel()->isVisible(), shown, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), created ? 1 : 0, testsupport::patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->isVisible(), shown, testsupport::patienceMs);
     if (!created)
         QCOMPARE(CapturePanel::shared().form().statusIndex(), statusIndex);
 }

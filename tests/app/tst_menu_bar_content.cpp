@@ -4,6 +4,7 @@
 #include "app/PopoverRequests.h"
 #include "dashboard/DashboardController.h"
 #include "settings/AppSettings.h"
+#include "support/Patience.h"
 #include "ui/Contrast.h"
 
 #include "support/KeyboardFocus.h"
@@ -55,7 +56,7 @@ void MenuBarContentTest::init() {
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     QVERIFY(m_view->status() == QQuickView::Ready);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), testsupport::patienceMs));
 }
 
 void MenuBarContentTest::cleanup() {

@@ -31,7 +31,7 @@ runBinary(const QStringList &arguments, const QStringList &prefix = {}, const QS
     const QStringList command = prefix + QStringList{QStringLiteral(LEDEBOARD_BINARY)} + arguments;
     process.start(command.first(), command.mid(1));
     Finished result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.code = process.exitCode();
     result.out = process.readAllStandardOutput();

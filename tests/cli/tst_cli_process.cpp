@@ -3,6 +3,8 @@
 
 #include "BinaryRun.h"
 #include "support/BearLibrary.h"
+#include "support/OtherUser.h"
+#include "support/Patience.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -57,6 +59,8 @@ private slots:
     void aDatabaseElsewhere_data();
     void aDatabaseElsewhere();
     void accessDeniedForAnotherUser();
+    void readLimitFromTheEnvironment_data();
+    void readLimitFromTheEnvironment();
 };
 
 void TestCliProcess::versionAndUsage_data() {
@@ -122,7 +126,7 @@ void TestCliProcess::handsRequestsToXdgOpen() {
     QCOMPARE(run.code, 0);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), testsupport::patienceMs);
     QFile arguments(received);
     QVERIFY(arguments.open(QIODevice::ReadOnly));
     QCOMPARE(arguments.readAll(),
@@ -237,26 +241,35 @@ void TestCliProcess::aDatabaseElsewhere() {
     QCOMPARE(testsupport::fileFingerprint(library.path()), before);
 }
 
-// A database file the user may not open. As root, the binary runs as nobody; as any other
-// user, the file's read permission is removed.
+// A database file the user may not open. As root, the binary runs as nobody on Bear's library in
+// a home folder under a fresh shared folder; as any other user, the file's read permission is
+// removed.
 void TestCliProcess::accessDeniedForAnotherUser() {
-    BearLibrary library;
+    const testsupport::SharedFolder shared;
+    QVERIFY(shared.isValid());
+    const QString home = shared.path() + QStringLiteral("/home");
+    const QString temporary = shared.path() + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(temporary));
+    QVERIFY(QFile::setPermissions(temporary, QFileDevice::Permissions(0x7777)));
+    BearLibrary library(BearLibrary::defaultPath().replace(QDir::homePath(), home));
     writeStories(library);
     library.close();
+    // nobody must reach the file to be refused it.
+    for (QString dir = QFileInfo(library.path()).absolutePath(); dir.startsWith(home);
+         dir = QFileInfo(dir).absolutePath())
+        QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther));
     QStringList prefix;
     if (::geteuid() == 0) {
+        if (!testsupport::canRunAsAnotherUser())
+            QSKIP("setpriv is needed to read as another user");
         QVERIFY(QFile::setPermissions(library.path(), QFile::ReadOwner | QFile::WriteOwner));
-        // nobody must reach the file to be refused it, and run the binary.
-        for (QString dir = QFileInfo(library.path()).absolutePath();
-             dir.startsWith(testsupport::sandboxHome()); dir = QFileInfo(dir).absolutePath())
-            QVERIFY(QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ExeOther));
-        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        prefix = testsupport::asNobody();
     } else {
         QVERIFY(QFile::setPermissions(library.path(), QFile::WriteOwner));
     }
 
-    const Finished run = runBinary({QStringLiteral("list"), QStringLiteral("--json")}, prefix);
+    const Finished run = runBinary({QStringLiteral("list"), QStringLiteral("--json")}, prefix, {},
+                                   shared.environmentFor(home, temporary));
 
     QCOMPARE(run.code, 4);
     QVERIFY(run.out.isEmpty());
@@ -264,6 +277,44 @@ void TestCliProcess::accessDeniedForAnotherUser() {
              QStringLiteral("ledeboard: Ledeboard can't read Bear's database\nledeboard: You are "
                             "not allowed to read this file, or the folder it is in:\nledeboard: ") +
                  library.path() + u'\n');
+}
+
+void TestCliProcess::readLimitFromTheEnvironment_data() {
+    QTest::addColumn<QString>("limit"); // LEDEBOARD_READ_LIMIT
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error");
+    const QString stopped = QStringLiteral(
+        "ledeboard: Couldn't read Bear's database: reading took longer than 0 seconds\n");
+    QTest::newRow("no time at all") << "0" << 5 << stopped;
+    QTest::newRow("below a millisecond") << "0.0001" << 5 << stopped;
+    QTest::newRow("no limit") << "none" << 0 << QString();
+    QTest::newRow("an hour") << "3600" << 0 << QString();
+}
+
+// The time one read may take, as the environment sets it: a read past it stops and says so,
+// whatever the machine's speed (a budget of nothing has run out before the first row).
+void TestCliProcess::readLimitFromTheEnvironment() {
+    QFETCH(QString, limit);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    QFile::remove(BearLibrary::defaultPath()); // another test's library under HOME
+    BearLibrary library;
+    QVERIFY(library.execute(QStringLiteral("BEGIN")));
+    constexpr int stories = 3000;
+    for (int i = 0; i < stories; ++i)
+        library.insertNote(note(QStringLiteral("N%1").arg(i), QStringLiteral("Story"),
+                                QStringLiteral("#stories/in-progress"), i));
+    QVERIFY(library.execute(QStringLiteral("COMMIT")));
+    library.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LEDEBOARD_READ_LIMIT"), limit);
+
+    const Finished run = runBinary({QStringLiteral("list")}, {}, {}, environment);
+
+    QCOMPARE(run.code, code);
+    QCOMPARE(QString::fromUtf8(run.err), error);
+    QCOMPARE(int(run.out.count('\n')), code == 0 ? stories : 0);
+    QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

@@ -22,10 +22,13 @@ namespace {
 
 constexpr int storyCount = 20000;
 
+// Starts the binary with no limit on how long its read may take: a reader held stopped, or slowed
+// by a busy machine, must still finish its read.
 void startBinary(QProcess &process, const QStringList &arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("LEDEBOARD_READ_LIMIT"), QStringLiteral("none"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LEDEBOARD_BINARY), arguments);
 }

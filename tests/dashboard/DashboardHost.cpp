@@ -3,6 +3,7 @@
 #include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
 #include "data/LedeboardModel.h"
+#include "support/Patience.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -66,7 +67,7 @@ QQuickItem *DashboardHost::findText(const QString &text) const {
 bool DashboardHost::show() {
     m_view->show();
     m_view->requestActivate();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    return QTest::qWaitForWindowExposed(m_view.get(), testsupport::patienceMs);
 }
 
 void DashboardHost::click(QQuickItem *item, QPointF at) {

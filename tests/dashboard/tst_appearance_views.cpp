@@ -4,6 +4,7 @@
 #include "DashboardHost.h"
 
 #include "settings/AppSettings.h"
+#include "support/Patience.h"
 #include "ui/ScaledFont.h"
 #include "ui/SymbolIcons.h"
 
@@ -71,7 +72,7 @@ private slots:
             })");
         QVERIFY(view->rootObject());
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), testsupport::patienceMs));
         QQuickItem *direct = named(*view, "direct");
         QQuickItem *inDelegate = named(*view, "inDelegate");
         QVERIFY(inDelegate);
@@ -112,16 +113,16 @@ private slots:
                 }
             })");
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), testsupport::patienceMs));
         QQuickItem *button = named(*view, "button");
         const QPoint centre = button->mapToScene(QPointF(50, 20)).toPoint();
         QCOMPARE(button->scale(), 1.0);
         QTest::mousePress(view.get(), Qt::LeftButton, {}, centre);
-        QTRY_COMPARE(button->scale(), 0.96);
-        QTRY_COMPARE(button->opacity(), 0.9);
+        QTRY_COMPARE_WITH_TIMEOUT(button->scale(), 0.96, testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(button->opacity(), 0.9, testsupport::patienceMs);
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centre);
-        QTRY_COMPARE(button->scale(), 1.0);
-        QTRY_COMPARE(button->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(button->scale(), 1.0, testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(button->opacity(), 1.0, testsupport::patienceMs);
     }
 
     void everySymbolHasAGlyphOfTheIconFont() {
@@ -143,7 +144,8 @@ private slots:
         AppSettings::shared().setTextSize(AppTextSize::medium);
         DashboardHost host;
         QVERIFY(host.show());
-        QTRY_VERIFY(host.find("notInstalledState")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(host.find("notInstalledState")->isVisible(),
+                                 testsupport::patienceMs);
         QQuickItem *title = host.findText("Couldn't find Bear's database");
         QQuickItem *appTitle = host.find("titleText");
         const double fixed = pointSize(title);

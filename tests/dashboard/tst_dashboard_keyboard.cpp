@@ -11,6 +11,7 @@
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"
+#include "support/Patience.h"
 #include "ui/Contrast.h"
 #include "ui/SystemColors.h"
 
@@ -62,7 +63,7 @@ private slots:
     void init() {
         QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isRefreshScheduled() &&
                                      !LedeboardModel::shared().isReading(),
-                                 10000);
+                                 testsupport::patienceMs);
         QDir().mkpath(QFileInfo(BearLibrary::defaultPath()).path());
         library = std::make_unique<BearLibrary>();
         fillLibrary(*library);
@@ -73,8 +74,8 @@ private slots:
         host = std::make_unique<DashboardHost>();
         QVERIFY(host->root());
         QVERIFY(host->show());
-        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
     }
     void cleanup() {
         host.reset();
@@ -94,10 +95,11 @@ private slots:
     // picker's place.
     void whileSearchingTabGoesThroughTheSearch() {
         QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
-        QTRY_COMPARE(focusedName(window()), QString("searchField"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(window()), QString("searchField"),
+                                  testsupport::patienceMs);
         for (const char letter : QByteArray("budget"))
             QTest::keyClick(window(), letter);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
         QCOMPARE(focusChain(window(), 7),
                  (QStringList{"clearButton", "storyList", "newStoryRow", "newStoryButton",
                               "searchButton", "beatMenu", "searchField"}));
@@ -131,8 +133,9 @@ private slots:
             QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
         }
         QTest::keyClick(window(), Qt::Key_R, Qt::ControlModifier);
-        QTRY_VERIFY(!LedeboardModel::shared().isReading() &&
-                    host->find(order.at(order.size() - 2))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading() &&
+                                     host->find(order.at(order.size() - 2))->isVisible(),
+                                 testsupport::patienceMs);
         QCOMPARE(focusChain(window(), order.size()), order);
         if (damage == "folder")
             QVERIFY(QDir(path).removeRecursively());
@@ -143,9 +146,10 @@ private slots:
         library->close();
         QVERIFY(tabTo(damage == "garbage" ? "readFailureTryAgain" : order.at(order.size() - 2)));
         QTest::keyClick(window(), Qt::Key_Return);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
-        QTRY_VERIFY(host->find("storyList")->isVisible() &&
-                    !host->find("readFailureLine")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(host->find("storyList")->isVisible() &&
+                                     !host->find("readFailureLine")->isVisible(),
+                                 testsupport::patienceMs);
     }
 
     // Every stop shows one focus ring, around the control (for the list, around its highlighted
@@ -197,7 +201,8 @@ private slots:
         QTest::keyClick(window(), Qt::Key(key));
         if (control == "searchButton") {
             QVERIFY(host->controller().searchVisible());
-            QTRY_COMPARE(focusedName(window()), QString("searchField"));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(window()), QString("searchField"),
+                                      testsupport::patienceMs);
         } else {
             QCOMPARE(host->controller().selectedStatus(), control.mid(QString("segment:").size()));
         }
@@ -217,12 +222,12 @@ private slots:
         QVERIFY(tabTo("beatMenu"));
         QObject *menu = host->find("beatMenu")->findChild<QObject *>("beatMenuPopup");
         QTest::keyClick(window(), Qt::Key_Space);
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), testsupport::patienceMs);
         // "All Beats", then past the divider the first beat.
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key(key));
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), testsupport::patienceMs);
         const QString firstBeat = host->controller()
                                       .property("beatMenuItems")
                                       .toList()
@@ -245,8 +250,10 @@ private slots:
                                      "#stories/in-progress", 1000 - i));
         library->close();
         LedeboardModel::shared().refresh();
-        QTRY_COMPARE(host->controller().displayedNotes()->count(), 30);
-        QTRY_VERIFY(host->findText("Progress 0")); // the list has taken the new stories in
+        QTRY_COMPARE_WITH_TIMEOUT(host->controller().displayedNotes()->count(), 30,
+                                  testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(host->findText("Progress 0"),
+                                 testsupport::patienceMs); // the list has taken the new stories in
         QVERIFY(tabTo("storyList"));
         const int first = host->find("storyList")->property("currentIndex").toInt();
         QCOMPARE(currentTitle(), QString("Progress %1").arg(first));
@@ -256,18 +263,19 @@ private slots:
         // Another status, and back: the keys start again at the newest story.
         QTest::keyClick(window(), Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_2, Qt::ControlModifier);
-        QTRY_COMPARE(currentTitle(), QString("Progress 0"));
+        QTRY_COMPARE_WITH_TIMEOUT(currentTitle(), QString("Progress 0"), testsupport::patienceMs);
         for (int i = 0; i < 24; ++i)
             QTest::keyClick(window(), Qt::Key_Down);
         QCOMPARE(currentTitle(), QString("Progress 24"));
-        QTRY_VERIFY(currentCardInView()); // scrolled on the next frame
+        QTRY_VERIFY_WITH_TIMEOUT(currentCardInView(),
+                                 testsupport::patienceMs); // scrolled on the next frame
         QTest::keyClick(window(), Qt::Key_Up);
         QCOMPARE(currentTitle(), QString("Progress 23"));
-        QTRY_VERIFY(currentCardInView());
+        QTRY_VERIFY_WITH_TIMEOUT(currentCardInView(), testsupport::patienceMs);
         for (int i = 0; i < 23; ++i)
             QTest::keyClick(window(), Qt::Key_Up);
         QCOMPARE(currentTitle(), QString("Progress 0"));
-        QTRY_VERIFY(currentCardInView());
+        QTRY_VERIFY_WITH_TIMEOUT(currentCardInView(), testsupport::patienceMs);
         QCOMPARE(shownFocusRings(window()).size(), 1);
     }
 
@@ -307,15 +315,16 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_Down);
         QTest::keyClick(window(), Qt::Key_Return);
-        QTRY_VERIFY(!menu || !menu->property("visible").toBool());
-        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu || !menu->property("visible").toBool(),
+                                 testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
         QCOMPARE(bear.requests().first().action, "/add-text");
         QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P1"));
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
         // The moved card is gone; the next one is highlighted and the keys go on working.
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
         QCOMPARE(focusedName(window()), QString("storyList"));
-        QTRY_COMPARE(currentTitle(), QString("Royal tour"));
+        QTRY_COMPARE_WITH_TIMEOUT(currentTitle(), QString("Royal tour"), testsupport::patienceMs);
         QCOMPARE(shownFocusRings(window()).size(), 1);
     }
 
@@ -326,7 +335,7 @@ private slots:
         QPointer<QObject> menu = openMenuOfCurrentCard(Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(menu);
         QTest::keyClick(window(), Qt::Key_Escape);
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), testsupport::patienceMs);
         QVERIFY(bear.requests().isEmpty());
         QCOMPARE(focusedName(window()), QString("storyList"));
         QCOMPARE(currentTitle(), QString("Royal tour"));
@@ -363,10 +372,12 @@ private:
         QTest::keyClick(window(), key, modifiers);
         // The card makes its menu when it first opens it.
         QObject *menu = nullptr;
-        if (!QTest::qWaitFor([card, &menu] {
-                menu = card->findChild<QObject *>("statusMenu");
-                return menu && menu->property("opened").toBool();
-            }))
+        if (!QTest::qWaitFor(
+                [card, &menu] {
+                    menu = card->findChild<QObject *>("statusMenu");
+                    return menu && menu->property("opened").toBool();
+                },
+                testsupport::patienceMs))
             return nullptr;
         return menu;
     }

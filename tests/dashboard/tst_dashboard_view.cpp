@@ -10,6 +10,7 @@
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/ManualNoticeTimer.h"
+#include "support/Patience.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -44,7 +45,7 @@ void fillLibrary(BearLibrary &library) {
 // Waits for the search row's slide to end: the slot's height stops changing.
 void waitUntilSettled(QQuickItem *slot) {
     QQuickItem *row = slot->childItems().value(0);
-    QTRY_COMPARE(slot->height(), row->implicitHeight() + 14);
+    QTRY_COMPARE_WITH_TIMEOUT(slot->height(), row->implicitHeight() + 14, testsupport::patienceMs);
 }
 
 void typeText(QWindow *window, const QString &typed) {
@@ -71,7 +72,7 @@ private slots:
         // A refresh scheduled or a read started by the test before would land in this one.
         QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isRefreshScheduled() &&
                                      !LedeboardModel::shared().isReading(),
-                                 10000);
+                                 testsupport::patienceMs);
         QDir().mkpath(QFileInfo(BearLibrary::defaultPath()).path());
         library = std::make_unique<BearLibrary>();
         fillLibrary(*library);
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(host->show());
         // Appearing starts a read of this library; a test that changes the library meanwhile
         // would see that read's list replace its own.
-        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
     }
     void cleanup() {
         host.reset();
@@ -94,13 +95,14 @@ private slots:
 
     void showsInProgressStoriesWhenItAppears() {
         // Appearing starts a read; the list comes when it completes.
-        QTRY_COMPARE(host->controller().displayedNotes()->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->controller().displayedNotes()->count(), 2,
+                                  testsupport::patienceMs);
         QCOMPARE(text(host->find("inProgressText")), "2 in progress");
         QStringList segments;
         for (QQuickItem *segment : host->findAll("segmentText"))
             segments << text(segment);
         QCOMPARE(segments, (QStringList{"Not Started  1", "In Progress  2", "Completed  1"}));
-        QTRY_VERIFY(host->findAll("cardTitle").size() == 2);
+        QTRY_VERIFY_WITH_TIMEOUT(host->findAll("cardTitle").size() == 2, testsupport::patienceMs);
         QCOMPARE(text(host->findAll("cardTitle").at(0)), "Budget vote");
         QVERIFY(shown(host->findText("UK-Politics"))); // the beat chip
         QVERIFY(!shown(host->find("statusFact")));     // no status outside search results
@@ -114,7 +116,7 @@ private slots:
         library->insertNote(note("P2", "Royal tour", "#stories/in-progress", 500));
         library->close();
         LedeboardModel::shared().refresh();
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
         QStringList dates;
         for (QQuickItem *date : host->findAll("cardDate")) {
             if (shown(date))
@@ -128,21 +130,22 @@ private slots:
         QQuickItem *searchButton = host->find("searchButton");
         QVERIFY(!shown(host->find("searchRow")));
         host->click(searchButton);
-        QTRY_VERIFY(shown(host->find("searchRow")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")), testsupport::patienceMs);
         waitUntilSettled(host->find("searchSlot"));
         QQuickItem *field = host->find("searchField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), testsupport::patienceMs);
 
         typeText(&host->window(), "budget");
         QCOMPARE(LedeboardModel::shared().query(), "budget");
         QVERIFY(shown(host->find("resultSummary")));
         QVERIFY(!shown(host->find("statusPicker")));
         QCOMPARE(text(host->find("resultSummaryText")), "2 results across all statuses");
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2); // Budget vote and Defence review
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2,
+                                  testsupport::patienceMs); // Budget vote and Defence review
         QVERIFY(shown(host->find("statusFact")));
         QCOMPARE(text(host->find("inProgressText")), "1 in progress");
 
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
         host->click(host->find("clearButton"));
         QCOMPARE(LedeboardModel::shared().query(), QString());
         QVERIFY(shown(host->find("searchRow")));
@@ -151,16 +154,17 @@ private slots:
         typeText(&host->window(), "royal");
         host->click(searchButton);
         QCOMPARE(LedeboardModel::shared().query(), QString());
-        QTRY_VERIFY(!shown(host->find("searchRow")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(host->find("searchRow")), testsupport::patienceMs);
         QVERIFY(shown(host->find("statusPicker")));
     }
 
     void noMatchShowsTheEmptyText() {
         host->click(host->find("searchButton"));
-        QTRY_VERIFY(host->find("searchField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(host->find("searchField")->hasActiveFocus(),
+                                 testsupport::patienceMs);
         typeText(&host->window(), "nothing like this");
         QCOMPARE(text(host->find("resultSummaryText")), "0 results across all statuses");
-        QTRY_VERIFY(shown(host->find("emptyStateText")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("emptyStateText")), testsupport::patienceMs);
         QCOMPARE(text(host->find("emptyStateText")), "No matching stories");
     }
 
@@ -178,7 +182,7 @@ private slots:
         QFETCH(QString, stateName);
         QFETCH(QString, title);
         host->click(host->find("searchButton"));
-        QTRY_VERIFY(shown(host->find("searchRow")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")), testsupport::patienceMs);
 
         const QString path = BearLibrary::defaultPath();
         QVERIFY(QFile::remove(path));
@@ -222,10 +226,10 @@ private slots:
             qputenv("PATH", QFile::encodeName(bin));
             QQuickItem *openFolder = host->find("accessActionButton");
             QCOMPARE(text(openFolder), "Open Folder");
-            QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+            QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
             host->click(openFolder);
             qputenv("PATH", systemPath);
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), testsupport::patienceMs);
             QFile arguments(received);
             QVERIFY(arguments.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(arguments.readAll()),
@@ -241,13 +245,14 @@ private slots:
         QVERIFY(shown(host->find("storyList")));
         QVERIFY(!shown(host->find(stateName)));
         QVERIFY(host->controller().searchVisible());
-        QTRY_VERIFY(shown(host->find("searchRow"))); // the row comes back with access
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")),
+                                 testsupport::patienceMs); // the row comes back with access
     }
 
     // A read that fails keeps the stories on screen under one line saying why; "Try again"
     // reads once more.
     void readFailureLineWithTryAgain() {
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
         QVERIFY(!shown(host->find("readFailureLine")));
 
         QFile file(BearLibrary::defaultPath());
@@ -255,7 +260,7 @@ private slots:
         QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
         file.close();
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
-        QTRY_VERIFY(shown(host->find("readFailureLine")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("readFailureLine")), testsupport::patienceMs);
         QCOMPARE(text(host->find("readFailureText")),
                  "Couldn't read Bear's database: file is not a database");
         QVERIFY(shown(host->find("readFailureTryAgain")));
@@ -268,8 +273,8 @@ private slots:
             note("P3", "Flood defences", "# Flood defences\n#stories/in-progress", 700));
         library->close();
         host->click(host->find("readFailureTryAgain"));
-        QTRY_VERIFY(!shown(host->find("readFailureLine")));
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(host->find("readFailureLine")), testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 3, testsupport::patienceMs);
         QStringList titles;
         for (QQuickItem *title : host->findAll("cardTitle"))
             titles << text(title);
@@ -278,7 +283,7 @@ private slots:
 
     void clickingACardOpensItsNote() {
         FakeBear bear;
-        QTRY_COMPARE(host->findAll("openButton").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("openButton").size(), 2, testsupport::patienceMs);
         QQuickItem *second = host->findAll("openButton").at(1);
         // The empty space right of the facts opens the note too.
         host->click(second, QPointF(second->width() - 4, second->height() - 3));
@@ -289,10 +294,13 @@ private slots:
 
     void statusMenuMovesOnlyToAnotherStatus() {
         FakeBear bear;
-        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("statusMenuButton").size(), 2,
+                                  testsupport::patienceMs);
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *current = nullptr;
-        QTRY_VERIFY((current = host->find("statusItem_inProgress")) && current->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((current = host->find("statusItem_inProgress")) &&
+                                     current->isVisible(),
+                                 testsupport::patienceMs);
         QVERIFY(host->find("statusItem_inProgress")
                     ->findChild<QQuickItem *>("checkmarkIcon")
                     ->opacity() == 1.0);
@@ -305,9 +313,11 @@ private slots:
 
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *completed = nullptr;
-        QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
+                                     completed->isVisible(),
+                                 testsupport::patienceMs);
         host->click(completed);
-        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
         QCOMPARE(bear.requests().first().action, "/add-text");
         QCOMPARE(bear.requests().first().item("id"), std::optional<QString>("P1"));
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
@@ -350,12 +360,14 @@ private slots:
         QVERIFY(!shown(host->find("newStoryFromEmpty")));
 
         host->click(host->find("searchButton"));
-        QTRY_VERIFY(host->find("searchField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(host->find("searchField")->hasActiveFocus(),
+                                 testsupport::patienceMs);
         QVERIFY(!shown(host->find("newStoryRow"))); // only once something is searched
         typeText(&host->window(), typed);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), results);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), results,
+                                  testsupport::patienceMs);
         QQuickItem *item = nullptr;
-        QTRY_VERIFY(shown(item = host->find(shownItem)));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(item = host->find(shownItem)), testsupport::patienceMs);
         QVERIFY(!shown(host->find(hiddenItem)));
         const QString slug = typed.trimmed();
         QCOMPARE(text(item), "New story “" + slug + "”");
@@ -363,10 +375,10 @@ private slots:
 
         if (byKey) {
             QTest::keyClick(&host->window(), Qt::Key_Down);
-            QTRY_VERIFY(item->hasActiveFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(item->hasActiveFocus(), testsupport::patienceMs);
             QTest::keyClick(&host->window(), Qt::Key_Return);
         } else {
-            QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+            QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
             host->click(item);
         }
         QCOMPARE(drafts.size(), 1);
@@ -377,7 +389,7 @@ private slots:
         QCOMPARE(LedeboardModel::shared().query(), typed);
 
         LedeboardModel::shared().setQuery(QString());
-        QTRY_VERIFY(!shown(host->find("newStoryRow")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(host->find("newStoryRow")), testsupport::patienceMs);
         QVERIFY(!shown(host->find("newStoryFromEmpty")));
         QTest::keyClick(&host->window(), Qt::Key_Down);
         QTest::keyClick(&host->window(), Qt::Key_Return);
@@ -405,15 +417,17 @@ private slots:
         // The menu of Budget vote's card, wherever the card is in the list.
         const auto moveFirstToCompleted = [this] {
             QQuickItem *menuButton = nullptr;
-            QTRY_VERIFY(menuButton = menuButtonOf("P1"));
+            QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("P1"), testsupport::patienceMs);
             host->click(menuButton);
             QQuickItem *completed = nullptr;
-            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
+                                         completed->isVisible(),
+                                     testsupport::patienceMs);
             host->click(completed);
         };
         moveFirstToCompleted();
-        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, 10000);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
         QVERIFY(shown(host->find("noticeBar")));
         QCOMPARE(text(host->find("noticeText")), "Moved “Budget vote” to Completed");
         QVERIFY(shown(host->find("noticeAction")));
@@ -426,7 +440,7 @@ private slots:
         else
             host->click(host->find("noticeAction"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 2, testsupport::patienceMs);
         const testsupport::BearRequest &back = bear.requests().at(1);
         QCOMPARE(back.action, "/add-text");
         QCOMPARE(back.item("id"), std::optional<QString>("P1"));
@@ -436,13 +450,13 @@ private slots:
         QCOMPARE(library->textOf("P1"),
                  std::optional<QString>("# Budget vote\n#stories/in-progress #beats/uk-politics"));
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
         QCOMPARE(host->controller().displayedNotes()->stories().first().title, "Budget vote");
         QVERIFY(!shown(host->find("noticeBar")));
 
         // Its time up, the line is gone and with it the undo.
         moveFirstToCompleted();
-        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 3, testsupport::patienceMs);
         QVERIFY(shown(host->find("noticeBar")));
         countdown->runOut();
         QVERIFY(!shown(host->find("noticeBar")));
@@ -472,10 +486,12 @@ private slots:
         LedeboardModel::shared().refresh();
         FakeBear bear;
         QGuiApplication::clipboard()->setText("before");
-        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("statusMenuButton").size(), 1,
+                                  testsupport::patienceMs);
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY((entry = host->find(item)) && entry->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((entry = host->find(item)) && entry->isVisible(),
+                                 testsupport::patienceMs);
         host->click(entry);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QVERIFY(bear.requests().isEmpty());
@@ -496,18 +512,21 @@ private slots:
             return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::noHandler,
                                            url.toEncoded().size(), 0};
         });
-        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("statusMenuButton").size(), 2,
+                                  testsupport::patienceMs);
         QVERIFY(!shown(host->find("noticeBar")));
 
         if (move) {
             host->click(host->findAll("statusMenuButton").first());
             QQuickItem *completed = nullptr;
-            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
+                                         completed->isVisible(),
+                                     testsupport::patienceMs);
             host->click(completed);
         } else {
             host->click(host->findAll("openButton").first());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tried.size(), 1, testsupport::patienceMs);
         platform::setUrlHandler({});
 
         QVERIFY(tried.first().path() == (move ? "/add-text" : "/open-note"));
@@ -527,12 +546,14 @@ private slots:
     void keyboardSelectsStatuses() {
         host->click(host->find("segment:notStarted"));
         QCOMPARE(host->controller().selectedStatus(), "notStarted");
-        QTRY_COMPARE(text(host->find("cardTitle")), "Defence review");
+        QTRY_COMPARE_WITH_TIMEOUT(text(host->find("cardTitle")), "Defence review",
+                                  testsupport::patienceMs);
         QTest::keyClick(&host->window(), Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(host->controller().selectedStatus(), "inProgress");
         QTest::keyClick(&host->window(), Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(host->controller().selectedStatus(), "completed");
-        QTRY_COMPARE(text(host->find("cardTitle")), "Election night");
+        QTRY_COMPARE_WITH_TIMEOUT(text(host->find("cardTitle")), "Election night",
+                                  testsupport::patienceMs);
     }
 
     // Ctrl+F shows the search row with the cursor in its field, and brings the cursor back to
@@ -540,16 +561,16 @@ private slots:
     void controlFFocusesTheSearchField() {
         QVERIFY(!shown(host->find("searchRow")));
         QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(shown(host->find("searchRow")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")), testsupport::patienceMs);
         QQuickItem *field = host->find("searchField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), testsupport::patienceMs);
         typeText(&host->window(), "budget");
         QCOMPARE(LedeboardModel::shared().query(), "budget");
 
         field->setFocus(false);
         QVERIFY(!field->hasActiveFocus());
         QTest::keyClick(&host->window(), Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), testsupport::patienceMs);
         QVERIFY(host->controller().searchVisible());
         QCOMPARE(LedeboardModel::shared().query(), "budget");
     }
@@ -575,14 +596,15 @@ private slots:
         QCOMPARE(menuButton->property("tooltip").toString(), "Filter by beat");
         host->click(menuButton);
         QQuickItem *item = nullptr;
-        QTRY_VERIFY((item = host->find("beatItem_uk-royals")) && item->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((item = host->find("beatItem_uk-royals")) && item->isVisible(),
+                                 testsupport::patienceMs);
         host->click(item);
         QCOMPARE(LedeboardModel::shared().beatFilter(), std::optional<QString>("uk-royals"));
         QCOMPARE(menuButton->property("tooltip").toString(), "Beat: UK-Royals");
         QCOMPARE(menuButton->property("symbolColor").value<QColor>(),
                  AppSettings::shared().accentColor());
         QCOMPARE(text(host->find("inProgressText")), "1 in progress");
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
     }
 
     // A choice closes its menu, whatever it changes: the filter, nothing, or the card's place.
@@ -608,23 +630,25 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, choice);
         FakeBear bear;
-        QTRY_COMPARE(host->findAll("cardTitle").size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 2, testsupport::patienceMs);
         host->click(host->find(button));
         QPointer<QObject> popup = host->find(button)->findChild<QObject *>(menu);
         QVERIFY(popup);
-        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
         QQuickItem *item = nullptr;
-        QTRY_VERIFY((item = host->find(choice)) && item->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((item = host->find(choice)) && item->isVisible(),
+                                 testsupport::patienceMs);
         host->click(item);
         // Moved, the card and its menu may be gone altogether.
-        QTRY_VERIFY(!popup || !popup->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup || !popup->property("visible").toBool(),
+                                 testsupport::patienceMs);
         QVERIFY(!shown(host->find(choice))); // nothing of the menu is left on screen
     }
 
     void textSizeAndThemeApplyAtOnce() {
         QQuickItem *title = host->find("titleText");
         const double large = title->property("font").value<QFont>().pointSizeF();
-        QTRY_VERIFY(!host->findAll("cardTitle").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("cardTitle").isEmpty(), testsupport::patienceMs);
         QQuickItem *cardTitle = host->findAll("cardTitle").first();
         const double cardLarge = cardTitle->property("font").value<QFont>().pointSizeF();
 
@@ -642,27 +666,30 @@ private slots:
     }
 
     void hoverOnlyChangesTheBorder() {
-        QTRY_VERIFY(!host->findAll("cardSurface").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("cardSurface").isEmpty(), testsupport::patienceMs);
         QQuickItem *surface = host->findAll("cardSurface").first();
         const QColor resting = surface->property("strokeColor").value<QColor>();
         QCOMPARE(qRound(resting.alphaF() * 100), 12);
         QTest::mouseMove(&host->window(), surface->mapToScene(QPointF(20, 10)).toPoint());
-        QTRY_COMPARE(qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100), 50);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100), 50,
+            testsupport::patienceMs);
         QCOMPARE(surface->property("color").value<QColor>(), QColor("white"));
     }
 
     // The popover hides under the pointer and gets no leave event: reopened, it shows neither
     // the hover border nor the tooltip of before.
     void reopeningShowsNoHoverOrTooltipFromBefore() {
-        QTRY_VERIFY(!host->findAll("cardSurface").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("cardSurface").isEmpty(), testsupport::patienceMs);
         QQuickItem *surface = host->findAll("cardSurface").first();
         QQuickItem *open = host->findAll("openButton").first();
         const auto border = [surface] {
             return qRound(surface->property("strokeColor").value<QColor>().alphaF() * 100);
         };
         QTest::mouseMove(&host->window(), open->mapToScene(QPointF(20, 8)).toPoint());
-        QTRY_COMPARE(border(), 50);
-        QTRY_VERIFY(host->findText("Open in Bear")); // the tooltip, after its delay
+        QTRY_COMPARE_WITH_TIMEOUT(border(), 50, testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(host->findText("Open in Bear"),
+                                 testsupport::patienceMs); // the tooltip, after its delay
 
         host->window().hide();
         QVERIFY(host->show());
@@ -688,13 +715,14 @@ private slots:
                               list->property("contentHeight").toReal() - list->height());
         };
         const auto atTop = [list] { return list->property("atYBeginning").toBool(); };
-        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() * 2);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
+                                 testsupport::patienceMs);
         scrollToEnd();
         QVERIFY(!atTop());
 
         host->click(host->find("segment:notStarted"));
         QCOMPARE(host->controller().selectedStatus(), "notStarted");
-        QTRY_VERIFY(atTop());
+        QTRY_VERIFY_WITH_TIMEOUT(atTop(), testsupport::patienceMs);
         QQuickItem *first = host->findText("Waiting 0");
         QVERIFY(first);
         const qreal top = first->mapToItem(list, QPointF(0, 0)).y();
@@ -703,7 +731,7 @@ private slots:
         scrollToEnd();
         QVERIFY(!atTop());
         QTest::keyClick(&host->window(), Qt::Key_2, Qt::ControlModifier);
-        QTRY_VERIFY(atTop());
+        QTRY_VERIFY_WITH_TIMEOUT(atTop(), testsupport::patienceMs);
         QVERIFY(host->findText("Progress 0"));
     }
 

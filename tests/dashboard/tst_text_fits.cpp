@@ -9,6 +9,7 @@
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
+#include "support/Patience.h"
 #include "support/QuickItems.h"
 #include "ui/ScaledFont.h"
 
@@ -127,7 +128,7 @@ private slots:
     void initTestCase() { writeBusyLibrary(); }
 
     void init() {
-        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
         BearDatabase::setDatabasePath(BearLibrary::defaultPath());
         LedeboardModel::shared().setQuery(QString());
     }
@@ -144,7 +145,7 @@ private slots:
         QFETCH(AppTextSize, size);
         QFETCH(int, width);
         showDashboard(size, width);
-        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        QTRY_COMPARE_WITH_TIMEOUT(segmentLabels(), segmentTexts, testsupport::patienceMs);
 
         QQuickItem *card = host->find("headerCard");
         QCOMPARE(outside(card, host->root()), QString());
@@ -181,22 +182,23 @@ private slots:
         QFETCH(AppTextSize, size);
         QFETCH(int, width);
         showDashboard(size, width);
-        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        QTRY_COMPARE_WITH_TIMEOUT(segmentLabels(), segmentTexts, testsupport::patienceMs);
         host->controller().showSearch();
         LedeboardModel::shared().setQuery("story");
-        QTRY_VERIFY(host->find("resultSummaryText")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(host->find("resultSummaryText")->isVisible(),
+                                 testsupport::patienceMs);
         QCOMPARE(host->find("resultSummaryText")->property("text").toString(),
                  "2496 results across all statuses");
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
 
         // The search row slides open.
         QQuickItem *card = host->find("headerCard");
         for (QQuickItem *item : {host->find("searchRow"), host->find("resultSummaryText")})
-            QTRY_COMPARE(outside(item, card), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(outside(item, card), QString(), testsupport::patienceMs);
         QCOMPARE(cut(host->find("resultSummaryText")), QString());
 
-        QTRY_VERIFY(!host->findAll("factsRow").isEmpty());
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("factsRow").isEmpty(), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
         QVERIFY(host->find("statusFact")->isVisible());
         for (QQuickItem *facts : host->findAll("factsRow")) {
             if (!facts->isVisible())
@@ -224,12 +226,12 @@ private slots:
         QFETCH(AppTextSize, size);
         QFETCH(int, width);
         showDashboard(size, width);
-        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        QTRY_COMPARE_WITH_TIMEOUT(segmentLabels(), segmentTexts, testsupport::patienceMs);
         host->controller().showSearch();
         LedeboardModel::shared().setQuery("no such story");
         QQuickItem *row = host->find("newStoryFromEmpty");
-        QTRY_VERIFY(row->isVisible());
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(row->isVisible(), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
 
         QQuickItem *list = host->find("storyList");
         QCOMPARE(outside(row, list), QString());
@@ -257,12 +259,12 @@ private slots:
         QVERIFY(file.write(QByteArray(8192, 'z')) == 8192);
         file.close();
         showDashboard(AppTextSize::extraLarge, width);
-        QTRY_COMPARE(segmentLabels(), segmentTexts);
+        QTRY_COMPARE_WITH_TIMEOUT(segmentLabels(), segmentTexts, testsupport::patienceMs);
         BearDatabase::setDatabasePath(garbage);
         host->controller().refresh();
         QQuickItem *line = host->find("readFailureLine");
-        QTRY_VERIFY(line->isVisible());
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
 
         QQuickItem *text = host->find("readFailureText");
         QQuickItem *button = host->find("readFailureTryAgain");
@@ -300,8 +302,8 @@ private slots:
         showDashboard(size, width);
         QQuickItem *state =
             host->find(directoryInstead ? "accessDeniedState" : "notInstalledState");
-        QTRY_VERIFY(state->isVisible());
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(state->isVisible(), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
 
         const QList<QQuickItem *> texts = visibleTexts(state);
         QVERIFY(texts.size() >= 4);
@@ -326,8 +328,8 @@ private:
         host = std::make_unique<DashboardHost>(QSize(width, 640));
         host->root()->setProperty("settingsAvailable", true);
         QVERIFY(host->show());
-        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
-        QVERIFY(QQuickTest::qWaitForPolish(&host->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
     }
 
     // The card holding `item`.

@@ -7,7 +7,9 @@
 #include "data/CopyFolder.h"
 #include "data/FileCopy.h"
 #include "data/InterruptCleanup.h"
+#include "data/ReadBudget.h"
 #include "support/BearLibrary.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -57,6 +59,14 @@ QList<QByteArray> liveFingerprints(const QString &path) {
     return prints;
 }
 
+// The limits of a read but its time: however slow the machine, only the rows that test the
+// time budget run out of it.
+BearDatabase::ReadLimits unlimitedTime() {
+    BearDatabase::ReadLimits limits;
+    limits.readBudget = readbudget::unlimited;
+    return limits;
+}
+
 bool twoStories(BearLibrary &bear) {
     return bear.insertNote(note("A", "Vote", "#stories/in-progress", 2)) > 0 &&
            bear.insertNote(note("B", "Budget", "#stories/completed", 1)) > 0;
@@ -78,19 +88,18 @@ bool withSchema(const QString &path, const QString &sql) {
 std::unique_ptr<BearLibrary> openWalLibrary;
 
 // Runs the reader in a child process as the unprivileged user "nobody" (root reads any file
-// whatever its mode) and gives what it printed: the cause of the failure, or the story count.
-QByteArray readAsNobody(const QString &library, const QString &copies) {
+// whatever its mode), with its home and temporary folders in `shared`, and gives what it
+// printed: the cause of the failure, or the story count.
+QByteArray readAsNobody(const SharedFolder &shared, const QString &library, const QString &copies) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", copies);
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(shared.environmentFor(shared.path(), copies));
     const QString self = QCoreApplication::applicationFilePath();
     if (::geteuid() == 0)
-        process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", self,
-                                  "--probe", library});
+        process.start(asNobody().first(),
+                      asNobody().mid(1) + QStringList{self, "--probe", library});
     else
         process.start(self, {"--probe", library});
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(-1))
         return "did not finish";
     return process.readAllStandardOutput().trimmed();
 }
@@ -156,14 +165,14 @@ private slots:
 
     void init() {
         BearDatabase::setDatabasePath(m_path);
-        BearDatabase::setReadLimits({});
+        BearDatabase::setReadLimits(unlimitedTime());
         BearDatabase::setCopyObserver({});
         QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
     }
 
     void cleanup() {
         BearDatabase::setCopyObserver({});
-        BearDatabase::setReadLimits({});
+        BearDatabase::setReadLimits(unlimitedTime());
         openWalLibrary.reset();
         QCOMPARE(temporaryCopyFolders(), QStringList());
         QDir(QFileInfo(m_path).absolutePath()).removeRecursively();
@@ -176,42 +185,42 @@ private slots:
         QTest::addColumn<BearDatabase::ReadLimits>("limits");
         QTest::addColumn<int>("stories");
         QTest::addColumn<QString>("cause");
-        const BearDatabase::ReadLimits defaults;
+        const BearDatabase::ReadLimits untimed = unlimitedTime();
         const auto available = BearDatabase::Access::available;
 
         QTest::newRow("rollback journal") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear);
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         QTest::newRow("newest rows only in the -wal") << Setup([](const QString &path) {
             openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
             return twoStories(*openWalLibrary) && QFileInfo(path + "-wal").size() > 0;
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         QTest::newRow("-wal is a folder") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && QDir().mkdir(path + "-wal");
-        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-wal is not a regular file";
         QTest::newRow("-shm is a FIFO") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) &&
                    ::mkfifo(QFile::encodeName(path + "-shm").constData(), 0600) == 0;
-        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-shm is not a regular file";
         QTest::newRow("foreign -wal is ignored") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && writeFile(path + "-wal", QByteArray(5000, 'w'));
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         QTest::newRow("ZSFNOTE is a view") << Setup([](const QString &path) {
             return withSchema(path, "CREATE VIEW ZSFNOTE AS SELECT 'A' AS ZUNIQUEIDENTIFIER, 't' "
                                     "AS ZTITLE, '#stories/completed' AS ZTEXT, 1.0 AS "
                                     "ZMODIFICATIONDATE, 0 AS ZTRASHED, 0 AS ZARCHIVED");
-        }) << available << defaults << 0 << "its notes are not a plain table";
+        }) << available << untimed << 0 << "its notes are not a plain table";
         QTest::newRow("ZSFNOTE is a recursive view") << Setup([](const QString &path) {
             return withSchema(
                 path, "CREATE VIEW zsfnote AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT "
                       "n + 1 FROM r) SELECT 'x' || n AS ZUNIQUEIDENTIFIER, '' AS ZTITLE, "
                       "printf('%.*c', n, 'x') AS ZTEXT, 1.0 AS ZMODIFICATIONDATE, 0 AS "
                       "ZTRASHED, 0 AS ZARCHIVED FROM r");
-        }) << available << defaults << 0 << "its notes are not a plain table";
+        }) << available << untimed << 0 << "its notes are not a plain table";
         const QString computed = "its notes table has computed columns, which Bear's has not";
         QTest::newRow("ZTEXT is a generated column") << Setup([](const QString &path) {
             BearLibrary bear(path);
@@ -222,29 +231,29 @@ private slots:
                                 "ZARCHIVED)") &&
                    bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZRAW, ZTRASHED, "
                                 "ZARCHIVED) VALUES ('A', '#stories/completed', 0, 0)");
-        }) << available << defaults << 0 << computed;
+        }) << available << untimed << 0 << computed;
         QTest::newRow("a stored generated column") << Setup([](const QString &path) {
             return withSchema(path, "CREATE TABLE ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
                                     "ZMODIFICATIONDATE, ZTRASHED, ZARCHIVED, ZEXTRA AS (ZTEXT "
                                     "|| ZTITLE) STORED)");
-        }) << available << defaults << 0 << computed;
+        }) << available << untimed << 0 << computed;
         QTest::newRow("no notes table") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute("DROP TABLE ZSFNOTE");
-        }) << available << defaults << 0 << "it has no notes table";
+        }) << available << untimed << 0 << "it has no notes table";
         QTest::newRow("a column missing") << Setup([](const QString &path) {
             return withSchema(path, "CREATE TABLE ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
                                     "ZMODIFICATIONDATE, ZTRASHED)");
-        }) << available << defaults << 0 << "no such column: ZARCHIVED";
+        }) << available << untimed << 0 << "no such column: ZARCHIVED";
         QTest::newRow("zero bytes")
             << Setup([](const QString &path) { return writeFile(path, {}); }) << available
-            << defaults << 0 << "it has no notes table";
+            << untimed << 0 << "it has no notes table";
         QTest::newRow("random bytes") << Setup([](const QString &path) {
             QByteArray bytes(16384, '\0');
             for (qsizetype i = 0; i < bytes.size(); ++i)
                 bytes[i] = char((i * 7919 + 13) % 251);
             return writeFile(path, bytes);
-        }) << available << defaults << 0
+        }) << available << untimed << 0
                                       << "file is not a database";
         QTest::newRow("truncated") << Setup([](const QString &path) {
             {
@@ -254,7 +263,7 @@ private slots:
                                          "#stories/completed " + QString(2000, 'x'), i));
             }
             return QFile::resize(path, QFileInfo(path).size() / 2);
-        }) << available << defaults << 0
+        }) << available << untimed << 0
                                    << "database disk image is malformed";
         QTest::newRow("blob, integer and invalid UTF-8 values") << Setup([](const QString &path) {
             BearLibrary bear(path);
@@ -265,7 +274,7 @@ private slots:
                                 "CAST(X'2373746F726965732F636F6D706C65746564FF' AS TEXT), 0, 0, "
                                 "2), (42, X'00', X'2373746F726965732F636F6D706C65746564', 0, "
                                 "0, 1)");
-        }) << available << defaults << 3 << "";
+        }) << available << untimed << 3 << "";
         QTest::newRow("a note past the value limit")
             << Setup([](const QString &path) {
                    BearLibrary bear(path);
@@ -273,7 +282,7 @@ private slots:
                               note("A", "t", "#stories/completed " + QString(3 << 20, 'x'), 1)) > 0;
                })
             << available
-            << BearDatabase::ReadLimits{defaults.readBudget, 1 << 20, defaults.copyAttempts} << 0
+            << BearDatabase::ReadLimits{untimed.readBudget, 1 << 20, untimed.copyAttempts} << 0
             << "a note is larger than 1.0 MB";
         QTest::newRow("a read past its time budget")
             << Setup([](const QString &path) {
@@ -284,56 +293,56 @@ private slots:
                    return bear.execute("COMMIT");
                })
             << available
-            << BearDatabase::ReadLimits{std::chrono::milliseconds(0), defaults.maxValueBytes,
-                                        defaults.copyAttempts}
+            << BearDatabase::ReadLimits{std::chrono::milliseconds(0), untimed.maxValueBytes,
+                                        untimed.copyAttempts}
             << 0 << "reading took longer than 0 seconds";
 
         const auto denied = BearDatabase::Access::accessDenied;
         const QString noLibrary = "there is no database at " + m_path;
         QTest::newRow("no library")
             << Setup([](const QString &) { return true; }) << BearDatabase::Access::notInstalled
-            << defaults << 0 << noLibrary;
+            << untimed << 0 << noLibrary;
         QTest::newRow("a dangling link in place of the library")
             << Setup([](const QString &path) { return QFile::link(path + ".gone", path); })
-            << BearDatabase::Access::notInstalled << defaults << 0 << noLibrary;
+            << BearDatabase::Access::notInstalled << untimed << 0 << noLibrary;
         QTest::newRow("the library is a FIFO") << Setup([](const QString &path) {
             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-        }) << denied << defaults << 0 << "database.sqlite is not a regular file";
+        }) << denied << untimed << 0 << "database.sqlite is not a regular file";
         QTest::newRow("the library is a folder")
-            << Setup([](const QString &path) { return QDir().mkdir(path); }) << denied << defaults
+            << Setup([](const QString &path) { return QDir().mkdir(path); }) << denied << untimed
             << 0 << "database.sqlite is not a regular file";
         QTest::newRow("the library links to /dev/zero")
             << Setup([](const QString &path) { return QFile::link("/dev/zero", path); }) << denied
-            << defaults << 0 << "database.sqlite is not a regular file";
+            << untimed << 0 << "database.sqlite is not a regular file";
         QTest::newRow("-wal is a FIFO") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) &&
                    ::mkfifo(QFile::encodeName(path + "-wal").constData(), 0600) == 0;
-        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-wal is not a regular file";
         QTest::newRow("-wal links to /dev/zero") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && QFile::link("/dev/zero", path + "-wal");
-        }) << available << defaults << 0 << "database.sqlite-wal is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-wal is not a regular file";
         QTest::newRow("-shm is a folder") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && QDir().mkdir(path + "-shm");
-        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-shm is not a regular file";
         QTest::newRow("-shm links to /dev/zero") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) && QFile::link("/dev/zero", path + "-shm");
-        }) << available << defaults << 0 << "database.sqlite-shm is not a regular file";
+        }) << available << untimed << 0 << "database.sqlite-shm is not a regular file";
         QTest::newRow("-shm missing, rows only in the -wal") << Setup([](const QString &path) {
             openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
             return twoStories(*openWalLibrary) && QFile::remove(path + "-shm") &&
                    QFileInfo(path + "-wal").size() > 0;
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         QTest::newRow("garbage -wal behind a log header") << Setup([](const QString &path) {
             BearLibrary bear(path);
             QByteArray bytes = QByteArray::fromHex("377f0682002de21800001000");
             for (int i = 0; i < 40000; ++i)
                 bytes.append(char((i * 7919 + 7) % 256));
             return twoStories(bear) && writeFile(path + "-wal", bytes);
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         // A log holds no mark of the database it belongs to: SQLite replays a whole log of
         // another library, and shows that library's notes, as Bear would.
         QTest::newRow("-wal of another library") << Setup([](const QString &path) {
@@ -347,14 +356,14 @@ private slots:
                    other.insertNote(note("C", "Council", "#stories/in-progress", 6)) > 0 &&
                    other.insertNote(note("D", "Docks", "#stories/completed", 7)) > 0 &&
                    QFile::copy(path + ".other-wal", path + "-wal");
-        }) << available << defaults << 3 << "";
+        }) << available << untimed << 3 << "";
         QTest::newRow("-wal cut inside its last commit") << Setup([](const QString &path) {
             openWalLibrary = std::make_unique<BearLibrary>(path, BearLibrary::Journal::wal);
             if (!twoStories(*openWalLibrary) ||
                 openWalLibrary->insertNote(note("C", "Council", "#stories/in-progress", 3)) <= 0)
                 return false;
             return QFile::resize(path + "-wal", QFileInfo(path + "-wal").size() - 100);
-        }) << available << defaults << 2 << "";
+        }) << available << untimed << 2 << "";
         QTest::newRow("a 50 MB note") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute(
@@ -362,7 +371,7 @@ private slots:
                        "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('A', 'Long', "
                        "'#stories/completed ' || printf('%.*c', 50 << 20, 'x'), 0, 0, 1)") &&
                    QFileInfo(path).size() > (50 << 20);
-        }) << available << defaults << 1
+        }) << available << untimed << 1
                                       << "";
         QTest::newRow("100,000 notes, three in four of them stories")
             << Setup([](const QString &path) {
@@ -377,7 +386,7 @@ private slots:
                               "FROM c") &&
                           bear.rowCount() == 100000;
                })
-            << available << defaults << 75000 << "";
+            << available << untimed << 75000 << "";
     }
     void outcomes() {
         QFETCH(Setup, setup);
@@ -458,7 +467,7 @@ private slots:
     // A -wal that the user may not read fails the read: without it the copy would be older than
     // what Bear shows.
     void unreadableWal() {
-        QTemporaryDir shared(QDir::tempPath() + "/../shared-XXXXXX");
+        const SharedFolder shared;
         QVERIFY(shared.isValid());
         QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
         const QString library = shared.path() + "/database.sqlite";
@@ -470,10 +479,10 @@ private slots:
         const QString copies = shared.path() + "/tmp";
         QVERIFY(QDir().mkdir(copies));
         QVERIFY(QFile::setPermissions(copies, QFileDevice::Permissions(0x7777)));
-        if (::geteuid() == 0 && QStandardPaths::findExecutable("setpriv").isEmpty())
+        if (::geteuid() == 0 && !canRunAsAnotherUser())
             QSKIP("setpriv is needed to read as another user");
         const QList<QByteArray> before = liveFingerprints(library);
-        QCOMPARE(readAsNobody(library, copies),
+        QCOMPARE(readAsNobody(shared, library, copies),
                  QByteArray("database.sqlite-wal cannot be read (Permission denied) copies=0"));
         QCOMPARE(liveFingerprints(library), before);
         QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -527,7 +536,7 @@ private slots:
 
     // A temporary folder the user may not write to fails the read with its cause.
     void readOnlyTemporaryFolder() {
-        QTemporaryDir shared(QDir::tempPath() + "/../shared-XXXXXX");
+        const SharedFolder shared;
         QVERIFY(shared.isValid());
         QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
         const QString library = shared.path() + "/database.sqlite";
@@ -539,12 +548,12 @@ private slots:
         const QString copies = shared.path() + "/tmp";
         QVERIFY(QDir().mkdir(copies));
         QVERIFY(QFile::setPermissions(copies, QFileDevice::Permissions(0x5555)));
-        if (::geteuid() == 0 && QStandardPaths::findExecutable("setpriv").isEmpty())
+        if (::geteuid() == 0 && !canRunAsAnotherUser())
             QSKIP("setpriv is needed to read as another user");
         const QList<QByteArray> before = liveFingerprints(library);
-        QCOMPARE(readAsNobody(library, copies), "no private folder can be made in " +
-                                                    QFile::encodeName(copies) +
-                                                    " (Permission denied) copies=0");
+        QCOMPARE(readAsNobody(shared, library, copies), "no private folder can be made in " +
+                                                            QFile::encodeName(copies) +
+                                                            " (Permission denied) copies=0");
         QCOMPARE(liveFingerprints(library), before);
         QCOMPARE(QDir(copies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }

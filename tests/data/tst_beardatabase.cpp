@@ -1,5 +1,6 @@
 #include "data/BearDatabase.h"
 #include "support/BearLibrary.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -157,7 +157,7 @@ private slots:
     // A regular file whose permissions deny the reader. Root ignores permission bits, so the
     // reader then runs in a child process as the unprivileged user "nobody".
     void unreadableForTheUser() {
-        QTemporaryDir shared(QDir::tempPath() + "/../shared-XXXXXX");
+        const SharedFolder shared;
         QVERIFY(shared.isValid());
         QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
         const QString library = shared.path() + "/database.sqlite";
@@ -172,19 +172,18 @@ private slots:
         QVERIFY(QFile::setPermissions(copies, QFileDevice::Permissions(0x7777)));
 
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", copies);
-        process.setProcessEnvironment(env);
-        const QString self = QCoreApplication::applicationFilePath();
+        process.setProcessEnvironment(shared.environmentFor(shared.path(), copies));
         if (::geteuid() == 0) {
-            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            if (!canRunAsAnotherUser())
                 QSKIP("setpriv is needed to read as another user");
-            process.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", self,
-                                      "--probe", library});
+            const QString self = shared.runnableCopy(QCoreApplication::applicationFilePath());
+            QVERIFY(!self.isEmpty());
+            process.start(asNobody().first(),
+                          asNobody().mid(1) + QStringList{self, "--probe", library});
         } else {
-            process.start(self, {"--probe", library});
+            process.start(QCoreApplication::applicationFilePath(), {"--probe", library});
         }
-        QVERIFY(process.waitForFinished());
+        QVERIFY(process.waitForFinished(-1));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardOutput().trimmed(),
                  QByteArray("access=2 notes=0 text=0 copies=0"));

@@ -3,6 +3,7 @@
 #include "data/LibraryWatcher.h"
 #include "data/QuietPeriod.h"
 #include "support/BearLibrary.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,16 +116,16 @@ private slots:
         QSignalSpy changed(&watcher, &LibraryWatcher::changed);
 
         QVERIFY(append(path, "x"));
-        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, testsupport::patienceMs);
 
         changed.clear();
         QVERIFY(append(path + "-wal", "x")); // a new file in the folder
-        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, testsupport::patienceMs);
 
         // Written in place, the new log is watched too; the folder does not change.
         changed.clear();
         QVERIFY(append(path + "-wal", "y"));
-        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, testsupport::patienceMs);
     }
 
     // Changes at these moments of a fake clock (ms) leave this long a wait after the last one:
@@ -187,7 +188,7 @@ private slots:
         period.restart();
         period.restart();
         QCOMPARE(elapsed.size(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(elapsed.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(elapsed.size(), 1, testsupport::patienceMs);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/StoryRules.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/Patience.h"
 #include "support/TestSupport.h"
 
 #include <QSemaphore>
@@ -567,8 +568,8 @@ private slots:
 
         // Bear dated its change earlier than B, so the refresh also re-sorts the list. The
         // access is checked when the refresh starts, the list assigned when its read completes.
-        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, testsupport::patienceMs);
         QCOMPARE(ids(model.notes()), (QStringList{"B", "A"}));
         QCOMPARE(model.notes()[1].status, Status::completed);
         QCOMPARE(model.notes()[1].text.toString(), QString("# Vote\n#stories/completed"));
@@ -588,8 +589,8 @@ private slots:
         model.moveNote("A", Status::notStarted);
         QCOMPARE(model.notes()[0].status, Status::notStarted);
         QCOMPARE(fakeBear.requests().size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 1, testsupport::patienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(notes.size(), 2, testsupport::patienceMs);
         QCOMPARE(model.notes()[0].status, Status::inProgress);
     }
 
@@ -679,7 +680,7 @@ private slots:
         QCOMPARE(model.notes()[0].status, Status::inProgress);
 
         permits.release(2);
-        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, testsupport::patienceMs);
         QCOMPARE(done, (QStringList{"sent A", "sent B"}));
         QVERIFY(offTheCallingThread);
         QCOMPARE(sent.size(), 2);
@@ -743,9 +744,10 @@ private slots:
         if (change == "caller gone")
             context.reset();
         permits.release();
-        QTRY_COMPARE_WITH_TIMEOUT(done.size(), heard.isEmpty() ? 0 : 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), heard.isEmpty() ? 0 : 1, testsupport::patienceMs);
         if (heard.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(model.noteWithId("A")->status, statusAfter, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(model.noteWithId("A")->status, statusAfter,
+                                      testsupport::patienceMs);
         else
             QCOMPARE(done.first(), heard);
         QCOMPARE(requests, sent ? 1 : 0);
@@ -765,10 +767,10 @@ private slots:
         model.setQuery(" BUDGET ");
         reads.complete();
         model.requestRefresh();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         const QStringList read = ids(model.searchResults());
         QCOMPARE(read, (QStringList{"A", "B"}));
-        QTRY_VERIFY(model.isSearchIndexed());
+        QTRY_VERIFY_WITH_TIMEOUT(model.isSearchIndexed(), testsupport::patienceMs);
         QCOMPARE(indexed.size(), 1);
         QCOMPARE(ids(model.searchResults()), read);
         QCOMPARE(model.searchResultCount(), 2);
@@ -778,12 +780,12 @@ private slots:
 
         QVERIFY(setLibraryAge(path, 30));
         model.requestRefresh();
-        QTRY_COMPARE(reads.started(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 2, testsupport::patienceMs);
         QVERIFY(model.isSearchIndexed()); // the list read first is still shown
         reads.complete();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(ids(model.notes()), QStringList{"D"});
-        QTRY_VERIFY(model.isSearchIndexed());
+        QTRY_VERIFY_WITH_TIMEOUT(model.isSearchIndexed(), testsupport::patienceMs);
         model.setQuery("budget");
         QCOMPARE(ids(model.searchResults()), QStringList{"D"});
 
@@ -804,7 +806,7 @@ private slots:
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
 
         model.requestRefresh();
-        QTRY_COMPARE(reads.started(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 1, testsupport::patienceMs);
         QVERIFY(model.isReading());
         QCOMPARE(access.size(), 1); // checked when asked, as before
         for (int age : {30, 20}) {
@@ -813,13 +815,13 @@ private slots:
         }
         QCOMPARE(access.size(), 3);
         reads.complete();
-        QTRY_COMPARE(reads.started(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 2, testsupport::patienceMs);
         QCOMPARE(notes.size(), 0);
         QVERIFY(model.notes().isEmpty());
         QVERIFY(model.isReading());
 
         reads.complete();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(notes.size(), 1);
         QCOMPARE(ids(model.notes()), QStringList{"NEW"});
         QCOMPARE(reads.started(), 2);
@@ -839,7 +841,7 @@ private slots:
         reads.complete(3);
 
         model.requestRefresh();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(notes.size(), 1);
         QCOMPARE(reading.size(), 2);
         QCOMPARE(ids(model.notes()), QStringList{"A"});
@@ -850,14 +852,14 @@ private slots:
 
         QVERIFY(setLibraryAge(path, 30));
         model.requestRefresh();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(reads.started(), 2);
         QCOMPARE(notes.size(), 1);
         QCOMPARE(model.readFailure(), QString("file is not a database"));
         QCOMPARE(ids(model.notes()), QStringList{"A"});
 
         model.requestRefresh();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(reads.started(), 3);
         QCOMPARE(notes.size(), 2);
         QCOMPARE(model.readFailure(), QString());
@@ -874,24 +876,24 @@ private slots:
         HeldReads reads(model, {QList{stored}, QList{stored}, QList{stored}});
         reads.complete();
         model.requestRefresh();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
 
         model.moveNote("A", Status::completed);
         QCOMPARE(notes.size(), 1);
         model.requestRefresh();
-        QTRY_COMPARE(reads.started(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 2, testsupport::patienceMs);
         model.moveNote("A", Status::notStarted);
         reads.complete();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(notes.size(), 2);
         QCOMPARE(model.notes()[0].status, Status::notStarted);
 
         model.requestRefresh();
         QVERIFY(model.isReading());
-        QTRY_COMPARE(reads.started(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 3, testsupport::patienceMs);
         reads.complete();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(notes.size(), 3);
         QCOMPARE(model.notes()[0].status, Status::inProgress);
         model.requestRefresh();
@@ -907,13 +909,13 @@ private slots:
         HeldReads reads(model, {QList{story("A", "Vote", "#stories/in-progress")}});
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         model.requestRefresh();
-        QTRY_COMPARE(reads.started(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 1, testsupport::patienceMs);
         QVERIFY(QFile::remove(BearLibrary::defaultPath()));
         model.requestRefresh();
         QCOMPARE(model.access(), Access::notInstalled);
         QCOMPARE(notes.size(), 1);
         reads.complete();
-        QTRY_VERIFY(!model.isReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isReading(), testsupport::patienceMs);
         QCOMPARE(notes.size(), 1);
         QVERIFY(model.notes().isEmpty());
     }
@@ -926,7 +928,7 @@ private slots:
         model.scheduleRefresh();
         QCoreApplication::processEvents();
         QCOMPARE(access.size(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 3, testsupport::patienceMs);
         QCOMPARE(model.access(), Access::notInstalled);
 
         // A model gone before its refresh is due is simply not refreshed.
@@ -934,7 +936,7 @@ private slots:
         gone->scheduleRefresh();
         delete gone;
         model.scheduleRefresh();
-        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(access.size(), 4, testsupport::patienceMs);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "demo/SampleBear.h"
 #include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
+#include "support/Patience.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -168,7 +169,8 @@ void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {
     model.moveNote(id, Status::completed);
     QCOMPARE(model.noteWithId(id)->status, Status::completed); // at once, locally
     QVERIFY(BearDatabase::fetchNoteText(id)->contains(QLatin1String("#stories/completed")));
-    QTRY_COMPARE_WITH_TIMEOUT(notesChanged.size(), 2, 5000); // the local update, the refresh
+    QTRY_COMPARE_WITH_TIMEOUT(notesChanged.size(), 2,
+                              testsupport::patienceMs); // the local update, the refresh
     QCOMPARE(model.noteWithId(id)->status, Status::completed);
     platform::setUrlHandler({});
 }

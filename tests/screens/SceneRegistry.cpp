@@ -3,6 +3,7 @@
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
+#include "support/Patience.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,7 +24,7 @@ std::unique_ptr<QQuickView> SceneContext::show(const QUrl &source, const QSize &
         return nullptr;
     view->show();
     view->requestActivate();
-    if (!QTest::qWaitForWindowExposed(view.get()))
+    if (!QTest::qWaitForWindowExposed(view.get(), testsupport::patienceMs))
         return nullptr;
     settle();
     return view;

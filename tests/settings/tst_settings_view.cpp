@@ -9,6 +9,7 @@
 #include "shortcuts/ShortcutsStore.h"
 
 #include "support/KeyboardFocus.h"
+#include "support/Patience.h"
 #include "support/QuickItems.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ void SettingsViewTest::init() {
         qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
     m_view->show();
     m_view->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get(), testsupport::patienceMs));
 }
 
 void SettingsViewTest::cleanup() {
@@ -291,7 +292,8 @@ void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
         return recorder->mapRectToScene(QRectF(0, 0, recorder->width(), recorder->height()));
     };
     // The row lays itself out again on the next polish.
-    QTRY_VERIFY(reset->mapToScene({0, 0}).x() >= box().right());
+    QTRY_VERIFY_WITH_TIMEOUT(reset->mapToScene({0, 0}).x() >= box().right(),
+                             testsupport::patienceMs);
     QVERIFY(box().width() > 86);
     QQuickItem *rowLabel = item(QStringLiteral("shortcutLabel:") + label);
     QVERIFY(rowLabel->mapToScene({rowLabel->implicitWidth(), 0}).x() <= box().left());
@@ -393,7 +395,7 @@ void SettingsViewTest::showingTheWindowRereadsTheLoginStatus() {
     QVERIFY(QFile::remove(autostartFolder() + QStringLiteral("/ledeboard.desktop")));
     QVERIFY(toggle->property("checked").toBool());
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), testsupport::patienceMs));
     QVERIFY(!toggle->property("checked").toBool());
 }
 

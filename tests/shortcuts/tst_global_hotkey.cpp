@@ -3,6 +3,7 @@
 #include "platform/desktop/AnsiKeyCodes.h"
 #include "platform/desktop/HotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
+#include "support/Patience.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -184,7 +185,7 @@ private slots:
         service.press(GlobalHotKeyManager::hotKeyId);
         service.press(GlobalHotKeyManager::hotKeyId);
         QCOMPARE(fired, 0);
-        QTRY_COMPARE(fired, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 2, testsupport::patienceMs);
         QVERIFY(onGuiThread);
     }
 
@@ -197,7 +198,7 @@ private slots:
         int fired = 0;
         manager.onFire = [&] { ++fired; };
         service.press(GlobalHotKeyManager::hotKeyId);
-        QTRY_COMPARE(fired, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 1, testsupport::patienceMs);
     }
 
     // A press queued just before its manager goes away is dropped, not run on a dead object.

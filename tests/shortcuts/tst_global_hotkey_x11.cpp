@@ -2,6 +2,7 @@
 
 #include "platform/desktop/X11HotKeyService.h"
 #include "shortcuts/GlobalHotKeyManager.h"
+#include "support/Patience.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -62,7 +63,7 @@ public:
             }
             return received;
         };
-        return QTest::qWaitFor(poll);
+        return QTest::qWaitFor(poll, testsupport::patienceMs);
     }
 
 private:
@@ -112,7 +113,7 @@ private:
         const int expected = m_sentinelPresses + 1;
         press(combination);
         press("ctrl+alt+shift+0");
-        QTRY_COMPARE(m_sentinelPresses, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sentinelPresses, expected, testsupport::patienceMs);
     }
 
 private slots:
@@ -189,7 +190,7 @@ private slots:
         qintptr result = 0;
         QVERIFY(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t",
                                                                         &event, &result));
-        QTRY_COMPARE(m_fired, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fired, 1, testsupport::patienceMs);
     }
 
     void otherModifiersDoNotFire() {

@@ -3,6 +3,7 @@
 #include "shortcuts/Hotkey.h"
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutKeys.h"
+#include "support/Patience.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -73,7 +74,8 @@ void ShortcutRecorderTest::initTestCase() {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_component = std::make_unique<QQmlComponent>(&m_engine);
     m_component->setData(twoRecorders, QUrl(QStringLiteral("memory:/TwoRecorders.qml")));
-    QTRY_VERIFY(m_component->status() != QQmlComponent::Loading);
+    QTRY_VERIFY_WITH_TIMEOUT(m_component->status() != QQmlComponent::Loading,
+                             testsupport::patienceMs);
     QVERIFY2(m_component->isReady(), qPrintable(m_component->errorString()));
 }
 
@@ -85,7 +87,7 @@ void ShortcutRecorderTest::init() {
     m_root->setParentItem(m_window->contentItem());
     m_window->show();
     m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get(), testsupport::patienceMs));
     recorder("first")->setHotkey(defaultHotkey(HotkeyAction::globalNewStory));
     recorder("second")->setHotkey(defaultHotkey(HotkeyAction::refresh));
 }

@@ -1,5 +1,6 @@
 // The short message of the views: shown when posted, gone when its time is up or dismissed.
 
+#include "support/Patience.h"
 #include "ui/Notice.h"
 
 #include "support/ManualNoticeTimer.h"
@@ -59,7 +60,7 @@ private slots:
         Notice notice;
         notice.post(QStringLiteral("text"), 50);
         QVERIFY(notice.isShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
     }
 
     // An action is offered with its label until the notice goes; running it dismisses the
