@@ -41,7 +41,7 @@ add_custom_target(ledeboard_package_files ALL
 
 install(TARGETS ledeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${LEDEBOARD_TRAY_PROGRAM} RUNTIME DESTINATION ${LEDEBOARD_TRAY_INSTALL_DIR})
-install(FILES src/app/desktop/ledeboard.desktop
+install(FILES src/app/desktop/io.github.ledeboard.Ledeboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The application icon, and the monochrome tray icon that panels recolour to their foreground.
 install(FILES src/app/desktop/ledeboard.svg src/app/desktop/ledeboard-symbolic.svg
