@@ -289,16 +289,16 @@ const QList<Command> &commands() {
         {{QStringLiteral("list"), {statusOption, beatOption, queryOption}, {jsonFlag}, 0, 0},
          listStories,
          QStringLiteral("list [--status S] [--beat B] [--query Q] [--json]"),
-         QStringLiteral(
-             "List the stories, newest first: all of them, or those of status S; only those of\n"
-             "beat B and those whose title or text contains Q (ignoring case). On a terminal\n"
-             "they are aligned in columns under a header; otherwise each is one line of\n"
-             "tab-separated columns: id, status, date and time, beat and title.")},
+         QStringLiteral("List the stories, newest first: all of them, or those of status\n"
+                        "S; only those of beat B and those whose title or text contains Q\n"
+                        "(ignoring case). On a terminal they are aligned in columns under\n"
+                        "a header; otherwise each is one line of tab-separated columns:\n"
+                        "id, status, date and time, beat and title.")},
         {{QStringLiteral("beats"), {}, {jsonFlag}, 0, 0},
          listBeats,
          QStringLiteral("beats [--json]"),
-         QStringLiteral(
-             "List the beats to filter by: the built-in ones, then those found in stories.")},
+         QStringLiteral("List the beats to filter by: the built-in ones, then those found\n"
+                        "in stories.")},
         {{QStringLiteral("open"), {}, {printUrlFlag}, 1, 1},
          openStory,
          QStringLiteral("open ID [--print-url]"),
@@ -306,21 +306,21 @@ const QList<Command> &commands() {
         {{QStringLiteral("move"), {}, {printUrlFlag}, 2, 2},
          moveStory,
          QStringLiteral("move ID STATUS [--print-url]"),
-         QStringLiteral("Move the story to another status by rewriting its status tag in Bear.")},
+         QStringLiteral("Move the story to another status by rewriting its status tag in\n"
+                        "Bear.")},
         {{QStringLiteral("new"), {statusOption, beatOption}, {printUrlFlag}, 0, 1},
          newStory,
          QStringLiteral("new [SLUG] [--status S] [--beat B] [--print-url]"),
-         QStringLiteral(
-             "Create a story from the template note \"Story Slug\" (or the built-in template);\n"
-             "the status is inProgress unless S says otherwise.")},
+         QStringLiteral("Create a story from the template note \"Story Slug\" (or the\n"
+                        "built-in template); the status is inProgress unless S says\n"
+                        "otherwise.")},
         {{captureCommand, {}, {}, 0, 0},
          showCapturePanel,
          captureCommand,
-         QStringLiteral(
-             "Show the \"New Story\" panel of the running Ledeboard, starting Ledeboard first "
-             "when\n"
-             "it is not running. Bind it to a key in the desktop's keyboard settings where the\n"
-             "global hot key cannot be used.")},
+         QStringLiteral("Show the \"New Story\" panel of the running Ledeboard, starting\n"
+                        "Ledeboard first when it is not running. Bind it to a key in the\n"
+                        "desktop's keyboard settings where the global hot key cannot be\n"
+                        "used.")},
         {{helpCommand, {}, {}, 0, 1},
          showUsage,
          QStringLiteral("help [COMMAND]"),

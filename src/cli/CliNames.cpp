@@ -3,6 +3,7 @@
 #include "data/UnicodeText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace cli {

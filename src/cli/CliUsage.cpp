@@ -6,8 +6,8 @@ namespace cli {
 namespace {
 
 const char programHead[] = R"(Usage: ledeboard <command> [options]
-       ledeboard help [COMMAND]
-       ledeboard --help | --version
+  or:  ledeboard help [COMMAND]
+  or:  ledeboard --help | --version
 
 Your Bear stories by status, from the command line. Without a command, Ledeboard starts in
 the system tray.
@@ -43,6 +43,9 @@ const char commandTail[] =
     R"(--demo or --database PATH, before or after the command, choose the library it works on;
 "ledeboard --help" says more.
 )";
+
+// Where the descriptions of the commands and options begin.
+constexpr qsizetype descriptionColumn = 21;
 
 QString indented(const QString &text, qsizetype spaces) {
     const QString indent(spaces, u' ');

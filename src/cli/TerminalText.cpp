@@ -17,7 +17,9 @@ bool isControl(char16_t c) {
 }
 
 qsizetype characterWidth(QStringView character) {
-    const char32_t first = QChar::surrogateToUcs4(character.at(0), character.value(1));
+    const char32_t first = character.size() > 1 && character.at(0).isHighSurrogate()
+                               ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                               : character.at(0).unicode();
     const int eastAsian = u_getIntPropertyValue(UChar32(first), UCHAR_EAST_ASIAN_WIDTH);
     if (eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH ||
         u_hasBinaryProperty(UChar32(first), UCHAR_EMOJI_PRESENTATION) ||
