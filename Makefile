@@ -7,7 +7,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
 	libsqlite3-dev libicu-dev nlohmann-json3-dev libxcb1-dev libxcb-keysyms1-dev \
 	sqlite3 xvfb xauth xdotool jwm x11-utils imagemagick libgl1-mesa-dri dbus-daemon \
 	fonts-quicksand fonts-materialdesignicons-webfont locales xdg-utils \
-	dpkg-dev file help2man lintian appstream desktop-file-utils bash-completion zsh fish \
+	dpkg-dev file help2man man-db lintian appstream desktop-file-utils bash-completion zsh fish \
 	clang libclang-rt-14-dev
 
 # The locales the tests write dates in.
