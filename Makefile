@@ -11,7 +11,7 @@ BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
 # The tests and the screenshots, on top of those:
 TEST_PACKAGES := sqlite3 x11-utils dbus-daemon locales bash-completion zsh fish
 # The Debian package and its checks:
-PACKAGE_PACKAGES := dpkg-dev file help2man lintian appstream desktop-file-utils
+PACKAGE_PACKAGES := dpkg-dev file help2man man-db lintian appstream desktop-file-utils
 # The sanitizer runtime and the fuzz targets (clang):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 

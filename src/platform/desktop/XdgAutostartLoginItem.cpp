@@ -100,6 +100,11 @@ QString XdgAutostartLoginItem::entryText() const {
     text += QStringLiteral("Icon=ledeboard\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    // Started once the panel is there, so that the tray icon finds its host: KDE Plasma orders
+    // autostart entries by phase, LXQt waits for the tray, GNOME waits the given seconds.
+    text += QStringLiteral("X-KDE-autostart-after=panel\n");
+    text += QStringLiteral("X-LXQt-Need-Tray=true\n");
+    text += QStringLiteral("X-GNOME-Autostart-Delay=3\n");
     text += markerKey + QStringLiteral("=true\n");
     return text;
 }

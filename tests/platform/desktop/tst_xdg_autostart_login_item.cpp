@@ -67,6 +67,10 @@ private slots:
         QVERIFY(entry.contains("\nName=Ledeboard\n"));
         QVERIFY(entry.contains("\nExec=/opt/Ledeboard/bin/ledeboard\n"));
         QVERIFY(entry.contains("\nIcon=ledeboard\n"));
+        // Desktops start it after the panel that hosts its tray icon.
+        QVERIFY(entry.contains("\nX-KDE-autostart-after=panel\n"));
+        QVERIFY(entry.contains("\nX-LXQt-Need-Tray=true\n"));
+        QVERIFY(entry.contains("\nX-GNOME-Autostart-Delay=3\n"));
         QVERIFY(!entry.contains("Hidden"));
         // No temporary file of the atomic write is left beside the entry.
         QCOMPARE(QDir(configHome() + u"/autostart"_qs).entryList(QDir::Files),
