@@ -13,9 +13,12 @@ if(NOT changelogHead MATCHES "^ledeboard \\(${PROJECT_VERSION}\\) ")
 endif()
 
 # The manual page is made from the program's own --help and --version, so the two never
-# disagree; ledeboard.h2m adds the sections only a manual page has. Debian wants manual pages and changelogs compressed to the maximum, without a
-# time stamp in the gzip header.
+# disagree; ledeboard.h2m adds the sections only a manual page has. The "Commands:" heading of
+# --help becomes the page's COMMANDS section, and its one-paragraph exit status gives way to
+# the EXIT STATUS section. Debian wants manual pages and changelogs compressed to the maximum,
+# without a time stamp in the gzip header.
 find_program(HELP2MAN help2man REQUIRED)
+find_program(PERL perl REQUIRED)
 find_program(GZIP gzip REQUIRED)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 add_custom_command(
@@ -26,6 +29,8 @@ add_custom_command(
             "--name=Bear stories by status, from the system tray or the command line"
             --include=${packaging}/ledeboard.h2m
             --output=${generated}/ledeboard.1 $<TARGET_FILE:ledeboard>
+    COMMAND ${PERL} -0pi -e "s/^\\.SS \"Commands:\"\\n/.SH COMMANDS\\n/m; s/^\\.PP\\nExit status: .*?(?=^\\.SH )//ms"
+            ${generated}/ledeboard.1
     COMMAND ${GZIP} -9nf ${generated}/ledeboard.1
     DEPENDS ledeboard ${packaging}/ledeboard.h2m
     COMMENT "Writing the manual page ledeboard(1)"
@@ -41,7 +46,7 @@ add_custom_target(ledeboard_package_files ALL
 
 install(TARGETS ledeboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${LEDEBOARD_TRAY_PROGRAM} RUNTIME DESTINATION ${LEDEBOARD_TRAY_INSTALL_DIR})
-install(FILES src/app/desktop/ledeboard.desktop
+install(FILES src/app/desktop/io.github.ledeboard.Ledeboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The application icon, and the monochrome tray icon that panels recolour to their foreground.
 install(FILES src/app/desktop/ledeboard.svg src/app/desktop/ledeboard-symbolic.svg

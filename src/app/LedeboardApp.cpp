@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace LedeboardApp {
 namespace {
@@ -92,6 +93,14 @@ bool requestCapturePanel(bool demoMode) {
     return false;
 }
 
+// Lets the next window that asks for the focus take it with the activation token a later start
+// passed on. Qt's Wayland shell reads the token from XDG_ACTIVATION_TOKEN when a window requests
+// activation (and then clears it); other platforms have no use for it.
+void useActivationToken(const QString &token) {
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+}
+
 int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &options) {
     const bool demoMode = options.demo;
     if (const auto display = platform::displayAvailability(); !display.available) {
@@ -101,7 +110,17 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
                      display.reason.toLocal8Bit().constData());
         return 1;
     }
-    QApplication app(argc, argv);
+    // The windows go by the application's id (the Wayland app id, the name of the installed
+    // desktop entry) and, on X11, by the instance name "ledeboard" whichever program started:
+    // WM_CLASS is "ledeboard", "Ledeboard" from `ledeboard` as from the tray program itself.
+    QGuiApplication::setDesktopFileName(program::applicationId);
+    std::vector<char *> arguments(argv, argv + argc);
+    char nameOption[] = "-name";
+    char x11InstanceName[] = "ledeboard";
+    arguments.insert(arguments.begin() + 1, {nameOption, x11InstanceName});
+    int argumentCount = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(argumentCount, arguments.data());
     program::describeApplication();
     // At login the desktop starts the program people start, not this one.
     platform::setProgramStartedAtLogin(
@@ -146,9 +165,15 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
         }
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
-                     &AppDelegate::openDashboardWindow);
+                     [&delegate](const QString &token) {
+                         useActivationToken(token);
+                         delegate.openDashboardWindow();
+                     });
     QObject::connect(&instance, &SingleInstance::capturePanelRequested, &delegate,
-                     [] { CapturePanel::shared().show(); });
+                     [](const QString &token) {
+                         useActivationToken(token);
+                         CapturePanel::shared().show();
+                     });
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

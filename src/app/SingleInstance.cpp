@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,29 @@ constexpr int claimTimeoutMs = 15000;
 constexpr int claimRetryMs = 50;
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
 const QByteArray captureMessage = QByteArrayLiteral("capture\n");
+
+// The activation token a desktop hands a program it starts (XDG_ACTIVATION_TOKEN), passed on to
+// the running instance after the request's word so that its window may take the focus. A token
+// is printable ASCII without spaces; anything else is left out.
+constexpr qsizetype maxTokenLength = 512;
+
+bool isActivationToken(const QByteArray &token) {
+    return !token.isEmpty() && token.size() <= maxTokenLength &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+QByteArray withActivationToken(const QByteArray &message) {
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    return isActivationToken(token) ? message.trimmed() + ' ' + token + '\n' : message;
+}
+
+// The token after the request's word on the first line of `message`, or none.
+QString activationTokenIn(const QByteArray &message) {
+    const QByteArray line = message.left(message.indexOf('\n'));
+    const qsizetype space = line.indexOf(' ');
+    const QByteArray token = space < 0 ? QByteArray() : line.mid(space + 1);
+    return isActivationToken(token) ? QString::fromLatin1(token) : QString();
+}
 
 bool isSocket(const QString &path) {
     struct stat info {};
@@ -47,9 +72,9 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 const QByteArray message = socket->readAll();
                 if (message.startsWith(activateMessage.trimmed()))
-                    emit activationRequested();
+                    emit activationRequested(activationTokenIn(message));
                 else if (message.startsWith(captureMessage.trimmed()))
-                    emit capturePanelRequested();
+                    emit capturePanelRequested(activationTokenIn(message));
                 socket->disconnectFromServer();
             });
         }
@@ -95,7 +120,8 @@ bool SingleInstance::handOverToRunningInstance(Request request) {
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
-    socket.write(request == Request::showCapturePanel ? captureMessage : activateMessage);
+    socket.write(withActivationToken(request == Request::showCapturePanel ? captureMessage
+                                                                          : activateMessage));
     socket.waitForBytesWritten(handOverTimeoutMs);
     socket.waitForDisconnected(handOverTimeoutMs);
     return true;

@@ -31,7 +31,8 @@ public:
     // Hands over to a running instance, or takes the lock. A holder of the lock that is still
     // starting gets a few seconds to begin answering.
     Claim claim();
-    // True when another instance is running and has been handed the request.
+    // True when another instance is running and has been handed the request, with this
+    // process's activation token (XDG_ACTIVATION_TOKEN) when it has one.
     bool handOverToRunningInstance(Request request = Request::activate);
     // Starts answering later starts; false, with the reason in problem(), when it cannot.
     bool listen();
@@ -39,8 +40,10 @@ public:
     QString problem() const { return m_problem; }
 
 signals:
-    void activationRequested();
-    void capturePanelRequested();
+    // A later start's request, with the activation token it was started with (empty without
+    // one), which lets the window it shows take the focus on Wayland.
+    void activationRequested(const QString &activationToken);
+    void capturePanelRequested(const QString &activationToken);
 
 private:
     // Whether the connected peer runs as the same user.

@@ -37,9 +37,11 @@ struct CommandArguments {
     bool hasFlag(const QString &flag) const { return flags.contains(flag); }
 };
 
-// The reason why the arguments are not usable, shown to the user above the usage text.
+// The reason why the arguments are not usable, shown to the user on one line, with lines that
+// help put it right (the known beats, say) below it.
 struct UsageError {
     QString reason;
+    QStringList details = {};
 };
 
 // Options may come in any order and between positional arguments. "--help" (or "-h"), "--demo"

@@ -2,7 +2,9 @@
 
 #include "bear/BearService.h"
 #include "cli/CliInputRules.h"
+#include "cli/CliNames.h"
 #include "cli/CliOutput.h"
+#include "cli/CliUsage.h"
 #include "cli/CommandLine.h"
 #include "data/AccessTexts.h"
 #include "data/BearDatabase.h"
@@ -32,7 +34,7 @@ struct StoryOptions {
 std::variant<StoryOptions, UsageError> storyOptions(const CommandArguments &arguments) {
     StoryOptions options;
     if (const std::optional<QString> text = arguments.value(statusOption)) {
-        options.status = fromRawValue<Status>(*text);
+        options.status = statusNamed(*text);
         if (!options.status)
             return UsageError{
                 QStringLiteral("%1 must be notStarted, inProgress or completed, not '%2'")
@@ -127,24 +129,20 @@ ExitCode noSuchStory(const QString &id, const Streams &streams) {
     return ExitCode::failed;
 }
 
-// A --beat that names no known beat: the known ones, and the one meant when only the case
-// differs.
-std::optional<ExitCode> unknownBeat(const QString &beat, const Streams &streams) {
+// The known beat that a --beat names, in any case; a usage error with the known beats when it
+// names none, or several that only the case tells apart.
+std::variant<QString, UsageError> knownBeat(const QString &beat) {
     const QStringList known = LedeboardModel::shared().availableBeats();
-    const auto sameBeat = [&beat](const QString &other) {
-        return unicodetext::equivalent(other, beat);
-    };
-    if (std::any_of(known.begin(), known.end(), sameBeat))
-        return std::nullopt;
-    const QString folded = unicodetext::normalized(unicodetext::toLower(beat));
-    const auto meant = std::find_if(known.begin(), known.end(), [&folded](const QString &other) {
-        return unicodetext::normalized(unicodetext::toLower(other)) == folded;
-    });
-    writeError(streams, meant == known.end()
-                            ? QStringLiteral("no beat '%1'").arg(beat)
-                            : QStringLiteral("no beat '%1'; did you mean '%2'?").arg(beat, *meant));
-    writeError(streams, QStringLiteral("known beats: %1").arg(known.join(QStringLiteral(", "))));
-    return ExitCode::usageError;
+    const QStringList named = beatsNamed(beat, known);
+    if (named.size() == 1)
+        return named.first();
+    const QString knownLine =
+        QStringLiteral("known beats: %1").arg(known.join(QStringLiteral(", ")));
+    if (named.isEmpty())
+        return UsageError{QStringLiteral("no beat '%1'").arg(beat), {knownLine}};
+    return UsageError{QStringLiteral("'%1' could be the beat %2")
+                          .arg(beat, named.join(QStringLiteral(" or the beat "))),
+                      {QStringLiteral("give it as one of them is written")}};
 }
 
 CommandResult listStories(const CommandArguments &arguments, const Streams &streams) {
@@ -157,18 +155,22 @@ CommandResult listStories(const CommandArguments &arguments, const Streams &stre
             refreshStories(streams, query.isEmpty() ? BearDatabase::NoteTexts::skipped
                                                     : BearDatabase::NoteTexts::kept))
         return *failure;
+    std::optional<QString> beat;
     if (options.beat) {
-        if (const auto failure = unknownBeat(*options.beat, streams))
-            return *failure;
+        const auto known = knownBeat(*options.beat);
+        if (const auto *error = std::get_if<UsageError>(&known))
+            return *error;
+        beat = std::get<QString>(known);
     }
 
     LedeboardModel &model = LedeboardModel::shared();
     model.setQuery(query);
-    model.setBeatFilter(options.beat);
+    model.setBeatFilter(beat);
     const QList<StoryNote> stories =
         options.status ? model.filteredNotes(*options.status) : model.searchResults();
-    write(streams.out,
-          arguments.hasFlag(jsonFlag) ? storiesAsJson(stories) : storiesAsText(stories));
+    write(streams.out, arguments.hasFlag(jsonFlag) ? storiesAsJson(stories)
+                       : streams.outIsTerminal     ? storiesAsColumns(stories)
+                                                   : storiesAsText(stories));
     return ExitCode::done;
 }
 
@@ -194,7 +196,7 @@ CommandResult openStory(const CommandArguments &arguments, const Streams &stream
 CommandResult moveStory(const CommandArguments &arguments, const Streams &streams) {
     const QString id = arguments.positionals.at(0);
     const QString statusText = arguments.positionals.at(1);
-    const std::optional<Status> status = fromRawValue<Status>(statusText);
+    const std::optional<Status> status = statusNamed(statusText);
     if (!status)
         return UsageError{
             QStringLiteral("STATUS must be notStarted, inProgress or completed, not '%1'")
@@ -210,10 +212,17 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
         writeError(streams, QStringLiteral("story '%1' is already %2").arg(id, label(*status)));
         return ExitCode::failed;
     }
-    const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status); });
+    // One read of the note's current text both feeds the request and explains a refusal.
+    const ReadResult<std::optional<QString>> read = BearDatabase::readNoteText(story->id);
+    if (const auto *failure = std::get_if<ReadFailure>(&read)) {
+        writeError(streams, QStringLiteral("Couldn't read Bear's database: %1; nothing was sent "
+                                           "to Bear")
+                                .arg(failure->cause));
+        return ExitCode::readFailed;
+    }
+    const std::optional<QString> &current = std::get<std::optional<QString>>(read);
+    const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status, current); });
     if (urls.isEmpty()) {
-        // Bear was not asked: find out which of the two reasons holds, to say it.
-        const std::optional<QString> current = BearDatabase::fetchNoteText(id);
         writeError(streams, current ? QStringLiteral("the note no longer holds the tag %1; "
                                                      "nothing was sent to Bear")
                                           .arg(tag(story->status))
@@ -252,7 +261,31 @@ CommandResult showCapturePanel(const CommandArguments &, const Streams &streams)
     return ExitCode::failed;
 }
 
+// `help` alone prints the whole usage; `help COMMAND` that command's.
+CommandResult showUsage(const CommandArguments &arguments, const Streams &streams) {
+    if (arguments.positionals.isEmpty()) {
+        write(streams.out, programUsage().toUtf8());
+        return ExitCode::done;
+    }
+    const QString &name = arguments.positionals.first();
+    if (const Command *command = commandNamed(name)) {
+        write(streams.out, commandUsage(*command).toUtf8());
+        return ExitCode::done;
+    }
+    return unknownCommand(name);
+}
+
 } // namespace
+
+UsageError unknownCommand(const QString &name) {
+    QStringList names;
+    for (const Command &command : commands())
+        names.append(command.spec.name);
+    const std::optional<QString> meant = closestName(name, names);
+    return UsageError{
+        meant ? QStringLiteral("unknown command '%1'; did you mean '%2'?").arg(name, *meant)
+              : QStringLiteral("unknown command '%1'").arg(name)};
+}
 
 void setCaptureRequest(CaptureRequest request) {
     captureRequest() = std::move(request);
@@ -261,14 +294,54 @@ void setCaptureRequest(CaptureRequest request) {
 const QList<Command> &commands() {
     static const QList<Command> all{
         {{QStringLiteral("list"), {statusOption, beatOption, queryOption}, {jsonFlag}, 0, 0},
-         listStories},
-        {{QStringLiteral("beats"), {}, {jsonFlag}, 0, 0}, listBeats},
-        {{QStringLiteral("open"), {}, {printUrlFlag}, 1, 1}, openStory},
-        {{QStringLiteral("move"), {}, {printUrlFlag}, 2, 2}, moveStory},
-        {{QStringLiteral("new"), {statusOption, beatOption}, {printUrlFlag}, 0, 1}, newStory},
-        {{captureCommand, {}, {}, 0, 0}, showCapturePanel},
+         listStories,
+         QStringLiteral("list [--status S] [--beat B] [--query Q] [--json]"),
+         QStringLiteral("List the stories, newest first: all of them, or those of status\n"
+                        "S; only those of beat B and those whose title or text contains Q\n"
+                        "(ignoring case). On a terminal they are aligned in columns under\n"
+                        "a header; otherwise each is one line of tab-separated columns:\n"
+                        "id, status, date and time, beat and title.")},
+        {{QStringLiteral("beats"), {}, {jsonFlag}, 0, 0},
+         listBeats,
+         QStringLiteral("beats [--json]"),
+         QStringLiteral("List the beats to filter by: the built-in ones, then those found\n"
+                        "in stories.")},
+        {{QStringLiteral("open"), {}, {printUrlFlag}, 1, 1},
+         openStory,
+         QStringLiteral("open ID [--print-url]"),
+         QStringLiteral("Open the story with this id in Bear.")},
+        {{QStringLiteral("move"), {}, {printUrlFlag}, 2, 2},
+         moveStory,
+         QStringLiteral("move ID STATUS [--print-url]"),
+         QStringLiteral("Move the story to another status by rewriting its status tag in\n"
+                        "Bear.")},
+        {{QStringLiteral("new"), {statusOption, beatOption}, {printUrlFlag}, 0, 1},
+         newStory,
+         QStringLiteral("new [SLUG] [--status S] [--beat B] [--print-url]"),
+         QStringLiteral("Create a story from the template note \"Story Slug\" (or the\n"
+                        "built-in template); the status is inProgress unless S says\n"
+                        "otherwise.")},
+        {{captureCommand, {}, {}, 0, 0},
+         showCapturePanel,
+         captureCommand,
+         QStringLiteral("Show the \"New Story\" panel of the running Ledeboard, starting\n"
+                        "Ledeboard first when it is not running. Bind it to a key in the\n"
+                        "desktop's keyboard settings where the global hot key cannot be\n"
+                        "used.")},
+        {{helpCommand, {}, {}, 0, 1},
+         showUsage,
+         QStringLiteral("help [COMMAND]"),
+         QStringLiteral("Show the usage of COMMAND, or of every command.")},
     };
     return all;
+}
+
+const Command *commandNamed(const QString &name) {
+    const QList<Command> &all = commands();
+    const auto found = std::find_if(all.begin(), all.end(), [&name](const Command &command) {
+        return command.spec.name == name;
+    });
+    return found == all.end() ? nullptr : &*found;
 }
 
 void write(std::FILE *stream, const QByteArray &bytes) {

@@ -23,6 +23,7 @@ enum class ExitCode : int {
 struct Streams {
     std::FILE *out;
     std::FILE *err;
+    bool outIsTerminal = false; // standard output is a terminal a person reads
 };
 
 using CommandResult = std::variant<ExitCode, UsageError>;
@@ -31,13 +32,22 @@ using CommandFunction = CommandResult (*)(const CommandArguments &, const Stream
 struct Command {
     CommandSpec spec;
     CommandFunction run;
+    QString synopsis;    // what follows "ledeboard " in the usage: "open ID [--print-url]"
+    QString description; // what it does, in lines of the usage text
 };
 
 // The command that asks the tray application for its capture panel.
 inline const QString captureCommand = QStringLiteral("capture");
+// The command that prints the usage of the program or of one command.
+inline const QString helpCommand = QStringLiteral("help");
 
-// list, beats, open, move, new and capture, in the order the usage text shows them.
+// list, beats, open, move, new, capture and help, in the order the usage text shows them.
 const QList<Command> &commands();
+
+// The command of this name, or none.
+const Command *commandNamed(const QString &name);
+// The usage error of a command that does not exist, naming the one meant when it is close.
+UsageError unknownCommand(const QString &name);
 
 void write(std::FILE *stream, const QByteArray &bytes);
 void writeLine(std::FILE *stream, const QString &line);

@@ -1,7 +1,6 @@
 #include "cli/CliOutput.h"
 
 #include "cli/TerminalText.h"
-#include "data/StoryRules.h"
 
 #include <QDateTime>
 #include <QStringEncoder>
@@ -185,20 +184,46 @@ void appendIsoTimestamp(std::string &text, double modified) {
     text += 'Z';
 }
 
+// A story's columns as text: id, status label, local date and time, beat and title.
+QStringList textColumns(const StoryNote &story) {
+    const QDateTime modified = story.modifiedDateTime();
+    const QString date = modified.isValid()
+                             ? modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                             : QStringLiteral("-");
+    return {terminalSafe(story.id), label(story.status), date,
+            story.beat ? terminalSafe(*story.beat) : QStringLiteral("-"),
+            terminalSafe(story.title)};
+}
+
 } // namespace
 
 QByteArray storiesAsText(const QList<StoryNote> &stories) {
     QString text;
-    for (const StoryNote &story : stories) {
-        const QDateTime modified = story.modifiedDateTime();
-        const QString date =
-            modified.isValid() ? modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                               : QStringLiteral("-");
-        text += QStringList{terminalSafe(story.id), label(story.status), date,
-                            story.beat ? terminalSafe(beatLabel(*story.beat)) : QStringLiteral("-"),
-                            terminalSafe(story.title)}
-                    .join(u'\t') +
-                u'\n';
+    for (const StoryNote &story : stories)
+        text += textColumns(story).join(u'\t') + u'\n';
+    return text.toUtf8();
+}
+
+QByteArray storiesAsColumns(const QList<StoryNote> &stories) {
+    if (stories.isEmpty())
+        return {};
+    QList<QStringList> rows{{QStringLiteral("ID"), QStringLiteral("STATUS"),
+                             QStringLiteral("MODIFIED"), QStringLiteral("BEAT"),
+                             QStringLiteral("TITLE")}};
+    for (const StoryNote &story : stories)
+        rows.append(textColumns(story));
+    const qsizetype padded = rows.first().size() - 1;
+    QList<qsizetype> widths(padded, 0);
+    for (const QStringList &row : std::as_const(rows)) {
+        for (qsizetype column = 0; column < padded; ++column)
+            widths[column] = std::max(widths[column], displayWidth(row.at(column)));
+    }
+    QString text;
+    for (const QStringList &row : std::as_const(rows)) {
+        for (qsizetype column = 0; column < padded; ++column)
+            text += row.at(column) +
+                    QString(widths.at(column) - displayWidth(row.at(column)) + 2, u' ');
+        text += row.last() + u'\n';
     }
     return text.toUtf8();
 }

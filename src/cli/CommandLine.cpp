@@ -2,12 +2,15 @@
 
 #include "bear/BearService.h"
 #include "cli/CliCommands.h"
+#include "cli/CliUsage.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -21,42 +24,6 @@ struct GlobalOptions {
     std::optional<QString> database;
     qsizetype commandIndex = 0; // the index of the command's name, or the argument count
 };
-
-const char usage[] = R"(Usage: ledeboard <command> [options]
-       ledeboard --help | --version
-
-Your Bear stories by status, from the command line. Without a command, Ledeboard starts in
-the system tray.
-
-Commands:
-  list [--status S] [--beat B] [--query Q] [--json]
-        List the stories, newest first: all of them, or those of status S; only those of
-        beat B and those whose title or text contains Q (ignoring case).
-  beats [--json]
-        List the beats to filter by: the built-in ones, then those found in stories.
-  open ID [--print-url]
-        Open the story with this id in Bear.
-  move ID STATUS [--print-url]
-        Move the story to another status by rewriting its status tag in Bear.
-  new [SLUG] [--status S] [--beat B] [--print-url]
-        Create a story from the template note "Story Slug" (or the built-in template);
-        the status is inProgress unless S says otherwise.
-  capture
-        Show the "New Story" panel of the running Ledeboard, starting Ledeboard first when
-        it is not running. Bind it to a key in the desktop's keyboard settings where the
-        global hot key cannot be used.
-
-S and STATUS are one of notStarted, inProgress, completed; B is a beat name as "ledeboard
-beats" lists it. --json prints JSON instead of text. --print-url prints the request for Bear
-on one line instead of sending it. "--" ends the options. --demo, before or after the
-command, works on a sample library (made when missing) with a stand-in for Bear.
---database PATH (or the environment variable LEDEBOARD_BEAR_DATABASE) reads Bear's
-database at PATH instead of Bear's own.
-
-Exit status: 0 done; 1 failed: nothing was sent to Bear, or the output could not be
-written; 2 usage error; 3 Bear's database was not found; 4 access to Bear's database is
-denied; 5 Bear's database could not be read.
-)";
 
 std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &arguments) {
     GlobalOptions options;
@@ -87,6 +54,8 @@ std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &ar
 
 int usageError(const UsageError &error, const Streams &streams) {
     writeError(streams, error.reason);
+    for (const QString &detail : error.details)
+        writeError(streams, detail);
     writeLine(streams.err, QStringLiteral("Try 'ledeboard --help'."));
     return static_cast<int>(ExitCode::usageError);
 }
@@ -116,25 +85,20 @@ std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
         parsed.global.commandIndex >= arguments.size())
         return checkedTogether(std::move(parsed));
     const QString &name = arguments.at(parsed.global.commandIndex);
-    for (const Command &command : commands()) {
-        if (command.spec.name != name)
-            continue;
-        auto commandArguments =
-            parseCommandArguments(command.spec, arguments.mid(parsed.global.commandIndex + 1));
-        if (const auto *error = std::get_if<UsageError>(&commandArguments))
-            return *error;
-        parsed.command = &command;
-        parsed.arguments = std::get<CommandArguments>(std::move(commandArguments));
-        const std::optional<QString> database = parsed.arguments.value(databaseOption);
-        if (database && parsed.global.database)
-            return UsageError{QStringLiteral("%1 is given more than once").arg(databaseOption)};
-        if (database)
-            parsed.global.database = database;
-        parsed.global.demo = parsed.global.demo || parsed.arguments.hasFlag(demoFlag);
-        break;
-    }
+    parsed.command = commandNamed(name);
     if (!parsed.command)
-        return UsageError{QStringLiteral("unknown command '%1'").arg(name)};
+        return unknownCommand(name);
+    auto commandArguments =
+        parseCommandArguments(parsed.command->spec, arguments.mid(parsed.global.commandIndex + 1));
+    if (const auto *error = std::get_if<UsageError>(&commandArguments))
+        return *error;
+    parsed.arguments = std::get<CommandArguments>(std::move(commandArguments));
+    const std::optional<QString> database = parsed.arguments.value(databaseOption);
+    if (database && parsed.global.database)
+        return UsageError{QStringLiteral("%1 is given more than once").arg(databaseOption)};
+    if (database)
+        parsed.global.database = database;
+    parsed.global.demo = parsed.global.demo || parsed.arguments.hasFlag(demoFlag);
     return checkedTogether(std::move(parsed));
 }
 
@@ -146,7 +110,7 @@ int runCommand(const QStringList &arguments, const Streams &streams) {
     if (options.database)
         BearDatabase::setDatabasePath(*options.database);
     if (options.help) {
-        write(streams.out, usage);
+        write(streams.out, programUsage().toUtf8());
         return static_cast<int>(ExitCode::done);
     }
     if (options.version) {
@@ -158,7 +122,7 @@ int runCommand(const QStringList &arguments, const Streams &streams) {
         return usageError({QStringLiteral("no command given")}, streams);
     const CommandArguments &commandArguments = std::get<Parsed>(parsed).arguments;
     if (commandArguments.hasFlag(helpFlag)) {
-        write(streams.out, usage);
+        write(streams.out, commandUsage(*command).toUtf8());
         return static_cast<int>(ExitCode::done);
     }
     const CommandResult result = command->run(commandArguments, streams);
@@ -192,7 +156,7 @@ bool needsTrayProgram(const QStringList &arguments) {
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {
     LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
-    int code = runCommand(arguments, {out, err});
+    int code = runCommand(arguments, {out, err, ::isatty(::fileno(out)) == 1});
     // Output that did not reach its file (a closed pipe, a full disk) is a failure.
     errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {

@@ -1,5 +1,9 @@
 #include "cli/TerminalText.h"
 
+#include "data/UnicodeText.h"
+
+#include <unicode/uchar.h>
+
 namespace cli {
 namespace {
 
@@ -12,7 +16,33 @@ bool isControl(char16_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
+qsizetype characterWidth(QStringView character) {
+    const char32_t first = character.size() > 1 && character.at(0).isHighSurrogate()
+                               ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                               : character.at(0).unicode();
+    const int eastAsian = u_getIntPropertyValue(UChar32(first), UCHAR_EAST_ASIAN_WIDTH);
+    if (eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH ||
+        u_hasBinaryProperty(UChar32(first), UCHAR_EMOJI_PRESENTATION) ||
+        u_hasBinaryProperty(UChar32(first), UCHAR_REGIONAL_INDICATOR) ||
+        character.contains(QChar(0xfe0f)))
+        return 2;
+    const auto category = u_charType(UChar32(first));
+    if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR)
+        return 0;
+    return 1;
+}
+
 } // namespace
+
+qsizetype displayWidth(const QString &text) {
+    qsizetype width = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = unicodetext::nextCharacterEnd(text, start);
+        width += characterWidth(QStringView(text).sliced(start, end - start));
+        start = end;
+    }
+    return width;
+}
 
 QString terminalSafe(const QString &text) {
     QString safe = text;

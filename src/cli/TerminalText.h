@@ -17,6 +17,11 @@ inline constexpr char16_t controlPlaceholder = u'\uFFFD';
 // ESC included), DEL and every other C1 control becomes U+FFFD.
 QString terminalSafe(const QString &text);
 
+// The number of terminal cells `text` (a terminalSafe line) takes: two for a character that is
+// East Asian wide or full-width or shown as an emoji (a ZWJ sequence, a flag), none for one that
+// is only combining marks or format characters, one for any other.
+qsizetype displayWidth(const QString &text);
+
 // JSON text as written by a JSON writer, with DEL and the C1 controls, which JSON leaves raw,
 // written as \u escapes too (the writer already escapes the C0 controls). Reads back as the same
 // values.

@@ -2,6 +2,7 @@
 
 #include "data/FileCopy.h"
 #include "data/LibraryState.h"
+#include "data/QueryWatchdog.h"
 #include "data/ReadBudget.h"
 #include "data/StoryBytes.h"
 #include "data/StoryRules.h"
@@ -24,6 +25,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace BearDatabase {
 namespace {
@@ -42,6 +44,29 @@ constexpr const char *mapWholeSql = "PRAGMA mmap_size = 2147418112;";
 constexpr const char *mapStartSql = "PRAGMA mmap_size = 33554432;";
 constexpr const char *notesTableSql =
     "SELECT type, sql FROM sqlite_master WHERE name = ? COLLATE NOCASE;";
+// Columns whose values SQLite computes on reading (or that a virtual table hides): Bear's notes
+// table has none, and an expression in one could make any read run for ever.
+constexpr const char *computedColumnsSql =
+    "SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden <> 0;";
+// A connection that may roll a hot journal back on the private copy writes nothing else.
+constexpr const char *queryOnlySql = "PRAGMA query_only = 1;";
+
+// How many steps of SQLite's machine run between two looks at the read's deadline.
+constexpr int stepsBetweenDeadlineChecks = 100;
+
+// SQLite's lock bytes in a database file (its unix VFS): a writer holds a write lock on the
+// shared range while it writes the pages of a transaction into the file itself.
+constexpr off_t sqlitePendingByte = 0x40000000;
+constexpr off_t sqliteSharedFirst = sqlitePendingByte + 2;
+constexpr off_t sqliteSharedSize = 510;
+// The offset of the byte that says whether a database is in WAL mode (2) or not (1).
+constexpr off_t sqliteWriteVersionOffset = 18;
+
+// How long a copy waits for a writer in the middle of a transaction before it looks again; the
+// wait doubles with each attempt.
+constexpr std::chrono::milliseconds writerPause{25};
+
+const QString writingCause = QStringLiteral("Bear was writing to its database; try again");
 
 const QString copyName = QStringLiteral("database.sqlite");
 
@@ -59,6 +84,11 @@ OverriddenPath &overriddenPath() {
 
 std::function<void()> &copyObserver() {
     static std::function<void()> observer;
+    return observer;
+}
+
+std::function<void(sqlite3 *)> &connectionObserver() {
+    static std::function<void(sqlite3 *)> observer;
     return observer;
 }
 
@@ -112,7 +142,7 @@ struct FileCopyResult {
 };
 
 FileCopyResult copyFile(const QString &source, const FileState &expected, int folderFd,
-                        const QString &name) {
+                        const QString &folderPath, const QString &name) {
     if (expected.type != S_IFREG)
         return {false, ReadFailure{QStringLiteral("%1 is not a regular file").arg(name)}};
     const FileDescriptor from(openRegularFileForReading(source));
@@ -138,6 +168,9 @@ FileCopyResult copyFile(const QString &source, const FileState &expected, int fo
         return {};
     if (outcome.error == 0)
         return {true, {}};
+    if (outcome.error == ENOSPC || outcome.error == EDQUOT)
+        return {false, ReadFailure{QStringLiteral("no space left for the private copy in %1")
+                                       .arg(QFileInfo(folderPath).absolutePath())}};
     return {false,
             ReadFailure{
                 QStringLiteral("%1 cannot be copied (%2)").arg(name, errorText(outcome.error))}};
@@ -175,6 +208,38 @@ std::optional<ReadFailure> checkFreeSpace(const LibraryState &state, const QStri
 void removeCopiedFiles(const CopyFolder &folder) {
     for (const char *suffix : LibraryState::suffixes)
         ::unlinkat(folder.fd(), QFile::encodeName(copyName + QLatin1String(suffix)).constData(), 0);
+}
+
+// Whether another process holds SQLite's exclusive lock on the file at `path`: a writer that may
+// have put pages of a transaction it has not committed into the file.
+bool writerHoldsExclusiveLock(const QString &path) {
+    const FileDescriptor file(openRegularFileForReading(path));
+    if (file.fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = sqliteSharedFirst;
+    probe.l_len = sqliteSharedSize;
+    return ::fcntl(file.fd, F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
+}
+
+// Whether the copied file named `name` in the folder has any bytes.
+bool copiedFileHoldsBytes(const CopyFolder &folder, const QString &name) {
+    struct stat info {};
+    return ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &info,
+                     AT_SYMLINK_NOFOLLOW) == 0 &&
+           info.st_size > 0;
+}
+
+// Whether the copied database says it is in WAL mode, where a writer's uncommitted pages stay
+// in the log and are never read.
+bool copyIsInWalMode(const CopyFolder &folder) {
+    const FileDescriptor file(
+        ::openat(folder.fd(), QFile::encodeName(copyName).constData(), O_RDONLY | O_CLOEXEC));
+    unsigned char version = 0;
+    return file.fd >= 0 && ::pread(file.fd, &version, 1, sqliteWriteVersionOffset) == 1 &&
+           version == 2;
 }
 
 int stopWhenPastDeadline(void *deadline) {
@@ -216,8 +281,14 @@ public:
             return;
         }
         m_copy.emplace(std::move(std::get<TemporaryCopy>(copy)));
-        if (sqlite3_open_v2(QFile::encodeName(m_copy->mainFile).constData(), &m_db,
-                            SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        // A copied rollback journal is hot: SQLite rolls it back into the private copy on the
+        // first read, so that the copy holds only what the writer had committed. That takes a
+        // connection that may write; nothing else is ever written through it.
+        const int flags = m_copy->holdsJournal ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(QFile::encodeName(m_copy->mainFile).constData(), &m_db, flags,
+                            nullptr) != SQLITE_OK ||
+            (m_copy->holdsJournal &&
+             sqlite3_exec(m_db, queryOnlySql, nullptr, nullptr, nullptr) != SQLITE_OK)) {
             m_failure = failureOf(sqlite3_errcode(m_db));
             return;
         }
@@ -229,11 +300,16 @@ public:
         // Nothing but this read touches the private copy while it is mapped.
         sqlite3_exec(m_db, mapped == Mapped::whole ? mapWholeSql : mapStartSql, nullptr, nullptr,
                      nullptr);
-        sqlite3_progress_handler(m_db, 1000, stopWhenPastDeadline, &m_deadline);
+        sqlite3_progress_handler(m_db, stepsBetweenDeadlineChecks, stopWhenPastDeadline,
+                                 &m_deadline);
+        m_watchdog.emplace(m_db, m_deadline);
+        if (connectionObserver())
+            connectionObserver()(m_db);
         m_failure = checkNotesTable();
     }
     ~CopyReader() {
         sqlite3_finalize(m_statement);
+        m_watchdog.reset();
         sqlite3_close(m_db);
         m_copy.reset();
     }
@@ -264,10 +340,17 @@ public:
                         .arg(megabytes(std::uint64_t(limits().maxValueBytes)))};
         case SQLITE_NOMEM:
             return {QStringLiteral("out of memory")};
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            // A copy whose journal could not restore the last commit is not damaged itself.
+            if (m_copy && m_copy->holdsJournal)
+                return {writingCause};
+            break;
         default:
-            return {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                         : QString::fromUtf8(sqlite3_errstr(result))};
+            break;
         }
+        return {m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                     : QString::fromUtf8(sqlite3_errstr(result))};
     }
 
 private:
@@ -290,12 +373,31 @@ private:
                 failure = ReadFailure{QStringLiteral("its notes are not a plain table")};
         }
         sqlite3_finalize(statement);
+        if (!failure)
+            failure = checkNoComputedColumns();
+        return failure;
+    }
+
+    std::optional<ReadFailure> checkNoComputedColumns() {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, computedColumnsSql, -1, &statement, nullptr) != SQLITE_OK)
+            return failureOf(sqlite3_errcode(m_db));
+        sqlite3_bind_text(statement, 1, "ZSFNOTE", -1, SQLITE_STATIC);
+        std::optional<ReadFailure> failure;
+        const int result = sqlite3_step(statement);
+        if (result != SQLITE_ROW)
+            failure = failureOf(result);
+        else if (sqlite3_column_int(statement, 0) > 0)
+            failure = ReadFailure{QStringLiteral("its notes table has computed columns, which "
+                                                 "Bear's has not")};
+        sqlite3_finalize(statement);
         return failure;
     }
 
     QDeadlineTimer m_deadline;
     std::optional<TemporaryCopy> m_copy;
     sqlite3 *m_db = nullptr;
+    std::optional<QueryWatchdog> m_watchdog;
     sqlite3_stmt *m_statement = nullptr;
     std::optional<ReadFailure> m_failure;
 };
@@ -312,16 +414,26 @@ std::optional<QString> exactColumnText(sqlite3_stmt *statement, int column) {
     return text;
 }
 
-std::optional<QString> fetchText(const char *sql, const QString &parameter,
-                                 std::optional<QString> (*decode)(sqlite3_stmt *, int)) {
+ReadResult<std::optional<QString>> readText(const char *sql, const QString &parameter,
+                                            std::optional<QString> (*decode)(sqlite3_stmt *, int)) {
     CopyReader reader;
     sqlite3_stmt *statement = reader.prepare(sql);
     if (!statement)
-        return std::nullopt;
+        return *reader.failure();
     sqlite3_bind_text(statement, 1, parameter.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) != SQLITE_ROW || !sqlite3_column_text(statement, 0))
-        return std::nullopt;
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_DONE)
+        return std::optional<QString>();
+    if (result != SQLITE_ROW)
+        return reader.failureOf(result);
+    if (!sqlite3_column_text(statement, 0))
+        return std::optional<QString>();
     return decode(statement, 0);
+}
+
+std::optional<QString> textOrNone(ReadResult<std::optional<QString>> read) {
+    auto *text = std::get_if<std::optional<QString>>(&read);
+    return text ? std::move(*text) : std::nullopt;
 }
 
 } // namespace
@@ -376,6 +488,7 @@ ReadResult<TemporaryCopy> makeTemporaryCopy() {
     TemporaryCopy copy{std::move(std::get<CopyFolder>(created)), QString()};
     copy.mainFile = copy.folder.path() + QLatin1Char('/') + copyName;
 
+    bool writerSeen = false;
     for (int attempt = 0; attempt < limits().copyAttempts; ++attempt) {
         const LibraryState before = libraryState(source);
         if (!before.files[0].exists)
@@ -388,26 +501,39 @@ ReadResult<TemporaryCopy> makeTemporaryCopy() {
             if (!before.files[i].exists)
                 continue;
             const QString suffix = QLatin1String(LibraryState::suffixes[i]);
-            FileCopyResult result =
-                copyFile(source + suffix, before.files[i], copy.folder.fd(), copyName + suffix);
+            FileCopyResult result = copyFile(source + suffix, before.files[i], copy.folder.fd(),
+                                             copy.folder.path(), copyName + suffix);
             changed = result.changed;
             failure = std::move(result.failure);
         }
         if (copyObserver())
             copyObserver()();
-        // The copy is one snapshot only when none of the three files changed meanwhile.
+        // The copy is one snapshot only when none of the files changed meanwhile.
         if (libraryState(source) == before && !changed) {
             if (failure)
                 return std::move(*failure);
-            return copy;
+            copy.holdsJournal = copiedFileHoldsBytes(copy.folder, copyName + "-journal");
+            // Pages a writer has not committed may be in the database file itself; without a
+            // journal to take them back, the copy waits until the writer is done.
+            if (copy.holdsJournal || copyIsInWalMode(copy.folder) ||
+                !writerHoldsExclusiveLock(source))
+                return copy;
+            writerSeen = true;
+            std::this_thread::sleep_for(writerPause * (1 << attempt));
         }
         removeCopiedFiles(copy.folder);
     }
+    if (writerSeen)
+        return ReadFailure{writingCause};
     return ReadFailure{QStringLiteral("Bear kept changing its database while it was copied")};
 }
 
 void setCopyObserver(std::function<void()> observer) {
     copyObserver() = std::move(observer);
+}
+
+void setConnectionObserver(std::function<void(sqlite3 *)> observer) {
+    connectionObserver() = std::move(observer);
 }
 
 int sweepLeftoverCopies() {
@@ -467,15 +593,19 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     return notes;
 }
 
+ReadResult<std::optional<QString>> readNoteText(const QString &noteId) {
+    return readText(textByIdSql, noteId, exactColumnText);
+}
+
 std::optional<QString> fetchNoteText(const QString &noteId) {
-    return fetchText(textByIdSql, noteId, exactColumnText);
+    return textOrNone(readNoteText(noteId));
 }
 
 std::optional<QString> fetchTemplateText() {
-    return fetchText(templateSql, QStringLiteral("Story Slug"),
-                     [](sqlite3_stmt *statement, int column) -> std::optional<QString> {
-                         return columnText(statement, column);
-                     });
+    return textOrNone(readText(templateSql, QStringLiteral("Story Slug"),
+                               [](sqlite3_stmt *statement, int column) -> std::optional<QString> {
+                                   return columnText(statement, column);
+                               }));
 }
 
 } // namespace BearDatabase

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+struct sqlite3;
+
 // The only place where Bear's data is read: every read works on a fresh private copy of Bear's
 // SQLite database, which is removed again before the call returns. Failures are values.
 namespace BearDatabase {
@@ -57,6 +59,9 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts = NoteTexts::kept);
 // copy or the stored bytes are not well-formed UTF-8 (a text decoded from them would not write
 // the same bytes back).
 std::optional<QString> fetchNoteText(const QString &noteId);
+// The same text, or why the database could not be read: none then means that the note is
+// missing or its text not well-formed UTF-8.
+ReadResult<std::optional<QString>> readNoteText(const QString &noteId);
 std::optional<QString> fetchTemplateText();
 
 // One read's private copy: the held folder and the copied main file in it. Moving the value
@@ -64,14 +69,21 @@ std::optional<QString> fetchTemplateText();
 struct TemporaryCopy {
     CopyFolder folder;
     QString mainFile;
+    // Whether the copy holds a rollback journal with pages in it, which a read rolls back into
+    // the copy.
+    bool holdsJournal = false;
 };
-// Copies the database with its "-wal" and "-shm" files as they were at one moment: a file that
-// exists but cannot be copied whole fails the copy, and the files are copied again when Bear
-// wrote to any of them meanwhile.
+// Copies the database with its "-wal", "-shm" and "-journal" files as they were at one moment:
+// a file that exists but cannot be copied whole fails the copy, and the files are copied again
+// when Bear wrote to any of them meanwhile, or while a writer holds the database mid-transaction
+// with no journal to undo what it wrote.
 ReadResult<TemporaryCopy> makeTemporaryCopy();
 // Called after each copying of the files, before they are compared with Bear's files again:
 // tests stand in for Bear writing mid-copy with it, and count copies. None by default.
 void setCopyObserver(std::function<void()> observer);
+// Called with each read's connection once it is open, before its first query: tests give it
+// SQL functions and collations of their own with it. None by default.
+void setConnectionObserver(std::function<void(sqlite3 *)> observer);
 
 // Removes the copies in the temporary folder that killed processes left behind.
 int sweepLeftoverCopies();

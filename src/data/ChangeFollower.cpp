@@ -6,11 +6,13 @@
 namespace {
 
 constexpr std::chrono::milliseconds quietLength{300};
+// While Bear keeps writing, the stories are read at least this often all the same.
+constexpr std::chrono::milliseconds longestWait{2000};
 
 } // namespace
 
 ChangeFollower::ChangeFollower(LedeboardModel &model, QObject *parent)
-    : ChangeFollower(model, std::make_unique<QuietPeriod>(quietLength), parent) {}
+    : ChangeFollower(model, std::make_unique<QuietPeriod>(quietLength, longestWait), parent) {}
 
 ChangeFollower::ChangeFollower(LedeboardModel &model, std::unique_ptr<QuietPeriod> quiet,
                                QObject *parent)

@@ -10,13 +10,14 @@ class QuietPeriod;
 
 // Keeps the stories in step with Bear while a dashboard is on screen: once Bear's files have
 // been quiet for a moment after a change, one refresh reads them, however many writes came
-// before. While no dashboard is on screen a change starts nothing: showing a dashboard
-// refreshes, and that read finds the files changed.
+// before; while Bear never stops writing, a refresh still comes every few seconds. While no
+// dashboard is on screen a change starts nothing: showing a dashboard refreshes, and that read
+// finds the files changed.
 class ChangeFollower : public QObject {
     Q_OBJECT
 
 public:
-    // Follows with a quiet period of 300 ms.
+    // Follows with a quiet period of 300 ms that lasts at most 2 s.
     explicit ChangeFollower(LedeboardModel &model, QObject *parent = nullptr);
     ChangeFollower(LedeboardModel &model, std::unique_ptr<QuietPeriod> quiet,
                    QObject *parent = nullptr);

@@ -25,13 +25,27 @@ QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Removes every entry of the folder open at `fd` (none of them is followed), then the folder.
-void removeFolder(int parentFd, const char *name, int fd) {
+// How deep the folders inside a copy folder are removed; a copy holds none, but a folder planted
+// under a copy folder's name may.
+constexpr int deepestFolder = 32;
+
+// Removes every entry of the folder open at `fd`, folders in it with their contents (links are
+// removed, never followed), then the folder.
+void removeFolder(int parentFd, const char *name, int fd, int depth = 0) {
     if (const int listFd = ::dup(fd); listFd >= 0) {
         if (DIR *entries = ::fdopendir(listFd)) {
             while (const dirent *entry = ::readdir(entries)) {
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                    ::unlinkat(fd, entry->d_name, 0);
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                if (::unlinkat(fd, entry->d_name, 0) == 0 || errno != EISDIR ||
+                    depth >= deepestFolder)
+                    continue;
+                const int inner =
+                    ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner >= 0) {
+                    removeFolder(fd, entry->d_name, inner, depth + 1);
+                    ::close(inner);
+                }
             }
             ::closedir(entries);
         } else {

@@ -289,8 +289,8 @@ std::optional<platform::UrlOpenResult> LedeboardModel::moveNote(const QString &i
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
         return std::nullopt;
-    return completeMove(id, status,
-                        m_changeStatus ? m_readNoteText(story->id) : std::optional<QString>());
+    return moveNote(id, status,
+                    m_changeStatus ? m_readNoteText(story->id) : std::optional<QString>());
 }
 
 void LedeboardModel::requestMove(const QString &id, Status status, QObject *context,
@@ -304,7 +304,7 @@ void LedeboardModel::requestMove(const QString &id, Status status, QObject *cont
         [storyId = story->id, readText = m_readNoteText] { return readText(storyId); },
         [this, id, status, context = QPointer(context),
          done = std::move(done)](const std::optional<QString> &text) {
-            const std::optional<platform::UrlOpenResult> sent = completeMove(id, status, text);
+            const std::optional<platform::UrlOpenResult> sent = moveNote(id, status, text);
             if (context)
                 done(sent);
         });
@@ -332,8 +332,8 @@ void LedeboardModel::readOnSendingThread(std::function<std::optional<QString>()>
 }
 
 std::optional<platform::UrlOpenResult>
-LedeboardModel::completeMove(const QString &id, Status status,
-                             const std::optional<QString> &currentText) {
+LedeboardModel::moveNote(const QString &id, Status status,
+                         const std::optional<QString> &currentText) {
     // The list may have changed while the text was read.
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)

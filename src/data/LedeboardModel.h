@@ -102,6 +102,9 @@ public:
     // and is returned for the caller to report; none when there was no story to move or nothing
     // to send. For the command line, which has nothing else to do meanwhile.
     std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status);
+    // The same move with the story's text as the caller read it (none when it could not be).
+    std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status,
+                                                    const std::optional<QString> &currentText);
     // The same move with the story's text read on the sending thread: the request is sent and
     // the list changed on this thread when the text has been read, and `done` then gets what
     // moveNote returns, unless `context` is gone by then. Moves complete in the order asked.
@@ -138,9 +141,6 @@ private:
     // read to `then` on this thread.
     void readOnSendingThread(std::function<std::optional<QString>()> read,
                              std::function<void(const std::optional<QString> &)> then);
-    // Sends the move of the story with this identifier, given its current text, and shows it.
-    std::optional<platform::UrlOpenResult> completeMove(const QString &id, Status status,
-                                                        const std::optional<QString> &currentText);
 
     QList<StoryNote> m_notes;
     // availableBeats of m_notes, made on first need after the list was assigned (a move changes

@@ -21,10 +21,12 @@ struct FileState {
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
-// The states of Bear's database file and of its "-wal" and "-shm" companions, in that order.
+// The states of Bear's database file and of its "-wal", "-shm" and "-journal" companions, in
+// that order. The rollback journal exists while a writer in rollback mode is in a transaction
+// (or after one died in it): it holds the pages the database file had before.
 struct LibraryState {
-    static constexpr std::array<const char *, 3> suffixes{"", "-wal", "-shm"};
-    std::array<FileState, 3> files;
+    static constexpr std::array<const char *, 4> suffixes{"", "-wal", "-shm", "-journal"};
+    std::array<FileState, 4> files;
 
     // Whether any of the files was written less than a second ago. The file system keeps times
     // in ticks of a few milliseconds, so a write later in the same tick would leave such a state

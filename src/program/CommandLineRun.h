@@ -10,6 +10,9 @@
 // command line on the same library.
 namespace program {
 
+// The application's id: its AppStream id, the name of its desktop entry and its windows' app id.
+inline const QString applicationId = QStringLiteral("io.github.ledeboard.Ledeboard");
+
 // The organisation, name and version the application goes by.
 void describeApplication();
 

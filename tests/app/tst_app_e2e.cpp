@@ -70,6 +70,15 @@ QString firstWindowNamed(const QString &pattern) {
     return found.constFirst();
 }
 
+// The window's X11 class hint, as xprop prints it: "instance", "class".
+QString wmClassOf(const QString &window) {
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")})
+        .section(QStringLiteral(" = "), 1);
+}
+
+// Every window goes by the same class hint, whichever program started the application.
+const QString ourWmClass = QStringLiteral("\"ledeboard\", \"Ledeboard\"");
+
 QRect geometryOf(const QString &window) {
     QHash<QString, int> values;
     for (const QString &line :
@@ -485,6 +494,8 @@ void AppEndToEndTest::captureStartsLedeboardWhenNoneRunsAndShowsThePanel() {
                             startupWaitMs));
     const qint64 started = processOf(firstWindowNamed(QStringLiteral("^New Story$")));
     QVERIFY(started > 0);
+    // Started by capture from the tray program itself, it still goes by the same class.
+    QCOMPARE(wmClassOf(firstWindowNamed(QStringLiteral("^New Story$"))), ourWmClass);
 
     // Asked again, the Ledeboard it started shows the same panel: no second process.
     QCOMPARE(runCapture(), 0);
@@ -775,6 +786,7 @@ void AppEndToEndTest::aSecondStartHandsOverToTheFirst() {
     QVERIFY(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Ledeboard$")).size() == 1; },
                             waitMs));
     QCOMPARE(m_app.state(), QProcess::Running);
+    QCOMPARE(wmClassOf(firstWindowNamed(QStringLiteral("^Ledeboard$"))), ourWmClass);
 }
 
 void AppEndToEndTest::captureShowsThePanelOfTheRunningInstance() {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -33,8 +34,12 @@ int runInstance(int argc, char *argv[]) {
         std::printf("listen-failed: %s\n", qPrintable(instance.problem()));
     std::puts("running");
     std::fflush(stdout);
-    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
-        std::puts("activated");
+    QObject::connect(&instance, &SingleInstance::activationRequested, [](const QString &token) {
+        std::printf("activated <%s>\n", qPrintable(token));
+        std::fflush(stdout);
+    });
+    QObject::connect(&instance, &SingleInstance::capturePanelRequested, [](const QString &token) {
+        std::printf("capture <%s>\n", qPrintable(token));
         std::fflush(stdout);
     });
     return app.exec();
@@ -56,6 +61,8 @@ private slots:
     }
     void fiveStartsAtOnceLeaveExactlyOne();
     void aFileThatIsNoSocketIsKept();
+    void theActivationTokenIsPassedOn_data();
+    void theActivationTokenIsPassedOn();
     void anUnsafeRuntimeFolderGivesWayToAPrivateOne();
 
 private:
@@ -106,6 +113,44 @@ void TestSingleInstance::fiveStartsAtOnceLeaveExactlyOne() {
         QVERIFY(survivor->waitForFinished(60000));
         QVERIFY(QFile::exists(runtime() + QStringLiteral("/ledeboard-five")));
     }
+}
+
+void TestSingleInstance::theActivationTokenIsPassedOn_data() {
+    QTest::addColumn<std::optional<QByteArray>>("token");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("a desktop's token") << std::optional<QByteArray>("kwin-1234-0_2a:Ab.cd/x+y=")
+                                       << QByteArray("activated <kwin-1234-0_2a:Ab.cd/x+y=>\n");
+    QTest::newRow("no token") << std::optional<QByteArray>() << QByteArray("activated <>\n");
+    QTest::newRow("a line break to slip in a request")
+        << std::optional<QByteArray>("abc\ncapture") << QByteArray("activated <>\n");
+    QTest::newRow("a space") << std::optional<QByteArray>("abc def")
+                             << QByteArray("activated <>\n");
+    QTest::newRow("not ASCII") << std::optional<QByteArray>("t\xc3\xb6ken")
+                               << QByteArray("activated <>\n");
+    QTest::newRow("too long") << std::optional<QByteArray>(QByteArray(600, 'a'))
+                              << QByteArray("activated <>\n");
+}
+
+// A later start passes the token it was started with on to the running instance, which hands it
+// to whoever shows the window; what is no token is left out.
+void TestSingleInstance::theActivationTokenIsPassedOn() {
+    QFETCH(std::optional<QByteArray>, token);
+    QFETCH(QByteArray, received);
+    const QString name = QStringLiteral("ledeboard-token");
+    QProcess *first = start(name);
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardOutput()).endsWith("running\n"), 60000);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    if (token)
+        environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QString::fromUtf8(*token));
+    QProcess *second = start(name, environment);
+    QVERIFY(second->waitForFinished(60000));
+    QCOMPARE(second->readAllStandardOutput(), QByteArray("handed-over\n"));
+    said.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardOutput()).endsWith("\n"), 60000);
+    QCOMPARE(said, received);
 }
 
 // A regular file where the socket belongs: the instance runs without a socket and says why, the

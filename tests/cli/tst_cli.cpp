@@ -186,13 +186,27 @@ void TestCli::usageErrors_data() {
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("no command") << QStringList{} << "no command given";
-    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
+    QTest::newRow("a letter left out of a command")
+        << QStringList{"lst"} << "unknown command 'lst'; did you mean 'list'?";
+    QTest::newRow("two letters swapped, after an option")
+        << QStringList{"--demo", "mvoe", "A-1"} << "unknown command 'mvoe'; did you mean 'move'?";
+    QTest::newRow("a command in capitals")
+        << QStringList{"BEATS"} << "unknown command 'BEATS'; did you mean 'beats'?";
+    QTest::newRow("the start of one command")
+        << QStringList{"capt"} << "unknown command 'capt'; did you mean 'capture'?";
+    QTest::newRow("help of a misspelt command")
+        << QStringList{"help", "opne"} << "unknown command 'opne'; did you mean 'open'?";
+    QTest::newRow("help of two commands") << QStringList{"help", "list", "move"} << "move";
     QTest::newRow("unknown global option") << QStringList{"--bogus", "list"} << "--bogus";
     QTest::newRow("unknown list option") << QStringList{"list", "--json", "--bogus"} << "--bogus";
     QTest::newRow("option of another command")
         << QStringList{"beats", "--status", "completed"} << "--status";
-    QTest::newRow("status in the wrong case")
-        << QStringList{"list", "--status", "Completed"} << "Completed";
+    QTest::newRow("status that is none") << QStringList{"list", "--status", "done"}
+                                         << "--status must be notStarted, inProgress "
+                                            "or completed, not 'done'";
+    QTest::newRow("status label without its space")
+        << QStringList{"list", "--status", "In-Progress"} << "'In-Progress'";
     QTest::newRow("status with a space")
         << QStringList{"list", "--status= completed"} << "' completed'";
     QTest::newRow("status without value") << QStringList{"list", "--status"} << "needs a value";
@@ -210,7 +224,7 @@ void TestCli::usageErrors_data() {
     QTest::newRow("capture takes no arguments") << QStringList{"capture", "now"} << "now";
     QTest::newRow("capture takes no options") << QStringList{"capture", "--json"} << "--json";
     QTest::newRow("new with an unknown status")
-        << QStringList{"new", "--status", "in-progress"} << "'in-progress'";
+        << QStringList{"new", "--status", "started"} << "'started'";
     QTest::newRow("database without a path")
         << QStringList{"list", "--database"} << "--database needs a value";
     QTest::newRow("database given twice")
@@ -241,39 +255,66 @@ void TestCli::usageErrors() {
 
 void TestCli::helpAndVersion_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected"); // the output's start
+    QTest::addColumn<QStringList>("absent");
 
-    QTest::newRow("--help") << QStringList{"--help"} << usageHeading;
-    QTest::newRow("-h") << QStringList{"-h"} << usageHeading;
-    QTest::newRow("help of a command, arguments missing")
-        << QStringList{"move", "--help"} << usageHeading;
-    QTest::newRow("help after other options")
-        << QStringList{"list", "--json", "-h"} << usageHeading;
-    QTest::newRow("help of capture") << QStringList{"capture", "--help"} << usageHeading;
+    const QString everything = usageHeading + QStringLiteral(" <command> [options]\n");
+    QTest::newRow("--help") << QStringList{"--help"} << everything << QStringList{};
+    QTest::newRow("-h") << QStringList{"-h"} << everything << QStringList{};
+    QTest::newRow("help") << QStringList{"help"} << everything << QStringList{};
+    QTest::newRow("help before other options")
+        << QStringList{"--demo", "--help", "list"} << everything << QStringList{};
+    QTest::newRow("help of a command")
+        << QStringList{"help", "move"}
+        << QStringLiteral("Usage: ledeboard move ID STATUS [--print-url]\n\nMove the story")
+        << QStringList{"list [--status S]", "Exit status:"};
+    QTest::newRow("a command's --help, arguments missing")
+        << QStringList{"move", "--help"}
+        << QStringLiteral("Usage: ledeboard move ID STATUS [--print-url]\n\nMove the story")
+        << QStringList{"list [--status S]", "Exit status:"};
+    QTest::newRow("-h after other options")
+        << QStringList{"list", "--json", "-h"}
+        << QStringLiteral("Usage: ledeboard list [--status S] [--beat B] [--query Q] [--json]\n")
+        << QStringList{"move ID", "capture"};
+    QTest::newRow("help of capture")
+        << QStringList{"capture", "--help"} << QStringLiteral("Usage: ledeboard capture\n\nShow")
+        << QStringList{"list [--status S]", "S and STATUS"};
+    QTest::newRow("help of help") << QStringList{"help", "help"}
+                                  << QStringLiteral("Usage: ledeboard help [COMMAND]\n")
+                                  << QStringList{"list [--status S]"};
     QTest::newRow("--version") << QStringList{"--version"}
-                               << QStringLiteral("ledeboard " LEDEBOARD_VERSION "\n");
+                               << QStringLiteral("ledeboard " LEDEBOARD_VERSION "\n")
+                               << QStringList{"Usage"};
 }
 
 void TestCli::helpAndVersion() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
+    QFETCH(QStringList, absent);
 
     const CliRun run = runCli(arguments);
 
     QCOMPARE(run.code, 0);
     QVERIFY(run.err.isEmpty());
-    if (expected == usageHeading) {
-        QVERIFY(run.out.startsWith(usageHeading.toUtf8()));
-        for (const char *command :
-             {"list", "beats", "open ID", "move ID STATUS", "new [SLUG]", "capture"})
-            QVERIFY2(run.out.contains(command), command);
-    } else {
-        QCOMPARE(QString::fromUtf8(run.out), expected);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.startsWith(expected), qPrintable(out));
+    for (const QString &text : std::as_const(absent))
+        QVERIFY2(!out.contains(text), qPrintable(text));
+    if (absent.isEmpty()) {
+        // The whole usage: every command, the options and the exit status.
+        for (const char *text :
+             {"list [--status S]", "beats [--json]", "open ID", "move ID STATUS", "new [SLUG]",
+              "capture", "help [COMMAND]", "Options:", "Exit status:"})
+            QVERIFY2(out.contains(QString::fromUtf8(text)), text);
+    } else if (out.startsWith(usageHeading)) {
+        // One command's usage names the options every command takes and where to read more.
+        QVERIFY2(out.contains(QStringLiteral("--database PATH")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\"ledeboard --help\"")), qPrintable(out));
     }
 }
 
-// One line per story, newest first: id, status label, date and time (here in UTC), beat label
-// and title, separated by tabs.
+// One line per story, newest first: id, status label, date and time (here in UTC), beat as
+// `beats` lists it and title, separated by tabs (the output is no terminal here).
 void TestCli::listText() {
     newsroom();
 
@@ -282,10 +323,10 @@ void TestCli::listText() {
     QCOMPARE(run.code, 0);
     QVERIFY(run.err.isEmpty());
     QCOMPARE(QString::fromUtf8(run.out),
-             QStringLiteral("E-5\tCompleted\t2024-01-15 08:26\tArts\tArts funding\n"
-                            "B-2\tCompleted\t2023-03-08 20:28\tEurope\tCafé Zürich – talks\n"
+             QStringLiteral("E-5\tCompleted\t2024-01-15 08:26\tarts\tArts funding\n"
+                            "B-2\tCompleted\t2023-03-08 20:28\teurope\tCafé Zürich – talks\n"
                             "D-4\tIn Progress\t2023-03-08 20:27\tEurope\tRoyal visit\n"
-                            "A-1\tIn Progress\t2023-03-08 20:26\tUK-Politics\tBudget vote\n"
+                            "A-1\tIn Progress\t2023-03-08 20:26\tuk-politics\tBudget vote\n"
                             "C-3\tNot Started\t2023-03-08 20:26\t-\t"
                             "Parliament budgetary row\n"));
 }
@@ -366,7 +407,22 @@ void TestCli::listFilters_data() {
     QTest::newRow("one status") << QStringList{"--status", "completed"}
                                 << QStringList{"E-5", "B-2"};
     QTest::newRow("status with =") << QStringList{"--status=notStarted"} << QStringList{"C-3"};
-    QTest::newRow("beat, case-sensitive") << QStringList{"--beat", "europe"} << QStringList{"B-2"};
+    QTest::newRow("status as Bear's tag names it")
+        << QStringList{"--status", "not-started"} << QStringList{"C-3"};
+    QTest::newRow("status as list prints it")
+        << QStringList{"--status", "In Progress"} << QStringList{"D-4", "A-1"};
+    QTest::newRow("status in any case")
+        << QStringList{"--status=COMPLETED"} << QStringList{"E-5", "B-2"};
+    QTest::newRow("tag name in any case")
+        << QStringList{"--status", "In-progress"} << QStringList{"D-4", "A-1"};
+    QTest::newRow("beat written as it is") << QStringList{"--beat", "europe"} << QStringList{"B-2"};
+    QTest::newRow("the other beat of that name")
+        << QStringList{"--beat", "Europe"} << QStringList{"D-4"};
+    QTest::newRow("beat in another case")
+        << QStringList{"--beat", "UK-Politics"} << QStringList{"A-1"};
+    QTest::newRow("beat in capitals") << QStringList{"--beat=ARTS"} << QStringList{"E-5"};
+    QTest::newRow("built-in beat in another case")
+        << QStringList{"--beat", "Defense"} << QStringList{};
     QTest::newRow("query in titles and texts, any case")
         << QStringList{"--query", "  BUDGET "} << QStringList{"A-1", "C-3"};
     QTest::newRow("query with non-ASCII letters")
@@ -408,22 +464,24 @@ void TestCli::queryAfterAListingOfTheSameFiles() {
 
 void TestCli::unknownBeat_data() {
     QTest::addColumn<QString>("beat");
-    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("no beat like it") << "sport"
-                                     << "ledeboard: no beat 'sport'";
-    QTest::newRow("a built-in beat in another case")
-        << "Defense"
-        << "ledeboard: no beat 'Defense'; did you mean 'defense'?";
-    QTest::newRow("a story's beat in another case")
-        << "ARTS"
-        << "ledeboard: no beat 'ARTS'; did you mean 'arts'?";
+    const QString known = QStringLiteral(
+        "ledeboard: known beats: defense, europe, uk-politics, uk-religion, uk-us, uk-life, "
+        "uk-royals, israel, ukraine, uk-media, uk-immigration, arts, Europe");
+    QTest::newRow("no beat like it") << "sport" << QStringList{"ledeboard: no beat 'sport'", known};
+    QTest::newRow("a beat's label with a space")
+        << "UK Politics" << QStringList{"ledeboard: no beat 'UK Politics'", known};
+    QTest::newRow("two beats that only the case tells apart")
+        << "EUROPE"
+        << QStringList{"ledeboard: 'EUROPE' could be the beat europe or the beat Europe",
+                       "ledeboard: give it as one of them is written"};
 }
 
-// Exit code 2, the reason with a suggestion when only the case differs, and the known beats.
+// Exit code 2, the reason, what helps put it right, and the usage error's last line.
 void TestCli::unknownBeat() {
     QFETCH(QString, beat);
-    QFETCH(QString, firstLine);
+    QFETCH(QStringList, lines);
     newsroom();
 
     const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--beat"), beat});
@@ -431,11 +489,7 @@ void TestCli::unknownBeat() {
     QCOMPARE(run.code, 2);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(QString::fromUtf8(run.err).split(u'\n'),
-             (QStringList{firstLine,
-                          "ledeboard: known beats: defense, europe, uk-politics, uk-religion, "
-                          "uk-us, uk-life, uk-royals, israel, ukraine, uk-media, uk-immigration, "
-                          "arts, Europe",
-                          ""}));
+             lines + QStringList{"Try 'ledeboard --help'.", ""});
 }
 
 void TestCli::beats() {
@@ -472,6 +526,11 @@ void TestCli::requests_data() {
                       "%23%20Budget%20vote%0A%2A%2AStatus%3A%2A%2A%20%23stories%2Fcompleted%0A"
                       "%2A%2ABeat%3A%2A%2A%20%23beats%2Fuk-politics%0AThe%20chancellor%27s%20"
                       "budget%3A%20%26%20%3D%20%25%20%23%20%2B%20%C3%A9t%C3%A9"
+                      "&open_note=no&show_window=no");
+    QTest::newRow("move to a status as list prints it")
+        << QStringList{"move", "B-2", "not started", "--print-url"}
+        << QByteArray("bear://x-callback-url/add-text?id=B-2&mode=replace_all&text="
+                      "%23stories%2Fnot-started%20%23beats%2Feurope%0ASwiss%20talks."
                       "&open_note=no&show_window=no");
     QTest::newRow("move completed to not started")
         << QStringList{"move", "--print-url", "B-2", "notStarted"}

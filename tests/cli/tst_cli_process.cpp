@@ -14,6 +14,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <pty.h>
 #include <unistd.h>
 
 using testsupport::BearLibrary;
@@ -51,6 +54,7 @@ private slots:
     void versionAndUsage_data();
     void versionAndUsage();
     void readsBearsLibraryUnderHome();
+    void onATerminalTheColumnsAreAligned();
     void handsRequestsToXdgOpen();
     void aFailedHandOverExitsOneWithoutTheNote();
     void withoutADisplayTheTrayApplicationSaysSo();
@@ -100,10 +104,45 @@ void TestCliProcess::readsBearsLibraryUnderHome() {
 
     QCOMPARE(run.code, 0);
     QVERIFY(run.err.isEmpty());
-    QCOMPARE(run.out, QByteArray("A-1\tIn Progress\t2023-03-08 20:26\tUK-Politics\tBudget vote\n"));
+    QCOMPARE(run.out, QByteArray("A-1\tIn Progress\t2023-03-08 20:26\tuk-politics\tBudget vote\n"));
     QCOMPARE(run.out.count('\n'), 1);
     QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
     QCOMPARE(testsupport::fileFingerprint(library.path()), before);
+}
+
+// Standard output on a terminal (a pseudo-terminal here): aligned columns under a header, the
+// beat as `beats` lists it. The same listing piped is the tab-separated lines above.
+void TestCliProcess::onATerminalTheColumnsAreAligned() {
+    BearLibrary library;
+    writeStories(library);
+    int controller = -1;
+    int terminal = -1;
+    QCOMPARE(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(controller);
+        if (terminal >= 0)
+            ::close(terminal);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    process.start(QStringLiteral(LEDEBOARD_BINARY), {QStringLiteral("list")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    ::close(terminal);
+    terminal = -1;
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(controller, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    // The terminal turns each line feed into a carriage return and a line feed.
+    QCOMPARE(shown.replace("\r\n", "\n"),
+             QByteArray("ID   STATUS       MODIFIED          BEAT         TITLE\n"
+                        "B-2  Completed    2023-03-08 20:26  -            Summit\n"
+                        "A-1  In Progress  2023-03-08 20:26  uk-politics  Budget vote\n"));
 }
 
 // Without --print-url the request goes to the system: xdg-mime is asked for the bear:// handler,

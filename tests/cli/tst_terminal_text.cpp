@@ -119,8 +119,58 @@ private slots:
         QCOMPARE(lines.at(1).count('\t'), 4);
         const QString first = QString::fromUtf8(lines.at(0));
         QVERIFY2(first.endsWith(cli::terminalSafe(hostileTitle)), qPrintable(first));
-        QVERIFY2(first.contains(QStringLiteral("Uk") + placeholder + "[31m-"), qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("uk") + placeholder + "[31m-"), qPrintable(first));
         QVERIFY(QString::fromUtf8(lines.at(1)).endsWith(QStringLiteral("Caf\u00e9 \U0001F4F0")));
+    }
+
+    // Terminal cells, as a terminal lays the characters out.
+    void displayWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("cells");
+        QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("ASCII") << QStringLiteral("In Progress") << qsizetype(11);
+        QTest::newRow("decomposed accents") << QStringLiteral("e\u0301te\u0301") << qsizetype(3);
+        QTest::newRow("Turkish dotted and dotless i")
+            << QStringLiteral("\u0130\u0131stanbul") << qsizetype(9);
+        QTest::newRow("pointed Hebrew")
+            << QStringLiteral("\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD") << qsizetype(4);
+        QTest::newRow("Cyrillic") << QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442")
+                                  << qsizetype(6);
+        QTest::newRow("CJK") << QStringLiteral("\u6771\u4EAC-1") << qsizetype(6);
+        QTest::newRow("full-width Latin") << QStringLiteral("\uFF21\uFF22") << qsizetype(4);
+        QTest::newRow("emoji ZWJ sequence")
+            << QStringLiteral("\U0001F469\u200D\U0001F4BB!") << qsizetype(3);
+        QTest::newRow("flag") << QStringLiteral("\U0001F1E9\U0001F1EA") << qsizetype(2);
+        QTest::newRow("text symbol shown as emoji")
+            << QStringLiteral("\u263A\uFE0F") << qsizetype(2);
+        QTest::newRow("text symbol") << QStringLiteral("\u263A") << qsizetype(1);
+    }
+    void displayWidth() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, cells);
+        QCOMPARE(cli::displayWidth(text), cells);
+    }
+
+    // On a terminal: a header, then each column as wide as its widest entry in cells, wide
+    // characters counted twice and combining marks not at all; the title is not padded.
+    void storiesAsColumnsAlignInCells() {
+        const QList<StoryNote> stories{
+            {QStringLiteral("\u6771\u4EAC-1"), QStringLiteral("\u9078\u6319"), QString(),
+             700000000.0, Status::completed, QStringLiteral("e\u0301te\u0301")},
+            {QStringLiteral("B-22"), QStringLiteral("Caf\u00e9 \U0001F4F0"), QString(), 700000060.0,
+             Status::inProgress, std::nullopt}};
+        const auto date = [](double modified) {
+            return QDateTime::fromSecsSinceEpoch(qint64(modified) + bearReferenceDateUnixSeconds)
+                .toLocalTime()
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        };
+        QCOMPARE(QString::fromUtf8(cli::storiesAsColumns(stories)),
+                 QStringLiteral("ID      STATUS       MODIFIED          BEAT  TITLE\n") +
+                     QStringLiteral("\u6771\u4EAC-1  Completed    ") + date(700000000.0) +
+                     QStringLiteral("  e\u0301te\u0301   \u9078\u6319\n") +
+                     QStringLiteral("B-22    In Progress  ") + date(700000060.0) +
+                     QStringLiteral("  -     Caf\u00e9 \U0001F4F0\n"));
+        QCOMPARE(cli::storiesAsColumns({}), QByteArray());
     }
 
     void beatsAsTextHasOneLinePerBeatAndNoControls() {

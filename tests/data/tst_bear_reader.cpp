@@ -6,11 +6,13 @@
 #include "data/BearDatabase.h"
 #include "data/CopyFolder.h"
 #include "data/FileCopy.h"
+#include "data/InterruptCleanup.h"
 #include "data/ReadBudget.h"
 #include "support/BearLibrary.h"
 #include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +22,16 @@
 #include <QTest>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 
 using namespace testsupport;
@@ -40,7 +46,7 @@ Q_DECLARE_METATYPE(std::optional<filecopy::Method>)
 
 namespace {
 
-const QStringList liveSuffixes{"", "-wal", "-shm"};
+const QStringList liveSuffixes{"", "-wal", "-shm", "-journal"};
 
 QList<QByteArray> liveFingerprints(const QString &path) {
     QList<QByteArray> prints;
@@ -103,6 +109,27 @@ int probe(const char *path) {
     const ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
     const QString said = failureOf(read).value_or(QString::number(storiesOf(read).size()));
     std::printf("%s copies=%d\n", qPrintable(said), int(temporaryCopyFolders().size()));
+    return 0;
+}
+
+// A collation that says it has been reached, then takes for ever: a read stuck inside SQLite.
+int endlessCollation(void *, int, const void *, int, const void *) {
+    std::puts("inside");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// Reads the template of the library at `path`, whose titles compare with endlessCollation,
+// with the handlers of a stopped process installed, as the programs install them.
+int slowProbe(const char *path) {
+    interruptcleanup::install();
+    BearDatabase::setDatabasePath(QString::fromLocal8Bit(path));
+    BearDatabase::setConnectionObserver([](sqlite3 *db) {
+        sqlite3_create_collation(db, "endless", SQLITE_UTF8, nullptr, endlessCollation);
+    });
+    BearDatabase::fetchTemplateText();
+    std::puts("finished");
     return 0;
 }
 
@@ -194,6 +221,22 @@ private slots:
                       "printf('%.*c', n, 'x') AS ZTEXT, 1.0 AS ZMODIFICATIONDATE, 0 AS "
                       "ZTRASHED, 0 AS ZARCHIVED FROM r");
         }) << available << untimed << 0 << "its notes are not a plain table";
+        const QString computed = "its notes table has computed columns, which Bear's has not";
+        QTest::newRow("ZTEXT is a generated column") << Setup([](const QString &path) {
+            BearLibrary bear(path);
+            return bear.execute("DROP TABLE ZSFNOTE") &&
+                   bear.execute("CREATE TABLE ZSFNOTE (Z_PK INTEGER PRIMARY KEY, "
+                                "ZUNIQUEIDENTIFIER, ZTITLE, ZRAW, ZTEXT AS (ZRAW || "
+                                "printf('%.*c', 900000000, 'x')), ZMODIFICATIONDATE, ZTRASHED, "
+                                "ZARCHIVED)") &&
+                   bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZRAW, ZTRASHED, "
+                                "ZARCHIVED) VALUES ('A', '#stories/completed', 0, 0)");
+        }) << available << untimed << 0 << computed;
+        QTest::newRow("a stored generated column") << Setup([](const QString &path) {
+            return withSchema(path, "CREATE TABLE ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
+                                    "ZMODIFICATIONDATE, ZTRASHED, ZARCHIVED, ZEXTRA AS (ZTEXT "
+                                    "|| ZTITLE) STORED)");
+        }) << available << untimed << 0 << computed;
         QTest::newRow("no notes table") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute("DROP TABLE ZSFNOTE");
@@ -362,6 +405,63 @@ private slots:
         QCOMPARE(BearDatabase::fetchNoteText("A").has_value(), cause.isEmpty());
         QCOMPARE(temporaryCopyFolders(), QStringList());
         QCOMPARE(liveFingerprints(m_path), before);
+    }
+
+    // Bear in the middle of a transaction whose pages no longer fit its cache: in the rollback
+    // modes they are in the database file itself. A read never shows them: it rolls the copied
+    // journal back into its copy, or, with no journal to do so, waits for the writer and then
+    // fails with the cause. In WAL mode they stay in the log, which a read ignores.
+    void aWriterMidTransaction_data() {
+        QTest::addColumn<QString>("journalMode");
+        QTest::addColumn<QString>("cause");
+        const QString writing = "Bear was writing to its database; try again";
+        QTest::newRow("delete") << "delete"
+                                << "";
+        QTest::newRow("truncate") << "truncate"
+                                  << "";
+        QTest::newRow("persist") << "persist"
+                                 << "";
+        QTest::newRow("wal") << "wal"
+                             << "";
+        QTest::newRow("memory") << "memory" << writing;
+        QTest::newRow("off") << "off" << writing;
+    }
+    void aWriterMidTransaction() {
+        QFETCH(QString, journalMode);
+        QFETCH(QString, cause);
+        const QString committed = "Committed #stories/in-progress\n" + QString(3000, 'c');
+        {
+            BearLibrary bear(m_path);
+            QVERIFY(bear.execute("BEGIN"));
+            for (int i = 0; i < 40; ++i)
+                QVERIFY(bear.insertNote(note(QString("N%1").arg(i), "Story", committed, i)) > 0);
+            QVERIFY(bear.execute("COMMIT"));
+        }
+        QProcess writer;
+        writer.start(HELD_WRITER, {m_path, journalMode});
+        QVERIFY(writer.waitForStarted());
+        const QDeadlineTimer patience(120000);
+        while (!writer.canReadLine() && writer.state() == QProcess::Running &&
+               !patience.hasExpired())
+            writer.waitForReadyRead(1000);
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("held"));
+        if (journalMode != "wal" && journalMode != "memory" && journalMode != "off")
+            QVERIFY(QFileInfo(m_path + "-journal").size() > 0);
+
+        const ReadResult<QList<StoryNote>> read = BearDatabase::loadNotes();
+        const ReadResult<OptText> text = BearDatabase::readNoteText("N7");
+
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(120000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(failureOf(read), cause.isEmpty() ? OptText() : OptText(cause));
+        QCOMPARE(failureOf(text), cause.isEmpty() ? OptText() : OptText(cause));
+        if (cause.isEmpty()) {
+            QCOMPARE(storiesOf(read).size(), 40);
+            for (const StoryNote &story : storiesOf(read))
+                QCOMPARE(story.status, Status::inProgress);
+            QCOMPARE(std::get<OptText>(text), OptText(committed));
+        }
     }
 
     // A -wal that the user may not read fails the read: without it the copy would be older than
@@ -556,6 +656,11 @@ private slots:
         QVERIFY(QDir().mkdir(leftover));
         QVERIFY(writeFile(leftover + "/database.sqlite", "notes"));
         QVERIFY(writeFile(leftover + "/database.sqlite-wal", "log"));
+        // A folder planted under a copy folder's name goes whole; its links are not followed.
+        const QString planted = temp + "/" + folderName();
+        QVERIFY(QDir().mkpath(planted + "/nested/deeper"));
+        QVERIFY(writeFile(planted + "/nested/deeper/file", "planted"));
+        QVERIFY(writeFile(planted + "/file", "planted"));
 
         ReadResult<CopyFolder> inUse = CopyFolder::create(temp);
         QVERIFY(std::holds_alternative<CopyFolder>(inUse));
@@ -579,9 +684,12 @@ private slots:
         QVERIFY(writeFile(elsewhere + "/keep", "keep"));
         const QString link = temp + "/" + folderName();
         QVERIFY(QFile::link(elsewhere, link));
+        QVERIFY(QFile::link(elsewhere, planted + "/nested/out"));
+        QVERIFY(QFile::link(elsewhere + "/keep", planted + "/keep"));
 
-        QCOMPARE(BearDatabase::sweepLeftoverCopies(), chowned ? 1 : 2);
+        QCOMPARE(BearDatabase::sweepLeftoverCopies(), chowned ? 2 : 3);
         QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(!QFileInfo::exists(planted));
         QVERIFY(QFileInfo(held).isDir());
         QVERIFY(QFileInfo(heldElsewhere).isDir());
         QCOMPARE(QFileInfo(otherUser).isDir(), chowned);
@@ -600,6 +708,40 @@ private slots:
         QVERIFY(QDir(notACopy).removeRecursively());
         QVERIFY(QFile::remove(link));
         QVERIFY(QFileInfo(elsewhere + "/keep").isFile());
+    }
+
+    // Told to stop while SQLite is inside a slow function of a read, the process still
+    // removes its copy before it ends.
+    void stoppedInsideASlowQuery_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stoppedInsideASlowQuery() {
+        QFETCH(int, signal);
+        {
+            BearLibrary bear(m_path);
+            QVERIFY(bear.insertNote(note("A", "Story Slug", "# Slug\n#stories/in-progress", 1)) >
+                    0);
+            QVERIFY(bear.execute("PRAGMA writable_schema = ON"));
+            QVERIFY(bear.execute("UPDATE sqlite_master SET sql = replace(sql, 'ZTITLE VARCHAR', "
+                                 "'ZTITLE VARCHAR COLLATE endless') WHERE name = 'ZSFNOTE'"));
+        }
+        QProcess reader;
+        reader.start(QCoreApplication::applicationFilePath(), {"--slow-probe", m_path});
+        QVERIFY(reader.waitForStarted());
+        const QDeadlineTimer patience(120000);
+        while (!reader.canReadLine() && reader.state() == QProcess::Running &&
+               !patience.hasExpired())
+            reader.waitForReadyRead(1000);
+        QCOMPARE(reader.readLine().trimmed(), QByteArray("inside"));
+        QCOMPARE(temporaryCopyFolders().size(), 1);
+        QCOMPARE(::kill(pid_t(reader.processId()), signal), 0);
+        QVERIFY(reader.waitForFinished(120000));
+        QCOMPARE(reader.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(reader.exitCode(), signal);
+        QCOMPARE(temporaryCopyFolders(), QStringList());
     }
 
     // The copy takes the first way of copying that is allowed and that the two file systems
@@ -678,6 +820,10 @@ int main(int argc, char **argv) {
     if (argc == 3 && qstrcmp(argv[1], "--probe") == 0) {
         QCoreApplication app(argc, argv);
         return probe(argv[2]);
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--slow-probe") == 0) {
+        QCoreApplication app(argc, argv);
+        return slowProbe(argv[2]);
     }
     QCoreApplication app(argc, argv);
     TestBearReader test;

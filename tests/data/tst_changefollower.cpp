@@ -18,7 +18,7 @@ namespace {
 // A quiet period that runs out only when the test says so.
 class HeldQuietPeriod : public QuietPeriod {
 public:
-    HeldQuietPeriod() : QuietPeriod(std::chrono::milliseconds(0)) {}
+    HeldQuietPeriod() : QuietPeriod(std::chrono::milliseconds(0), std::chrono::milliseconds(0)) {}
 
     void restart() override {
         ++restarts;
@@ -128,9 +128,62 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 1, testsupport::patienceMs);
     }
 
+    // Changes at these moments of a fake clock (ms) leave this long a wait after the last one:
+    // the quiet period, cut short where it would end past the maximum after the first change.
+    void quietPeriodWaitsAtMostTheMaximum_data() {
+        QTest::addColumn<QList<int>>("changes");
+        QTest::addColumn<int>("remaining");
+        QList<int> every200ms;
+        for (int at = 0; at <= 1800; at += 200)
+            every200ms.append(at);
+        QTest::newRow("one change") << QList<int>{0} << 300;
+        QTest::newRow("a later change starts the quiet wait again") << QList<int>{0, 250} << 300;
+        QTest::newRow("Bear writing every 200 ms") << every200ms << 200;
+        QTest::newRow("and once more just before the maximum")
+            << (every200ms + QList<int>{1900}) << 100;
+        QTest::newRow("a change at the maximum ends the wait at once")
+            << (every200ms + QList<int>{2000}) << 0;
+        QTest::newRow("a clock that went back") << QList<int>{500, 100} << 300;
+    }
+    void quietPeriodWaitsAtMostTheMaximum() {
+        QFETCH(QList<int>, changes);
+        QFETCH(int, remaining);
+        const QuietPeriod::Clock::time_point start{std::chrono::hours(1)};
+        QuietPeriod::Clock::time_point now = start;
+        QuietPeriod period(std::chrono::milliseconds(300), std::chrono::milliseconds(2000),
+                           [&now] { return now; });
+        QCOMPARE(period.remaining(), std::nullopt);
+        for (const int at : changes) {
+            now = start + std::chrono::milliseconds(at);
+            period.restart();
+        }
+        QCOMPARE(period.remaining(), std::chrono::milliseconds(remaining));
+    }
+
+    // Once a wait has run out, the next change starts a wait of its own, with the maximum
+    // counted from that change.
+    void quietPeriodStartsAfreshAfterRunningOut() {
+        const QuietPeriod::Clock::time_point start{std::chrono::hours(1)};
+        QuietPeriod::Clock::time_point now = start;
+        QuietPeriod period(std::chrono::milliseconds(300), std::chrono::milliseconds(2000),
+                           [&now] { return now; });
+        QSignalSpy elapsed(&period, &QuietPeriod::elapsed);
+        for (int at = 0; at <= 2000; at += 200) {
+            now = start + std::chrono::milliseconds(at);
+            period.restart();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(elapsed.size(), 1, 10000);
+        QCOMPARE(period.remaining(), std::nullopt);
+        now = start + std::chrono::milliseconds(2100);
+        period.restart();
+        QCOMPARE(period.remaining(), std::chrono::milliseconds(300));
+        period.stop();
+        QCOMPARE(period.remaining(), std::nullopt);
+    }
+
     // The real quiet period runs out after a restart, not before the event loop runs.
     void quietPeriodRunsOut() {
-        QuietPeriod period(std::chrono::milliseconds(50));
+        QuietPeriod period(std::chrono::milliseconds(50), std::chrono::milliseconds(2000));
         QSignalSpy elapsed(&period, &QuietPeriod::elapsed);
         period.restart();
         period.restart();

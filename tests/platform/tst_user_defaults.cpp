@@ -2,9 +2,40 @@
 #include "platform/SettingsUserDefaults.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+using Plant = std::function<bool(const QString &path, const QString &aside)>;
+Q_DECLARE_METATYPE(Plant)
+
+namespace {
+
+// Leaves a listening-less Unix socket at `path`; the descriptor may close, the file stays.
+bool plantSocket(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
 
 using platform::SettingsUserDefaults;
 
@@ -111,6 +142,59 @@ private slots:
         QCOMPARE(standard.fileName(),
                  qEnvironmentVariable("XDG_CONFIG_HOME") + u"/Ledeboard/Ledeboard.conf"_qs);
         QVERIFY(!QFile::exists(standard.fileName()));
+    }
+
+    // Something other than a regular file where the settings belong is neither read (a FIFO
+    // would block the start) nor written through (a link would have another file written): the
+    // store starts from the defaults and keeps its values in memory.
+    void otherKindsOfFileAreLeftAlone_data() {
+        QTest::addColumn<Plant>("plant");
+        QTest::newRow("FIFO") << Plant([](const QString &path, const QString &) {
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        });
+        QTest::newRow("folder") << Plant(
+            [](const QString &path, const QString &) { return QDir().mkdir(path); });
+        QTest::newRow("socket") << Plant(
+            [](const QString &path, const QString &) { return plantSocket(path); });
+        QTest::newRow("link to a settings file")
+            << Plant([](const QString &path, const QString &aside) {
+                   QFile target(aside);
+                   return target.open(QIODevice::WriteOnly) &&
+                          target.write("[General]\ntextSize.v1=large\n") > 0 &&
+                          (target.close(), QFile::link(aside, path));
+               });
+        QTest::newRow("dangling link") << Plant(
+            [](const QString &path, const QString &aside) { return QFile::link(aside, path); });
+    }
+    void otherKindsOfFileAreLeftAlone() {
+        QFETCH(Plant, plant);
+        const QString aside = m_dir.filePath(QStringLiteral("elsewhere.conf"));
+        QFile::remove(aside);
+        QVERIFY(plant(path(), aside));
+        const QByteArray asideBefore = QFile::exists(aside) ? QByteArray("exists") : QByteArray();
+        {
+            SettingsUserDefaults defaults(path());
+            QVERIFY(!defaults.keepsFile());
+            QCOMPARE(defaults.text(QStringLiteral("textSize.v1")), std::nullopt);
+            defaults.setText(QStringLiteral("textSize.v1"), QStringLiteral("small"));
+            QCOMPARE(defaults.text(QStringLiteral("textSize.v1")),
+                     std::optional<QString>(QStringLiteral("small")));
+        }
+        QCOMPARE(QFile::exists(aside) ? QByteArray("exists") : QByteArray(), asideBefore);
+        if (QFile::exists(aside)) {
+            QFile target(aside);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QVERIFY(!target.readAll().contains("small"));
+        }
+        QFile::remove(path());
+        QDir().rmdir(path());
+        QFile::remove(aside);
+    }
+
+    void aRegularFileOrNoneIsKept() {
+        QVERIFY(SettingsUserDefaults(path()).keepsFile());
+        writeFile("[General]\nk=v\n");
+        QVERIFY(SettingsUserDefaults(path()).keepsFile());
     }
 
     void refusingStoreKeepsNothing() {

@@ -42,7 +42,7 @@ bool setLibraryAge(const QString &databasePath, int secondsAgo) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const timespec times[2] = {now, {now.tv_sec - secondsAgo, now.tv_nsec}};
-    for (const char *suffix : {"", "-wal", "-shm"}) {
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
         const QString path = databasePath + QLatin1String(suffix);
         if (QFileInfo::exists(path) &&
             ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
@@ -54,11 +54,6 @@ bool setLibraryAge(const QString &databasePath, int secondsAgo) {
 QList<StoryNote> storiesOf(const ReadResult<QList<StoryNote>> &read) {
     const auto *stories = std::get_if<QList<StoryNote>>(&read);
     return stories ? *stories : QList<StoryNote>();
-}
-
-std::optional<QString> failureOf(const ReadResult<QList<StoryNote>> &read) {
-    const auto *failure = std::get_if<ReadFailure>(&read);
-    return failure ? std::optional(failure->cause) : std::nullopt;
 }
 
 } // namespace testsupport

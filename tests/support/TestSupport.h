@@ -28,7 +28,10 @@ bool setLibraryAge(const QString &databasePath, int secondsAgo);
 // The stories a read gave, or an empty list when it failed.
 QList<StoryNote> storiesOf(const ReadResult<QList<StoryNote>> &read);
 
-// The cause of a failed read, or none when it gave stories.
-std::optional<QString> failureOf(const ReadResult<QList<StoryNote>> &read);
+// The cause of a failed read, or none when it gave what it read.
+template <typename T> std::optional<QString> failureOf(const ReadResult<T> &read) {
+    const auto *failure = std::get_if<ReadFailure>(&read);
+    return failure ? std::optional(failure->cause) : std::nullopt;
+}
 
 } // namespace testsupport

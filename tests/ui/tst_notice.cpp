@@ -8,12 +8,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 class TestNotice : public QObject {
     Q_OBJECT
 
 private slots:
     void goesAwayByItself() {
         Notice notice;
+        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
+        testsupport::ManualNoticeTimer *countdown = timer.get();
+        notice.setTimer(std::move(timer));
         QSignalSpy changed(&notice, &Notice::changed);
         QVERIFY(!notice.isShown());
 
@@ -22,22 +27,40 @@ private slots:
         QVERIFY(notice.isShown());
         QCOMPARE(notice.text(), QStringLiteral("Couldn't send this to Bear"));
         QCOMPARE(changed.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
+        QVERIFY(countdown->isRunning());
+        QCOMPARE(countdown->durationMs(), 200);
+        countdown->runOut();
+        QVERIFY(!notice.isShown());
         QCOMPARE(notice.text(), QString());
         QCOMPARE(changed.size(), 2);
     }
 
     void aNewPostReplacesTheTextAndStartsTheTimeAgain() {
         Notice notice;
+        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
+        testsupport::ManualNoticeTimer *countdown = timer.get();
+        notice.setTimer(std::move(timer));
         notice.post(QStringLiteral("first"), 60000);
         notice.post(QStringLiteral("second"), 200);
         QCOMPARE(notice.text(), QStringLiteral("second"));
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
+        QCOMPARE(countdown->durationMs(), 200);
+        countdown->runOut();
+        QVERIFY(!notice.isShown());
 
+        // The replaced post's time no longer counts: only the newest post's runs.
         notice.post(QStringLiteral("third"), 200);
         notice.post(QStringLiteral("fourth"), 60000);
-        QTest::qWait(600); // longer than the replaced post's time
+        QVERIFY(countdown->isRunning());
+        QCOMPARE(countdown->durationMs(), 60000);
         QCOMPARE(notice.text(), QStringLiteral("fourth"));
+    }
+
+    // The notice's own timer runs out after the event loop has run, not before.
+    void theRealTimerRunsOut() {
+        Notice notice;
+        notice.post(QStringLiteral("text"), 50);
+        QVERIFY(notice.isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
     }
 
     // An action is offered with its label until the notice goes; running it dismisses the

@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace platform {
@@ -63,9 +66,14 @@ QString XdgAutostartLoginItem::entryPath() const {
 }
 
 XdgAutostartLoginItem::Entry XdgAutostartLoginItem::inspectEntry() const {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(entryPath()).constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Entry::missing : Entry::foreign;
+    if (!S_ISREG(info.st_mode))
+        return Entry::notAFile;
     QFile file(entryPath());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(entryPath()) ? Entry::foreign : Entry::missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Entry::foreign;
     const auto keys = desktopEntryKeys(file.readAll());
     const auto arguments = execArguments(keys.value(QStringLiteral("Exec")));
     const bool ours = keys.value(markerKey) == QLatin1String("true") ||
@@ -92,15 +100,27 @@ QString XdgAutostartLoginItem::entryText() const {
     text += QStringLiteral("Icon=ledeboard\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    // Started once the panel is there, so that the tray icon finds its host: KDE Plasma orders
+    // autostart entries by phase, LXQt waits for the tray, GNOME waits the given seconds.
+    text += QStringLiteral("X-KDE-autostart-after=panel\n");
+    text += QStringLiteral("X-LXQt-Need-Tray=true\n");
+    text += QStringLiteral("X-GNOME-Autostart-Delay=3\n");
     text += markerKey + QStringLiteral("=true\n");
     return text;
 }
 
 std::optional<QString> XdgAutostartLoginItem::registerApp() {
-    if (inspectEntry() == Entry::foreign) {
+    const Entry entry = inspectEntry();
+    if (entry == Entry::foreign) {
         return failure("Couldn't write %1: %2.", entryPath(),
                        QCoreApplication::translate(
                            "LoginItem", "another program's autostart entry is already there"));
+    }
+    if (entry == Entry::notAFile) {
+        return failure("Couldn't write %1: %2.", entryPath(),
+                       QCoreApplication::translate(
+                           "LoginItem", "something other than a file (a link, a folder or a "
+                                        "pipe) is already there"));
     }
     const QString folder = QFileInfo(entryPath()).path();
     // Private, so that no other user can change what is started at login.
@@ -120,7 +140,7 @@ std::optional<QString> XdgAutostartLoginItem::registerApp() {
 
 std::optional<QString> XdgAutostartLoginItem::unregisterApp() {
     const Entry entry = inspectEntry();
-    if (entry == Entry::missing || entry == Entry::foreign)
+    if (entry == Entry::missing || entry == Entry::foreign || entry == Entry::notAFile)
         return std::nullopt;
     QFile file(entryPath());
     if (!file.remove())

@@ -30,7 +30,9 @@ public:
     std::optional<QString> unregisterApp() override;
 
 private:
-    enum class Entry { missing, ours, oursSwitchedOff, foreign };
+    // `notAFile`: a link, folder, FIFO or socket in the entry's place, which is neither read
+    // nor written through.
+    enum class Entry { missing, ours, oursSwitchedOff, foreign, notAFile };
     Entry inspectEntry() const;
     QString entryText() const;
 

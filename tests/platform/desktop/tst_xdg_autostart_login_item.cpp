@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using platform::LoginItemService;
 using platform::XdgAutostartLoginItem;
 using Status = LoginItemService::Status;
@@ -65,6 +67,10 @@ private slots:
         QVERIFY(entry.contains("\nName=Ledeboard\n"));
         QVERIFY(entry.contains("\nExec=/opt/Ledeboard/bin/ledeboard\n"));
         QVERIFY(entry.contains("\nIcon=ledeboard\n"));
+        // Desktops start it after the panel that hosts its tray icon.
+        QVERIFY(entry.contains("\nX-KDE-autostart-after=panel\n"));
+        QVERIFY(entry.contains("\nX-LXQt-Need-Tray=true\n"));
+        QVERIFY(entry.contains("\nX-GNOME-Autostart-Delay=3\n"));
         QVERIFY(!entry.contains("Hidden"));
         // No temporary file of the atomic write is left beside the entry.
         QCOMPARE(QDir(configHome() + u"/autostart"_qs).entryList(QDir::Files),
@@ -188,6 +194,42 @@ private slots:
                  qPrintable(*error));
         QCOMPARE(item.status(), Status::notRegistered);
         QCOMPARE(readFile(configHome() + u"/autostart"_qs), QByteArray("not a folder"));
+    }
+
+    // Something other than a regular file where the entry belongs is never opened (a FIFO
+    // would block) nor written through (a link would have its target written): registering
+    // fails and says why, unregistering leaves it, and a link's target keeps its content.
+    void entryOfAnotherKindIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to our own entry") << u"link"_qs;
+        QTest::newRow("dangling link") << u"dangling"_qs;
+        QTest::newRow("FIFO") << u"fifo"_qs;
+    }
+    void entryOfAnotherKindIsLeftAlone() {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(configHome() + u"/autostart"_qs));
+        const QString target = m_dir.filePath(u"kept.desktop"_qs);
+        const QByteArray ours = "[Desktop Entry]\nType=Application\nExec=" + program.toUtf8() +
+                                "\nHidden=true\nX-Ledeboard=true\n";
+        QFile::remove(target);
+        if (kind == u"link") {
+            QVERIFY(writeFile(target, ours));
+            QVERIFY(QFile::link(target, entryPath()));
+        } else if (kind == u"dangling") {
+            QVERIFY(QFile::link(target, entryPath()));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(entryPath()).constData(), 0600), 0);
+        }
+        XdgAutostartLoginItem item(configHome(), program);
+        QCOMPARE(item.status(), Status::notRegistered);
+        const auto error = item.registerApp();
+        QVERIFY(error.has_value());
+        QVERIFY2(error->contains(u"something other than a file"_qs), qPrintable(*error));
+        QCOMPARE(item.unregisterApp(), std::nullopt);
+        QVERIFY(QFileInfo(entryPath()).isSymLink() || QFileInfo::exists(entryPath()));
+        QCOMPARE(readFile(target), kind == u"link" ? ours : QByteArray());
+        QVERIFY(QFile::remove(entryPath()));
+        QFile::remove(target);
     }
 
     // A folder where the entry belongs can be neither read as an entry nor removed as one.
