@@ -1,7 +1,8 @@
 # Ledeboard: build, test and run. Every target installs what is missing first.
 
-# The Debian packages each kind of work needs. Building and running (and the headless demo):
-BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
+# The Debian packages each kind of work needs. Building and running (and the headless demo;
+# dpkg-dev gives the hardening flags):
+BUILD_PACKAGES := cmake ninja-build g++ make pkg-config dpkg-dev \
 	qt6-base-dev qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls \
 	qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates \
 	qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects \
@@ -11,8 +12,8 @@ BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
 # The tests and the screenshots, on top of those:
 TEST_PACKAGES := sqlite3 x11-utils dbus-daemon locales bash-completion zsh fish
 # The Debian package and its checks:
-PACKAGE_PACKAGES := dpkg-dev file help2man man-db lintian appstream desktop-file-utils
-# The sanitizer runtime and the fuzz targets (clang):
+PACKAGE_PACKAGES := file help2man man-db lintian appstream desktop-file-utils
+# The fuzz targets (clang and its fuzzer and sanitizer runtimes):
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # The locales the tests write dates in.

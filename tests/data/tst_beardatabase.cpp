@@ -173,15 +173,14 @@ private slots:
 
         QProcess process;
         process.setProcessEnvironment(shared.environmentFor(shared.path(), copies));
+        const QString self = QCoreApplication::applicationFilePath();
         if (::geteuid() == 0) {
             if (!canRunAsAnotherUser())
                 QSKIP("setpriv is needed to read as another user");
-            const QString self = shared.runnableCopy(QCoreApplication::applicationFilePath());
-            QVERIFY(!self.isEmpty());
             process.start(asNobody().first(),
                           asNobody().mid(1) + QStringList{self, "--probe", library});
         } else {
-            process.start(QCoreApplication::applicationFilePath(), {"--probe", library});
+            process.start(self, {"--probe", library});
         }
         QVERIFY(process.waitForFinished(-1));
         QCOMPARE(process.exitCode(), 0);
