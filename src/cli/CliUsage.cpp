@@ -75,7 +75,7 @@ QString commandUsage(const Command &command) {
     QString text = QStringLiteral("Usage: ledeboard ") + command.synopsis + QStringLiteral("\n\n") +
                    command.description + QStringLiteral("\n\n");
     if (takesStatusOrBeat(command))
-        text += QString::fromUtf8(valuesText);
+        text += QString::fromUtf8(valuesText) + u'\n';
     return text + QString::fromUtf8(commandTail);
 }
 

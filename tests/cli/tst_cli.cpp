@@ -205,8 +205,8 @@ void TestCli::usageErrors_data() {
     QTest::newRow("status that is none") << QStringList{"list", "--status", "done"}
                                          << "--status must be notStarted, inProgress "
                                             "or completed, not 'done'";
-    QTest::newRow("status label without its space")
-        << QStringList{"list", "--status", "In-Progress"} << "'In-Progress'";
+    QTest::newRow("part of a status")
+        << QStringList{"list", "--status", "progress"} << "'progress'";
     QTest::newRow("status with a space")
         << QStringList{"list", "--status= completed"} << "' completed'";
     QTest::newRow("status without value") << QStringList{"list", "--status"} << "needs a value";
@@ -470,8 +470,8 @@ void TestCli::unknownBeat_data() {
         "ledeboard: known beats: defense, europe, uk-politics, uk-religion, uk-us, uk-life, "
         "uk-royals, israel, ukraine, uk-media, uk-immigration, arts, Europe");
     QTest::newRow("no beat like it") << "sport" << QStringList{"ledeboard: no beat 'sport'", known};
-    QTest::newRow("a beat's label with a space")
-        << "UK Politics" << QStringList{"ledeboard: no beat 'UK Politics'", known};
+    QTest::newRow("the start of a beat")
+        << "UK-Polit" << QStringList{"ledeboard: no beat 'UK-Polit'", known};
     QTest::newRow("two beats that only the case tells apart")
         << "EUROPE"
         << QStringList{"ledeboard: 'EUROPE' could be the beat europe or the beat Europe",
@@ -488,8 +488,8 @@ void TestCli::unknownBeat() {
 
     QCOMPARE(run.code, 2);
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(QString::fromUtf8(run.err).split(u'\n'),
-             lines + QStringList{"Try 'ledeboard --help'.", ""});
+    const QStringList expected = lines + QStringList{"Try 'ledeboard --help'.", ""};
+    QCOMPARE(QString::fromUtf8(run.err).split(u'\n'), expected);
 }
 
 void TestCli::beats() {

@@ -230,6 +230,7 @@ void TestCompletions::completesWhatIsTyped_data() {
             << QStringList{};
         row("the command of help") << "ledeboard help " << commands;
         row("no more after move's status") << "ledeboard move A-1 completed " << QStringList{};
+        row("no argument of beats") << "ledeboard beats " << QStringList{};
     }
 }
 
