@@ -2,6 +2,7 @@
 
 #include "data/GramFilter.h"
 #include "data/StoryNote.h"
+#include "data/Utf8Boundaries.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +69,8 @@ private:
     // The same in a story's title, then in its text.
     qsizetype findStarting(const Story &story, qsizetype from, qsizetype until,
                            const Needle &needle) const;
-    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle) const;
+    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle,
+                    utf8::Boundaries &characters) const;
 
     std::vector<Story> m_stories;
     QByteArray m_forms;
