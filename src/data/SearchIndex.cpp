@@ -190,14 +190,13 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const
 }
 
 qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
-                              const Needle &needle) const {
+                              const Needle &needle, utf8::Boundaries &characters) const {
     // Occurrences are found in the order they start by the needle's two rarest bytes, which
     // stop the scan least often.
     const char *bytes = m_forms.constData();
     const qsizetype length = needle.bytes.size();
     const qsizetype rarest = needle.rarest;
     const qsizetype lastStart = std::min(end - length, until - 1);
-    utf8::Boundaries characters(bytes, begin, end);
     const auto occursAt = [&](qsizetype start) {
         return std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
                isWholeRun(begin, end, start, needle, characters);
@@ -246,14 +245,18 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     const auto single = static_cast<unsigned char>(needle.bytes.front());
     if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
         return 0;
+    const char *bytes = m_forms.constData();
+    StoryCharacters characters{{bytes, story.begin, story.textBegin},
+                               {bytes, story.textBegin, story.end}};
     if (!needle.candidates) {
-        const qsizetype found = findStarting(story, story.begin + from, story.end, needle);
+        const qsizetype found =
+            findStarting(story, story.begin + from, story.end, needle, characters);
         return found < 0 ? -1 : found - story.begin;
     }
     for (std::optional<GramFilter::Span> span = m_grams.next(*needle.candidates, index, from); span;
          span = m_grams.next(*needle.candidates, index, span->end)) {
-        const qsizetype found =
-            findStarting(story, story.begin + span->begin, story.begin + span->end, needle);
+        const qsizetype found = findStarting(story, story.begin + span->begin,
+                                             story.begin + span->end, needle, characters);
         if (found >= 0)
             return found - story.begin;
     }
@@ -261,13 +264,14 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
 }
 
 qsizetype SearchIndex::findStarting(const Story &story, qsizetype from, qsizetype until,
-                                    const Needle &needle) const {
+                                    const Needle &needle, StoryCharacters &characters) const {
     qsizetype found = -1;
     if (from < story.textBegin)
-        found =
-            findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle);
+        found = findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle,
+                       characters.title);
     if (found < 0 && until > story.textBegin)
-        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle);
+        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle,
+                       characters.text);
     return found;
 }
 

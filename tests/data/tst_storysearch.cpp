@@ -326,11 +326,16 @@ private slots:
                             "\U0001F308\U0001F1EC\U0001F1E7\U0001F1EB\U0001F1F7 "),
              {"\U0001F468", "\U0001F469", "\U0001F1EB\U0001F1F7", "\U0001F1E7\U0001F1EB",
               "\U0001F1EC", "\U0001F469\U0001F3FD\u200d\U0001F4BB", "\U0001F4BB"});
+        rows("a run of flags, paired one code point off",
+             QStringLiteral("\U0001F1EC") + QStringLiteral("\U0001F1EC\U0001F1E7").repeated(30) +
+                 QStringLiteral("\U0001F1E7"),
+             {"\U0001F1EC\U0001F1E7", "\U0001F1E7\U0001F1EC", "\U0001F1EC\U0001F1EC",
+              "\U0001F1E7\U0001F1E7\U0001F1EC\U0001F1EC", "\U0001F1EC"});
         rows("Cyrillic",
              QStringLiteral("\u041f\u0420\u0418\u0412\u0415\u0422, \u043c\u0438\u0440! "
                             "\u0401\u043b\u043a\u0430 \u0438 \u0435\u0308\u0436 "),
              {"\u043f\u0440\u0438", "\u041c\u0418\u0420", "\u0451\u043b\u043a\u0430",
-              "\u0451\u0436", "\u0435", "\u0436 \u043f"});
+              "\u0451\u0436", "\u043c\u0438\u0440\u044b", "\u0436 \u043f"});
         rows("CJK",
              QStringLiteral("\u6771\u4eac\u90fd\u306e\u5929\u6c17\u306f\u6674\u308c\u3002"
                             "\u4e2d\u6587\u6d4b\u8bd5 "),
@@ -351,6 +356,8 @@ private slots:
         StorySearch indexed(notes);
         indexed.setIndex(SearchIndex::build(notes));
         StorySearch reading(notes);
+        // Some queries find the long note, some do not.
+        qsizetype findingTheLongNote = 0;
         for (const QString &query : typed) {
             const QString form = unicodetext::searchForm(query);
             QStringList expected;
@@ -363,7 +370,10 @@ private slots:
             QCOMPARE(ids(indexed.results()), expected);
             QCOMPARE(ids(reading.results()), expected);
             QCOMPARE(passingByDefinition(notes, query, std::nullopt), expected);
+            findingTheLongNote += expected.contains(QStringLiteral("long"));
         }
+        QVERIFY(findingTheLongNote > 0);
+        QVERIFY(findingTheLongNote < typed.size());
     }
 
     // Enough stories that a search is split between threads: the parts' matches are joined in
