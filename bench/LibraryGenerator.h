@@ -10,9 +10,16 @@
 // 20 KB, some trashed or archived.
 namespace bench {
 
+// English notes, or notes that mix scripts: decomposed accents as pasted from macOS, Turkish
+// dotted and dotless i, pointed Hebrew, Arabic with its marks, emoji sequences and flags,
+// Cyrillic, CJK and English words, with a few notes of 1 to 4 MB; the texts of the mixed
+// library together are as large as those of the English one of as many notes.
+enum class Language : std::uint8_t { english, mixedScripts };
+
 struct LibraryShape {
     int notes = 1000;
     std::uint64_t seed = 2001;
+    Language language = Language::english;
 };
 
 struct GeneratedLibrary {

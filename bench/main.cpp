@@ -7,7 +7,11 @@
 // disk. The libraries are generated once and kept in bench-libraries/ beside bin/.
 //
 //   ledeboard-bench                      run every measurement, printing name=value lines
-//   ledeboard-bench generate N PATH      write a Bear-shaped library of N notes at PATH
+//   ledeboard-bench intl                 only the searches of the library of mixed scripts
+//                                        against the English one of 20,000 notes
+//   ledeboard-bench generate N PATH [intl]
+//                                        write a Bear-shaped library of N notes at PATH, of
+//                                        mixed scripts with `intl`
 //   ledeboard-bench load PATH            read and index the library at PATH, print the peak
 //                                        memory in MiB
 //   ledeboard-bench typing PATH          read the library at PATH, time each keystroke of typing
@@ -197,16 +201,32 @@ std::optional<double> readAndIndex(LedeboardModel &model) {
     return static_cast<double>(listed.nsecsElapsed()) / 1e6;
 }
 
-// The query typed one character at a time, then deleted one character at a time, each
+const QString englishTypedQuery = QStringLiteral("Parliament vote");
+// Pointed Hebrew, typed letter, then its points; an emoji family, typed person, joiner, person.
+const QStringList mixedScriptQueries{
+    QStringLiteral("\u05e9\u05c1\u05b8\u05dc\u05d5\u05b9\u05dd"),
+    QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"),
+    QStringLiteral("\u0130stanbul")};
+
+// Each query typed one code point at a time, then deleted one code point at a time, each
 // keystroke timed with the redraw it causes; the first keystroke comes right after a read.
 // With `each`, every keystroke's time is printed too.
-void measureTyping(LedeboardModel &model, const QString &label, bool each = false) {
-    const QString typed = QStringLiteral("Parliament vote");
+void measureTyping(LedeboardModel &model, const QString &label, bool each = false,
+                   const QStringList &typedQueries = {englishTypedQuery}) {
     QList<QString> queries;
-    for (qsizetype length = 1; length <= typed.size(); ++length)
-        queries.append(typed.left(length));
-    for (qsizetype length = typed.size() - 1; length >= 0; --length)
-        queries.append(typed.left(length));
+    for (const QString &typed : typedQueries) {
+        QList<qsizetype> ends;
+        for (qsizetype at = 0; at < typed.size(); ++at) {
+            if (!typed[at].isLowSurrogate())
+                ends.append(at + (typed[at].isHighSurrogate() ? 2 : 1));
+        }
+        for (const qsizetype end : ends)
+            queries.append(typed.left(end));
+        for (qsizetype i = ends.size() - 2; i >= 0; --i)
+            queries.append(typed.left(ends[i]));
+        queries.append(QString());
+    }
+    const QString typed = typedQueries.join(QStringLiteral("\", \""));
     QList<Cost> costs;
     qsizetype listed = 0;
     for (const QString &query : queries) {
@@ -317,7 +337,8 @@ struct CachedLibrary {
     int stories = 0;
 };
 
-std::optional<CachedLibrary> cachedLibrary(int notes, const QString &label) {
+std::optional<CachedLibrary> cachedLibrary(int notes, const QString &label,
+                                           const QString &language = {}) {
     const QString home =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-libraries/") + label;
     CachedLibrary library{QDir::cleanPath(home), QDir::cleanPath(home + bearDatabaseBelowHome), 0};
@@ -326,8 +347,11 @@ std::optional<CachedLibrary> cachedLibrary(int notes, const QString &label) {
         QDir().mkpath(QFileInfo(library.databasePath).absolutePath());
         // Written by a child process, so that the generator's memory counts nowhere.
         QProcess generator;
-        generator.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("generate"), QString::number(notes), library.databasePath});
+        QStringList arguments{QStringLiteral("generate"), QString::number(notes),
+                              library.databasePath};
+        if (!language.isEmpty())
+            arguments.append(language);
+        generator.start(QCoreApplication::applicationFilePath(), arguments);
         if (!generator.waitForFinished(-1) || generator.exitCode() != 0)
             return std::nullopt;
         if (!made.open(QIODevice::WriteOnly) || made.write(generator.readAllStandardOutput()) < 0)
@@ -362,6 +386,33 @@ std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString 
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return std::nullopt;
     return spent;
+}
+
+// A search by a fresh process: the command line listing the stories that hold `query`, its
+// output thrown away; the medians of `rounds` after one untimed. Gives no value when it fails.
+std::optional<Cost> listQueryCost(const CachedLibrary &library, const QString &query,
+                                  const QString &temporary, int rounds) {
+    QList<Cost> costs;
+    for (int round = 0; round <= rounds; ++round) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), library.home);
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        child.setProcessEnvironment(environment);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        const Cost spent = cost(
+            [&] {
+                child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard"),
+                            {QStringLiteral("list"), QStringLiteral("--query"), query});
+                child.waitForFinished(-1);
+            },
+            childrenCpuMs);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return std::nullopt;
+        if (round > 0)
+            costs.append(spent);
+    }
+    return Cost{median(walls(costs)), median(cpus(costs))};
 }
 
 // The peak resident memory of a fresh process that read the library.
@@ -487,14 +538,56 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     return true;
 }
 
+// Searches of the English library of 20,000 notes and of the one of mixed scripts as large: the
+// command line's search in a fresh process, and typing in the dashboard's model.
+bool measureMixedScripts(int rounds, const QDir &work) {
+    const std::optional<CachedLibrary> english = cachedLibrary(20000, QStringLiteral("20k"));
+    const std::optional<CachedLibrary> mixed =
+        cachedLibrary(20000, QStringLiteral("intl"), QStringLiteral("intl"));
+    if (!english || !mixed) {
+        note(QStringLiteral("could not generate the libraries"));
+        return false;
+    }
+    const std::optional<Cost> englishQuery =
+        listQueryCost(*english, englishTypedQuery.toLower(), work.path(), rounds);
+    const std::optional<Cost> mixedQuery =
+        listQueryCost(*mixed, mixedScriptQueries.first(), work.path(), rounds);
+    if (!englishQuery || !mixedQuery) {
+        note(QStringLiteral("ledeboard list --query failed"));
+        return false;
+    }
+    note(QStringLiteral("list --query \"%1\" over the English library, \"%2\" over the one of "
+                        "mixed scripts")
+             .arg(englishTypedQuery.toLower(), mixedScriptQueries.first()));
+    print(QStringLiteral("list_query_ms"), englishQuery->wallMs);
+    print(QStringLiteral("list_query_ms_intl"), mixedQuery->wallMs);
+    print(QStringLiteral("list_query_ratio_intl"), mixedQuery->wallMs / englishQuery->wallMs);
+    print(QStringLiteral("list_query_cpu_ms"), englishQuery->cpuMs);
+    print(QStringLiteral("list_query_cpu_ms_intl"), mixedQuery->cpuMs);
+    print(QStringLiteral("list_query_cpu_ratio_intl"), mixedQuery->cpuMs / englishQuery->cpuMs);
+    BearDatabase::setDatabasePath(mixed->databasePath);
+    LedeboardModel model;
+    if (const auto indexing = readAndIndex(model))
+        print(QStringLiteral("search_index_ms_intl"), *indexing);
+    else
+        note(QStringLiteral("intl: the stories were not indexed; typing reads the texts"));
+    print(QStringLiteral("stories_intl"), model.notes().size());
+    measureTyping(model, QStringLiteral("intl"), false, mixedScriptQueries);
+    return true;
+}
+
 int generate(const QStringList &arguments) {
     bool ok = false;
     const int notes = arguments.value(0).toInt(&ok);
-    if (!ok || notes <= 0 || arguments.size() != 2) {
-        std::fputs("usage: ledeboard-bench generate N PATH\n", stderr);
+    const bool mixed = arguments.value(2) == u"intl";
+    if (!ok || notes <= 0 || arguments.size() < 2 || arguments.size() > 3 ||
+        (arguments.size() == 3 && !mixed)) {
+        std::fputs("usage: ledeboard-bench generate N PATH [intl]\n", stderr);
         return 2;
     }
-    const bench::GeneratedLibrary library = bench::generateLibrary(arguments.at(1), {notes, 2001});
+    const bench::GeneratedLibrary library = bench::generateLibrary(
+        arguments.at(1),
+        {notes, 2001, mixed ? bench::Language::mixedScripts : bench::Language::english});
     if (!library.ok) {
         std::fputs("ledeboard-bench: could not write the library\n", stderr);
         return 1;
@@ -571,6 +664,7 @@ int main(int argc, char *argv[]) {
         return typing(arguments.mid(1));
     if (arguments.value(0) == u"changed")
         return changed(arguments.mid(1));
+    const bool onlyMixedScripts = arguments.value(0) == u"intl";
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
     if (!work.isValid()) {
@@ -581,8 +675,11 @@ int main(int argc, char *argv[]) {
                         "refresh_cold_ratio = list_json_ms / reference_ms; *_cpu_* are processor "
                         "times (user + system), *_ms wall-clock times"));
     const QDir dir(work.path());
+    if (onlyMixedScripts)
+        return measureMixedScripts(5, dir) ? 0 : 1;
     const bool ok = measureSize(20000, QStringLiteral("20k"), 5, dir) &&
                     measureSize(50000, QStringLiteral("50k"), 3, dir) &&
-                    measureSize(100000, QStringLiteral("100k"), 3, dir);
+                    measureSize(100000, QStringLiteral("100k"), 3, dir) &&
+                    measureMixedScripts(5, dir);
     return ok ? 0 : 1;
 }

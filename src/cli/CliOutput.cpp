@@ -138,19 +138,23 @@ void appendDigits(std::string &text, qint64 value, int digits) {
     text.append(written, size_t(digits));
 }
 
-// Appends "yyyy-MM-ddTHH:mm:ss" of the UTC moment `unixSeconds`; the years with four digits are
-// written here, any other as QDateTime writes it.
+// Appends "yyyy-MM-ddTHH:mm:ss" of the UTC moment `unixSeconds`. Years are ISO 8601's
+// astronomical years: year 0 is the year before year 1, and years before it are written with a
+// minus sign, four digits at least; years after 9999 are written as QDateTime writes them.
 void appendDateAndTime(std::string &text, qint64 unixSeconds) {
     const qint64 days = (unixSeconds >= 0 ? unixSeconds : unixSeconds - 86399) / 86400;
     const qint64 second = unixSeconds - days * 86400;
     const CivilDate date = civilDate(days);
-    if (date.year < 1 || date.year > 9999) {
+    if (date.year > 9999) {
         text += QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc())
                     .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
                     .toStdString();
         return;
     }
-    appendDigits(text, date.year, 4);
+    if (date.year < 0)
+        text += '-';
+    const qint64 year = date.year < 0 ? -date.year : date.year;
+    appendDigits(text, year, year > 9999 ? 5 : 4);
     text += '-';
     appendDigits(text, date.month, 2);
     text += '-';
@@ -165,21 +169,27 @@ void appendDateAndTime(std::string &text, qint64 unixSeconds) {
 
 // Appends isoTimestamp(modified).
 void appendIsoTimestamp(std::string &text, double modified) {
-    const double whole = std::floor(modified);
-    appendDateAndTime(text, qint64(whole) + bearEpoch);
-    if (modified >= 0) {
-        // The shortest fixed-point form that reads back as the same number holds exactly the
-        // decimals that were stored.
-        char digits[400];
-        const auto [end, error] =
-            std::to_chars(digits, digits + sizeof digits, modified, std::chars_format::fixed);
-        const std::string_view number(digits, error == std::errc() ? size_t(end - digits) : 0);
-        if (const size_t point = number.find('.'); point != std::string_view::npos)
-            text += number.substr(point);
-    } else if (modified != whole) {
+    // The shortest fixed-point form that reads back as the same number holds exactly the decimals
+    // that were stored; a number with decimals is no whole number of seconds.
+    char digits[400];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(modified),
+                                            std::chars_format::fixed);
+    const std::string_view number(digits, error == std::errc() ? size_t(end - digits) : 0);
+    const size_t point = number.find('.');
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    appendDateAndTime(text, qint64(std::floor(modified)) + bearEpoch);
+    if (!decimals.empty()) {
         text += '.';
-        const int thousandths = qRound((modified - whole) * 1000);
-        appendDigits(text, thousandths, thousandths >= 1000 ? 4 : 3);
+        if (modified >= 0) {
+            text += decimals;
+        } else {
+            // The instant lies that much before the next whole second: the decimals' complement
+            // to one, with as many digits. The last decimal is not 0, so none borrows.
+            for (size_t i = 0; i + 1 < decimals.size(); ++i)
+                text += char('9' - (decimals[i] - '0'));
+            text += char('0' + 10 - (decimals.back() - '0'));
+        }
     }
     text += 'Z';
 }

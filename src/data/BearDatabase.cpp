@@ -6,6 +6,7 @@
 #include "data/ReadBudget.h"
 #include "data/StoryBytes.h"
 #include "data/StoryRules.h"
+#include "data/Utf8Decoding.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -250,20 +250,12 @@ QString columnText(sqlite3_stmt *statement, int column) {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
     if (!bytes)
         return {};
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+    return decodeUtf8(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
 }
 
 QByteArrayView columnBytes(sqlite3_stmt *statement, int column) {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
     return {bytes, bytes ? sqlite3_column_bytes(statement, column) : 0};
-}
-
-// Decodes UTF-8 as QString::fromUtf8 does into `text`, whose memory is reused from row to row.
-void decodeInto(QString &text, QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text.resize(bytes.size());
-    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
-    text.resize(end - text.constData());
 }
 
 // One read of a private copy: the copy, its connection and one statement, released in the
@@ -561,7 +553,7 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
         if (fromBytes.decided == StoryFromBytes::Decided::noStory)
             continue;
         if (fromBytes.decided == StoryFromBytes::Decided::undecided) {
-            decodeInto(decoded, bytes);
+            decodeUtf8Into(decoded, bytes);
             isDecoded = true;
             const std::optional<Status> status = detectStatus(decoded);
             if (!status)
@@ -575,7 +567,7 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
         std::optional<QString> title = ownTitle(bearTitle);
         if (!title) {
             if (!isDecoded)
-                decodeInto(decoded, bytes);
+                decodeUtf8Into(decoded, bytes);
             title = deriveTitle(bearTitle, decoded);
         }
         note.title = *std::move(title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Utf8Decoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -11,7 +13,7 @@
 // read's texts lie one after another in a few large blocks (NoteTextBlocks), shared by the texts
 // and kept while any of them lives, so that copying a story touches no memory of its own for
 // its text. The text a note holds is always the decoded one (bytes that are no UTF-8 decode as
-// QString::fromUtf8 decodes them), so comparisons go by the decoded texts.
+// decodeUtf8 decodes them), so comparisons go by the decoded texts.
 class NoteText {
 public:
     NoteText() = default;
@@ -23,7 +25,7 @@ public:
     NoteText(std::shared_ptr<const void> owner, QByteArrayView bytes)
         : m_owner(std::move(owner)), m_bytes(bytes) {}
 
-    QString toString() const { return QString::fromUtf8(m_bytes); }
+    QString toString() const { return decodeUtf8(m_bytes); }
     QByteArrayView utf8() const { return m_bytes; }
 
     NoteText &operator+=(const QString &more);

@@ -1,6 +1,7 @@
 #include "data/SearchIndex.h"
 
 #include "data/UnicodeText.h"
+#include "data/Utf8Boundaries.h"
 
 #include <unicode/uchar.h>
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+using utf8::codePointAt;
+using utf8::codePointBefore;
+using utf8::isContinuation;
 
 // Appends the UTF-8 form of `text`; a lone surrogate takes the three bytes of its code point,
 // which no valid UTF-8 holds, so that no query ever matches it or across it.
@@ -43,44 +44,6 @@ void appendUtf8(QByteArray &out, QStringView text) {
             out.append(char(0x80 | (c & 0x3F)));
         }
     }
-}
-
-// The code point whose bytes start at `at` (of what appendUtf8 writes).
-char32_t codePointAt(const char *bytes, qsizetype at) {
-    const auto *u = reinterpret_cast<const unsigned char *>(bytes + at);
-    if (u[0] < 0x80)
-        return u[0];
-    if (u[0] < 0xE0)
-        return char32_t((u[0] & 0x1F) << 6 | (u[1] & 0x3F));
-    if (u[0] < 0xF0)
-        return char32_t((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
-    return char32_t((u[0] & 0x07) << 18 | (u[1] & 0x3F) << 12 | (u[2] & 0x3F) << 6 | (u[3] & 0x3F));
-}
-
-// The code point that ends just before `at`, which is not `begin`.
-char32_t codePointBefore(const char *bytes, qsizetype begin, qsizetype at) {
-    qsizetype start = at - 1;
-    while (start > begin && isContinuation(static_cast<unsigned char>(bytes[start])))
-        --start;
-    return codePointAt(bytes, start);
-}
-
-// The UTF-16 text of what appendUtf8 wrote.
-QString decoded(const char *bytes, qsizetype size) {
-    QString text;
-    text.reserve(size);
-    for (qsizetype at = 0; at < size;) {
-        const char32_t c = codePointAt(bytes, at);
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (c >= 0x10000) {
-            text.append(QChar(QChar::highSurrogate(c)));
-            text.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            text.append(QChar(char16_t(c)));
-        }
-    }
-    return text;
 }
 
 bool isControl(char32_t c) {
@@ -209,8 +172,8 @@ std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm
     return needle;
 }
 
-bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
-                             const Needle &needle) const {
+bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle,
+                             utf8::Boundaries &characters) const {
     const char *bytes = m_forms.constData();
     const qsizetype after = at + needle.bytes.size();
     const std::optional<bool> startsCharacter =
@@ -222,16 +185,12 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at,
         return *startsCharacter && *endsCharacter;
     if ((startsCharacter && !*startsCharacter) || (endsCharacter && !*endsCharacter))
         return false;
-    // Two non-ASCII code points meet: the character rules of the whole text decide.
-    const QString text = decoded(bytes + begin, end - begin);
-    const qsizetype start16 = decoded(bytes + begin, at - begin).size();
-    const qsizetype end16 = start16 + decoded(needle.bytes.constData(), needle.bytes.size()).size();
-    return unicodetext::isCharacterBoundary(text, start16) &&
-           unicodetext::isCharacterBoundary(text, end16);
+    // Two non-ASCII code points meet: the character rules decide, over the stretch around them.
+    return characters.isBoundary(at) && characters.isBoundary(after);
 }
 
 qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
-                              const Needle &needle) const {
+                              const Needle &needle, utf8::Boundaries &characters) const {
     // Occurrences are found in the order they start by the needle's two rarest bytes, which
     // stop the scan least often.
     const char *bytes = m_forms.constData();
@@ -240,7 +199,7 @@ qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qs
     const qsizetype lastStart = std::min(end - length, until - 1);
     const auto occursAt = [&](qsizetype start) {
         return std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
-               isWholeRun(begin, end, start, needle);
+               isWholeRun(begin, end, start, needle, characters);
     };
     qsizetype start = std::max(from, begin);
 #if defined(__SSE2__)
@@ -286,14 +245,18 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     const auto single = static_cast<unsigned char>(needle.bytes.front());
     if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
         return 0;
+    const char *bytes = m_forms.constData();
+    StoryCharacters characters{{bytes, story.begin, story.textBegin},
+                               {bytes, story.textBegin, story.end}};
     if (!needle.candidates) {
-        const qsizetype found = findStarting(story, story.begin + from, story.end, needle);
+        const qsizetype found =
+            findStarting(story, story.begin + from, story.end, needle, characters);
         return found < 0 ? -1 : found - story.begin;
     }
     for (std::optional<GramFilter::Span> span = m_grams.next(*needle.candidates, index, from); span;
          span = m_grams.next(*needle.candidates, index, span->end)) {
-        const qsizetype found =
-            findStarting(story, story.begin + span->begin, story.begin + span->end, needle);
+        const qsizetype found = findStarting(story, story.begin + span->begin,
+                                             story.begin + span->end, needle, characters);
         if (found >= 0)
             return found - story.begin;
     }
@@ -301,13 +264,14 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
 }
 
 qsizetype SearchIndex::findStarting(const Story &story, qsizetype from, qsizetype until,
-                                    const Needle &needle) const {
+                                    const Needle &needle, StoryCharacters &characters) const {
     qsizetype found = -1;
     if (from < story.textBegin)
-        found =
-            findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle);
+        found = findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle,
+                       characters.title);
     if (found < 0 && until > story.textBegin)
-        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle);
+        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle,
+                       characters.text);
     return found;
 }
 

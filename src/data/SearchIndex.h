@@ -2,6 +2,7 @@
 
 #include "data/GramFilter.h"
 #include "data/StoryNote.h"
+#include "data/Utf8Boundaries.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,13 +63,20 @@ private:
         std::array<std::uint64_t, 4> bytes{};
         bool latin1 = false;
     };
+    // The character boundaries of a story's title and of its text, kept while a search reads
+    // the story, so that each stretch of them is segmented once.
+    struct StoryCharacters {
+        utf8::Boundaries title;
+        utf8::Boundaries text;
+    };
     // The first occurrence in the run [begin, end) that starts in [from, until), or -1.
     qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
-                     const Needle &needle) const;
+                     const Needle &needle, utf8::Boundaries &characters) const;
     // The same in a story's title, then in its text.
     qsizetype findStarting(const Story &story, qsizetype from, qsizetype until,
-                           const Needle &needle) const;
-    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle) const;
+                           const Needle &needle, StoryCharacters &characters) const;
+    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle,
+                    utf8::Boundaries &characters) const;
 
     std::vector<Story> m_stories;
     QByteArray m_forms;

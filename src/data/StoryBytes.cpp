@@ -1,6 +1,7 @@
 #include "data/StoryBytes.h"
 
 #include "data/StoryRules.h"
+#include "data/Utf8Decoding.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +77,7 @@ StoryFromBytes storyFromBytes(QByteArrayView utf8) {
         const qsizetype lineEnd = find(utf8, "\n", beatAt);
         const QByteArrayView line =
             utf8.sliced(beatAt, (lineEnd < 0 ? utf8.size() : lineEnd + 1) - beatAt);
-        story.beat = parseBeat(QString::fromUtf8(line));
+        story.beat = parseBeat(decodeUtf8(line));
     }
     story.decided = StoryFromBytes::Decided::story;
     return story;

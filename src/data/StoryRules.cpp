@@ -32,9 +32,10 @@ std::optional<QString> parseBeat(const QString &text) {
     if (found < 0)
         return std::nullopt;
     const qsizetype start = found + beatTagPrefix.size();
+    CharacterBoundaries characters(text);
     qsizetype end = start;
     while (end < text.size()) {
-        const qsizetype next = nextCharacterEnd(text, end);
+        const qsizetype next = characters.nextEnd(end);
         const QStringView character = QStringView(text).sliced(end, next - end);
         if (character == u"#" || consistsOf(character, isWhiteSpace))
             break;

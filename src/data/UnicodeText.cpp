@@ -1,8 +1,11 @@
 #include "data/UnicodeText.h"
 
+#include "data/IcuText.h"
+
 #include <QChar>
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
@@ -251,6 +254,52 @@ icu::BreakIterator *characterBreaks(QStringView text) {
     return U_SUCCESS(error) ? iterator.get() : nullptr;
 }
 
+// The code point at `pos`, and the one that ends at `pos`; a lone surrogate stands for itself.
+char32_t codePointAt(QStringView text, qsizetype pos) {
+    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[pos], text[pos + 1]);
+    return text[pos].unicode();
+}
+
+char32_t codePointBefore(QStringView text, qsizetype pos) {
+    if (text[pos - 1].isLowSurrogate() && pos >= 2 && text[pos - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[pos - 2], text[pos - 1]);
+    return text[pos - 1].unicode();
+}
+
+qsizetype nextCodePoint(QStringView text, qsizetype pos) {
+    return text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()
+               ? pos + 2
+               : pos + 1;
+}
+
+qsizetype previousCodePoint(QStringView text, qsizetype pos) {
+    return text[pos - 1].isLowSurrogate() && pos >= 2 && text[pos - 2].isHighSurrogate() ? pos - 2
+                                                                                         : pos - 1;
+}
+
+bool isControlKind(UGraphemeClusterBreak kind) {
+    return kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
+}
+
+// The Hangul syllable rules: a leading consonant joins what can follow it in a syllable, a vowel
+// or a syllable without a final consonant joins a vowel or final consonant, and a final
+// consonant or syllable with one joins a final consonant.
+bool joinsHangul(UGraphemeClusterBreak first, UGraphemeClusterBreak second) {
+    switch (first) {
+    case U_GCB_L:
+        return second == U_GCB_L || second == U_GCB_V || second == U_GCB_LV || second == U_GCB_LVT;
+    case U_GCB_LV:
+    case U_GCB_V:
+        return second == U_GCB_V || second == U_GCB_T;
+    case U_GCB_LVT:
+    case U_GCB_T:
+        return second == U_GCB_T;
+    default:
+        return false;
+    }
+}
+
 using CaseMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *,
                                 UErrorCode *);
 
@@ -288,25 +337,102 @@ bool isWhiteSpace(char32_t c) {
     return isSpace(c) || isLineBreak(c);
 }
 
-bool isCharacterBoundary(QStringView text, qsizetype pos) {
-    if (pos <= 0 || pos >= text.size())
-        return pos == 0 || pos == text.size();
-    if (isPlainPair(text, pos))
+bool isSureBreak(char32_t before, char32_t after) {
+    if (before == u'\r')
+        return after != u'\n';
+    const auto kind = [](char32_t c) {
+        return UGraphemeClusterBreak(
+            u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK));
+    };
+    const UGraphemeClusterBreak first = kind(before);
+    const UGraphemeClusterBreak second = kind(after);
+    if (isControlKind(first) || isControlKind(second))
         return true;
-    if (icu::BreakIterator *characters = characterBreaks(text))
-        return characters->isBoundary(int32_t(pos));
-    return !(text[pos - 1].isHighSurrogate() && text[pos].isLowSurrogate());
+    if (second == U_GCB_EXTEND || second == U_GCB_ZWJ || second == U_GCB_SPACING_MARK ||
+        first == U_GCB_PREPEND || joinsHangul(first, second))
+        return false;
+    if (first == U_GCB_REGIONAL_INDICATOR && second == U_GCB_REGIONAL_INDICATOR)
+        return false;
+    if (first == U_GCB_ZWJ && u_hasBinaryProperty(UChar32(after), UCHAR_EXTENDED_PICTOGRAPHIC))
+        return false;
+    // A virama or another mark between two consonants joins them in the scripts that write
+    // conjuncts.
+    return !((first == U_GCB_EXTEND || first == U_GCB_ZWJ) &&
+             u_getIntPropertyValue(UChar32(after), UCHAR_INDIC_SYLLABIC_CATEGORY) ==
+                 U_INSC_CONSONANT);
+}
+
+std::vector<qsizetype> segmentation(QStringView text) {
+    std::vector<qsizetype> boundaries;
+    if (icu::BreakIterator *characters = characterBreaks(text)) {
+        for (int32_t at = characters->first(); at != icu::BreakIterator::DONE;
+             at = characters->next())
+            boundaries.push_back(at);
+        return boundaries;
+    }
+    for (qsizetype at = 0; at < text.size(); at = nextCodePoint(text, at))
+        boundaries.push_back(at);
+    boundaries.push_back(text.size());
+    return boundaries;
+}
+
+bool CharacterBoundaries::isBoundary(qsizetype pos) {
+    const qsizetype size = m_text.size();
+    if (pos <= 0 || pos >= size)
+        return pos == 0 || pos == size;
+    if (isPlainPair(m_text, pos))
+        return true;
+    if (m_text[pos - 1].isHighSurrogate() && m_text[pos].isLowSurrogate())
+        return false;
+    if (m_begin > pos || pos > m_end) {
+        if (isSureBreak(codePointBefore(m_text, pos), codePointAt(m_text, pos)))
+            return true;
+        segmentAround(pos);
+    }
+    return std::binary_search(m_boundaries.begin(), m_boundaries.end(), pos);
+}
+
+qsizetype CharacterBoundaries::nextEnd(qsizetype pos) {
+    const qsizetype next = nextCodePoint(m_text, pos);
+    if (next >= m_text.size() || isBoundary(next))
+        return std::min(next, m_text.size());
+    // Not a boundary: the stretch segmented holds it, and the next boundary after it.
+    return *std::upper_bound(m_boundaries.begin(), m_boundaries.end(), next);
+}
+
+void CharacterBoundaries::segmentAround(qsizetype pos) {
+    // Back and forth from `pos` to the nearest sure breaks, or the text's ends. A stretch
+    // segmented before ends at one, so a question further on reaches back no further.
+    qsizetype begin = pos;
+    while (begin > 0) {
+        const qsizetype previous = previousCodePoint(m_text, begin);
+        if (previous > 0 &&
+            isSureBreak(codePointBefore(m_text, previous), codePointAt(m_text, previous))) {
+            begin = previous;
+            break;
+        }
+        begin = previous;
+    }
+    qsizetype end = pos;
+    while (end < m_text.size()) {
+        end = nextCodePoint(m_text, end);
+        if (end < m_text.size() &&
+            isSureBreak(codePointBefore(m_text, end), codePointAt(m_text, end)))
+            break;
+    }
+    m_boundaries = segmentation(m_text.sliced(begin, end - begin));
+    for (qsizetype &boundary : m_boundaries)
+        boundary += begin;
+    m_begin = begin;
+    m_end = end;
+}
+
+bool isCharacterBoundary(QStringView text, qsizetype pos) {
+    return CharacterBoundaries(text).isBoundary(pos);
 }
 
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos) {
-    const qsizetype next = pos + 1;
-    if (next >= text.size())
-        return std::min(next, text.size());
-    if (isPlainPair(text, next))
-        return next;
-    if (icu::BreakIterator *characters = characterBreaks(text))
-        return characters->following(int32_t(pos));
-    return text[pos].isHighSurrogate() && text[next].isLowSurrogate() ? next + 1 : next;
+    return CharacterBoundaries(text).nextEnd(pos);
 }
 
 bool consistsOf(QStringView text, bool (*belongs)(char32_t)) {
@@ -330,9 +456,10 @@ QList<QStringView> split(QStringView text, QChar separator, Qt::SplitBehavior be
 }
 
 QStringView trimmed(QStringView text, bool (*belongs)(char32_t)) {
+    CharacterBoundaries characters(text);
     qsizetype start = 0;
     while (start < text.size()) {
-        const qsizetype end = nextCharacterEnd(text, start);
+        const qsizetype end = characters.nextEnd(start);
         if (!allCodePoints(text.sliced(start, end - start), belongs))
             break;
         start = end;
@@ -340,7 +467,7 @@ QStringView trimmed(QStringView text, bool (*belongs)(char32_t)) {
     qsizetype end = text.size();
     while (end > start) {
         qsizetype begin = end - 1;
-        while (begin > start && !isCharacterBoundary(text, begin))
+        while (begin > start && !characters.isBoundary(begin))
             --begin;
         if (!allCodePoints(text.sliced(begin, end - begin), belongs))
             break;
@@ -350,9 +477,10 @@ QStringView trimmed(QStringView text, bool (*belongs)(char32_t)) {
 }
 
 qsizetype indexOf(QStringView haystack, QStringView needle, qsizetype from) {
+    CharacterBoundaries characters(haystack);
     for (qsizetype at = haystack.indexOf(needle, from); at >= 0;
          at = haystack.indexOf(needle, at + 1)) {
-        if (isCharacterBoundary(haystack, at) && isCharacterBoundary(haystack, at + needle.size()))
+        if (characters.isBoundary(at) && characters.isBoundary(at + needle.size()))
             return at;
     }
     return -1;
@@ -399,7 +527,22 @@ QString searchForm(const QString &text) {
 
 QString normalized(const QString &text) {
     // Nothing below U+0300 decomposes or combines with what precedes it.
-    return isBelow(text, firstJoining) ? text : text.normalized(QString::NormalizationForm_C);
+    if (isBelow(text, firstJoining))
+        return text;
+    // The composed start of the text is kept as it is; ICU composes the rest in one pass, which
+    // passes over composed stretches as quickly.
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2 *composition = icu::Normalizer2::getNFCInstance(error);
+    if (U_FAILURE(error))
+        return text.normalized(QString::NormalizationForm_C);
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar *>(text.utf16()),
+                                    int32_t(text.size()));
+    const int32_t composed = composition->spanQuickCheckYes(source, error);
+    if (U_SUCCESS(error) && composed == source.length())
+        return text;
+    icu::UnicodeString result(source, 0, composed);
+    composition->normalizeSecondAndAppend(result, source.tempSubString(composed), error);
+    return U_SUCCESS(error) ? fromIcu(result) : text.normalized(QString::NormalizationForm_C);
 }
 
 bool equivalent(const QString &a, const QString &b) {

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // The text conventions every story rule follows: a character is an extended grapheme cluster;
 // comparisons are exact and case-sensitive, with canonically equivalent sequences equal.
@@ -17,9 +18,41 @@ bool isLineBreak(char32_t c);
 // The spaces and the line breaks.
 bool isWhiteSpace(char32_t c);
 
-// Whether `pos` falls between two characters (extended grapheme clusters, by ICU's rules) of
-// `text`: the answer a segmentation of the whole text gives, however far back the code points
-// that decide it reach (a run of flags, an emoji sequence).
+// Whether a character ends between the code points `before` and `after` whatever stands around
+// them. The rules that join code points across a distance (emoji sequences, flags, conjuncts)
+// never reach back over such a break, so the characters from there on are those of a text that
+// starts there: a stretch between two of them segments as it does within the whole text.
+bool isSureBreak(char32_t before, char32_t after);
+
+// The character boundaries of `text` segmented on its own, from 0 to its size.
+std::vector<qsizetype> segmentation(QStringView text);
+
+// The character boundaries (extended grapheme clusters, by ICU's rules) of one text, found a
+// stretch at a time: a question segments the stretch between the sure breaks around its position
+// and answers later questions within that stretch from what it found. Questions that move
+// forward through the text thus segment each part of it once, however long a run of flags or
+// joined marks is.
+class CharacterBoundaries {
+public:
+    explicit CharacterBoundaries(QStringView text) : m_text(text) {}
+
+    // Whether `pos` falls between two characters: the answer a segmentation of the whole text
+    // gives.
+    bool isBoundary(qsizetype pos);
+    // The end of the character that starts at `pos`.
+    qsizetype nextEnd(qsizetype pos);
+
+private:
+    void segmentAround(qsizetype pos);
+
+    QStringView m_text;
+    // The stretch segmented last and its boundaries, both of its ends included.
+    qsizetype m_begin = 0;
+    qsizetype m_end = -1;
+    std::vector<qsizetype> m_boundaries;
+};
+
+// Whether `pos` falls between two characters of `text`; see CharacterBoundaries.
 bool isCharacterBoundary(QStringView text, qsizetype pos);
 // The end of the character that starts at `pos`.
 qsizetype nextCharacterEnd(QStringView text, qsizetype pos);

@@ -246,12 +246,55 @@ private slots:
         QFETCH(double, step);
         for (int i = 0; i < 2000; ++i) {
             const double modified = first + i * step + 0.5;
-            const QString expected = QDateTime::fromSecsSinceEpoch(
-                                         qint64(std::floor(modified)) + 978307200, QTimeZone::utc())
-                                         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            const QDateTime moment = QDateTime::fromSecsSinceEpoch(
+                qint64(std::floor(modified)) + 978307200, QTimeZone::utc());
+            // QDate has no year 0: its year -1 is the astronomical year 0, which the timestamp
+            // writes.
+            const int year =
+                moment.date().year() < 0 ? moment.date().year() + 1 : moment.date().year();
+            const QString expected =
+                year > 9999 ? moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                            : (year < 0 ? QStringLiteral("-") : QString()) +
+                                  QString::number(std::abs(year)).rightJustified(4, u'0') +
+                                  moment.toString(QStringLiteral("-MM-ddTHH:mm:ss"));
             // The fraction follows the seconds.
             QCOMPARE(cli::isoTimestamp(modified).section(u'.', 0, 0), expected);
         }
+    }
+
+    // The exact instant: the decimals Bear stored, as many for dates before its reference date
+    // as after it, and ISO 8601's astronomical years before year 1.
+    void isoTimestampExactInstants_data() {
+        QTest::addColumn<double>("modified");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, double modified, const char *expected) {
+            QTest::newRow(name) << modified << QString::fromLatin1(expected);
+        };
+        row("a tenth of a millisecond before 2001", -0.0001, "2000-12-31T23:59:59.9999Z");
+        row("the same after", 0.0001, "2001-01-01T00:00:00.0001Z");
+        row("half a millisecond before", -0.0005, "2000-12-31T23:59:59.9995Z");
+        row("a quarter of a second before", -0.25, "2000-12-31T23:59:59.75Z");
+        row("a quarter of a second after", 0.25, "2001-01-01T00:00:00.25Z");
+        row("a day and an eighth of a second before", -86400.125, "2000-12-30T23:59:59.875Z");
+        row("a whole minute before", -60.0, "2000-12-31T23:59:00Z");
+        row("microseconds before", -1.000001, "2000-12-31T23:59:58.999999Z");
+        row("half a second before 1970", -978307200.5, "1969-12-31T23:59:59.5Z");
+        row("the first second of year 1", -63113904000.0, "0001-01-01T00:00:00Z");
+        row("the last second of year 0", -63113904001.0, "0000-12-31T23:59:59Z");
+        row("half a second before year 1", -63113904000.5, "0000-12-31T23:59:59.5Z");
+        row("year 0 is a leap year", -63140428800.0, "0000-02-29T00:00:00Z");
+        row("the first second of year 0", -63145526400.0, "0000-01-01T00:00:00Z");
+        row("the year before year 0", -63145526401.0, "-0001-12-31T23:59:59Z");
+        row("8000 years before year 1", -315564422400.0, "-7999-03-01T00:00:00Z");
+    }
+    void isoTimestampExactInstants() {
+        QFETCH(double, modified);
+        QFETCH(QString, expected);
+        QCOMPARE(cli::isoTimestamp(modified), expected);
+        QCOMPARE(cli::storiesAsJson({titled(QStringLiteral("t"), std::nullopt, modified)}),
+                 writtenByJsonWriter({titled(QStringLiteral("t"), std::nullopt, modified)}));
+        QVERIFY(cli::storiesAsJson({titled(QStringLiteral("t"), std::nullopt, modified)})
+                    .contains(expected.toLatin1()));
     }
 
     void withControlsEscaped_data() {

@@ -1,4 +1,5 @@
 #include "data/BearDatabase.h"
+#include "data/StorySearch.h"
 #include "support/BearLibrary.h"
 #include "support/OtherUser.h"
 #include "support/TestSupport.h"
@@ -239,15 +240,51 @@ private slots:
         QCOMPARE(connections[0].writingStatements, QStringList());
     }
 
+    // Bytes that are no UTF-8 decode alike in titles, texts, beats and search forms: one U+FFFD
+    // for each maximal ill-formed subsequence.
+    void invalidUtf8BecomesReplacementCharacters_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("byte no UTF-8 holds") << QByteArray("\xFF") << QStringLiteral("\ufffd");
+        QTest::newRow("three-byte sequence cut off")
+            << QByteArray("\xE2\x82") << QStringLiteral("\ufffd");
+        QTest::newRow("four-byte sequence cut off, then a lone continuation byte")
+            << QByteArray("\xF0\x9F\x98\x80\x80") << QStringLiteral("\U0001F600\ufffd");
+        QTest::newRow("cut off within Cyrillic")
+            << QByteArray("\xD0\x96\xD0") << QStringLiteral("\u0416\ufffd");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xED\xA0\x80") << QStringLiteral("\ufffd\ufffd\ufffd");
+    }
     void invalidUtf8BecomesReplacementCharacters() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, decoded);
         BearLibrary bear;
-        QVERIFY(bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZTRASHED, "
-                             "ZARCHIVED, ZMODIFICATIONDATE) VALUES ('U', CAST(X'4162FF' AS TEXT), "
-                             "'#stories/completed', 0, 0, 1)"));
+        const QByteArray title = "Ab" + bytes;
+        const QByteArray text = "#stories/completed #beats/b" + bytes + "\nv" + bytes + "w";
+        QVERIFY(bear.execute(
+            QStringLiteral("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, "
+                           "ZTRASHED, ZARCHIVED, ZMODIFICATIONDATE) VALUES ('U', "
+                           "CAST(X'%1' AS TEXT), CAST(X'%2' AS TEXT), 0, 0, 1)")
+                .arg(QString::fromLatin1(title.toHex()), QString::fromLatin1(text.toHex()))));
         bear.close();
         const QList<StoryNote> notes = storiesOf(BearDatabase::loadNotes());
         QCOMPARE(notes.size(), 1);
-        QCOMPARE(notes[0].title, QStringLiteral("Ab\ufffd"));
+        QCOMPARE(notes[0].title, QStringLiteral("Ab") + decoded);
+        QCOMPARE(notes[0].beat, std::optional(QStringLiteral("b") + decoded));
+        QCOMPARE(notes[0].text.toString(), QStringLiteral("#stories/completed #beats/b") + decoded +
+                                               QStringLiteral("\nv") + decoded + u'w');
+        // Found by the decoded form, with the index and without, and not with one more U+FFFD.
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        StorySearch reading(notes);
+        for (StorySearch *search : {&indexed, &reading}) {
+            search->setQuery(u'v' + decoded + u'w');
+            QCOMPARE(search->resultCount(), 1);
+            search->setQuery(u'v' + decoded + QChar::ReplacementCharacter + u'w');
+            QCOMPARE(search->resultCount(), 0);
+            search->setQuery(QStringLiteral("ab") + decoded);
+            QCOMPARE(search->resultCount(), 1);
+        }
     }
 
     // The status comes from the stored bytes as decoded: texts without a whole status tag are

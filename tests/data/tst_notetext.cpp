@@ -56,6 +56,57 @@ private slots:
         QCOMPARE(copies.constLast().toString(), QString::fromUtf8(bytes.constLast()));
     }
 
+    // Bytes that are no UTF-8 give one U+FFFD for each maximal ill-formed subsequence: the
+    // start of a sequence cut off is one, a byte no sequence starts with or continues is one.
+    void brokenUtf8_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("valid in several scripts")
+            << QByteArray("Caf\xC3\xA9 \xD7\xA9\xD7\x81 \xE6\x9D\xB1 \xF0\x9F\x98\x80")
+            << QStringLiteral("Caf\u00e9 \u05e9\u05c1 \u6771 \U0001F600");
+        QTest::newRow("a replacement character stored as such")
+            << QByteArray("a\xEF\xBF\xBD" "b") << QStringLiteral("a\ufffdb");
+        QTest::newRow("three-byte sequence cut off before a letter")
+            << QByteArray("a\xE2\x82z") << QStringLiteral("a\ufffdz");
+        QTest::newRow("three-byte sequence cut off at the end")
+            << QByteArray("a\xE2\x82") << QStringLiteral("a\ufffd");
+        QTest::newRow("four-byte sequence cut off after three bytes")
+            << QByteArray("a\xF0\x9F\x98z") << QStringLiteral("a\ufffdz");
+        QTest::newRow("four-byte sequence cut off at the end")
+            << QByteArray("\xF0\x9F\x98") << QStringLiteral("\ufffd");
+        QTest::newRow("two cut-off sequences in a row")
+            << QByteArray("\xE2\x82\xF0\x9F\x98\xE2") << QStringLiteral("\ufffd\ufffd\ufffd");
+        QTest::newRow("cut off before another sequence")
+            << QByteArray("\xE2\x82\xC3\xA9") << QStringLiteral("\ufffd\u00e9");
+        QTest::newRow("lead byte before a letter")
+            << QByteArray("\xE2z\x82") << QStringLiteral("\ufffdz\ufffd");
+        QTest::newRow("lone continuation bytes")
+            << QByteArray("\x80\x80z") << QStringLiteral("\ufffd\ufffdz");
+        QTest::newRow("overlong slash")
+            << QByteArray("\xC0\xAFz") << QStringLiteral("\ufffd\ufffdz");
+        QTest::newRow("overlong three-byte form")
+            << QByteArray("\xE0\x80\xAF") << QStringLiteral("\ufffd\ufffd\ufffd");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xED\xA0\x80z") << QStringLiteral("\ufffd\ufffd\ufffdz");
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80z") << QStringLiteral("\ufffd\ufffd\ufffd\ufffdz");
+        QTest::newRow("bytes no UTF-8 holds")
+            << QByteArray("\xFE\xFF\xC3") << QStringLiteral("\ufffd\ufffd\ufffd");
+        QTest::newRow("cut off within Hebrew")
+            << QByteArray("\xD7\xA9\xD7 \xD7\x9C") << QStringLiteral("\u05e9\ufffd \u05dc");
+    }
+    void brokenUtf8() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeUtf8(bytes), text);
+        QCOMPARE(NoteText::fromUtf8(bytes).toString(), text);
+        NoteTextBlocks blocks;
+        QCOMPARE(blocks.copy(bytes).toString(), text);
+        QString reused = QStringLiteral("a longer text decoded before");
+        decodeUtf8Into(reused, bytes);
+        QCOMPARE(reused, text);
+    }
+
     // The texts of one read outlive its blocks object; later reads, made after some or all of
     // them were released, leave the texts still held as they were.
     void heldTextsOutliveLaterReads() {

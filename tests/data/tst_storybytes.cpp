@@ -1,5 +1,6 @@
 #include "data/StoryBytes.h"
 #include "data/StoryRules.h"
+#include "data/Utf8Decoding.h"
 
 #include <QTest>
 
@@ -9,7 +10,7 @@ namespace {
 
 // What the rules over the decoded text say: no story, or its status and beat.
 std::optional<std::pair<Status, std::optional<QString>>> byTheRules(const QByteArray &utf8) {
-    const QString text = QString::fromUtf8(utf8);
+    const QString text = decodeUtf8(utf8);
     const std::optional<Status> status = detectStatus(text);
     if (!status)
         return std::nullopt;
@@ -71,6 +72,8 @@ private slots:
             << D::story;
         QTest::newRow("bytes that are no UTF-8 in the beat")
             << QByteArray("#stories/completed #beats/a\xC3 b\xFF\n") << D::story;
+        QTest::newRow("sequences cut off in the beat")
+            << QByteArray("#stories/completed #beats/a\xE2\x82z\xF0\x9F\x98\n") << D::story;
         QTest::newRow("combining mark after the tag")
             << QByteArray("#stories/completed\xCC\x81") << D::undecided;
         QTest::newRow("prepended mark before the tag")

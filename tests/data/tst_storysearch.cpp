@@ -5,6 +5,12 @@
 
 #include <QTest>
 
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+
+#include <algorithm>
+#include <memory>
+
 #include <random>
 
 namespace {
@@ -86,6 +92,34 @@ QStringList passingByDefinition(const QList<StoryNote> &notes, const QString &ty
             passing.append(note.id);
     }
     return passing;
+}
+
+// Whether the query occurs in the text's search form as whole characters, found from nothing but
+// ICU's full lower case, its composition and its segmentation of the whole search form at once.
+bool holdsByIcu(const QString &text, const QString &query) {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::UnicodeString lowered =
+        icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()),
+                           int32_t(text.size()))
+            .toLower(icu::Locale::getRoot());
+    const icu::UnicodeString composed =
+        icu::Normalizer2::getNFCInstance(error)->normalize(lowered, error);
+    QString form(reinterpret_cast<const QChar *>(composed.getBuffer()), composed.length());
+    form.replace(QChar(0x03C2), QChar(0x03C3));
+    const std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+    characters->setText(composed);
+    std::vector<qsizetype> boundaries;
+    for (int32_t at = characters->first(); at != icu::BreakIterator::DONE; at = characters->next())
+        boundaries.push_back(at);
+    const auto holds = [&](qsizetype at) {
+        return std::binary_search(boundaries.begin(), boundaries.end(), at);
+    };
+    for (qsizetype at = form.indexOf(query); at >= 0; at = form.indexOf(query, at + 1)) {
+        if (holds(at) && holds(at + query.size()))
+            return true;
+    }
+    return false;
 }
 
 QStringList ids(const QList<StoryNote> &notes) {
@@ -252,6 +286,94 @@ private slots:
             QCOMPARE(ids(indexed.results()), expected);
             QCOMPARE(ids(reading.results()), expected);
         }
+    }
+
+    // Notes in several scripts, from a kilobyte to a few megabytes, where the queries occur at
+    // every turn but seldom as whole characters: the search with the index and the one that
+    // reads the texts find what ICU's lower case, composition and segmentation of each whole
+    // text give. The largest notes are searched in moments only when each search is linear.
+    void internationalStoriesEqualTheDefinition_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("typed");
+        const auto rows = [](const char *name, const QString &unit, const QStringList &typed) {
+            for (const qsizetype size :
+                 {qsizetype(1) << 10, qsizetype(64) << 10, qsizetype(4) << 20}) {
+                QTest::addRow("%s, %lld KB", name, static_cast<long long>(size >> 10))
+                    << unit.repeated(std::max<qsizetype>(1, size / unit.toUtf8().size())) << typed;
+            }
+        };
+        rows("decomposed accents",
+             QStringLiteral("De\u0301ja\u0300 vu, CAFE\u0301 \u00e9t\u00e9. "),
+             {"d", "de", "d\u00e9j\u00e0", "caf\u00e9", "cafe", "CAF\u00c9 ", "e\u0301t"});
+        rows(
+            "Turkish dotted and dotless i",
+            QStringLiteral("\u0130stanbul'da \u0131l\u0131k G\u00dcN, I\u011eDIR \u0130ZM\u0130R "),
+            {"i", "\u0130", "i\u0307stanbul", "istanbul", "\u0131", "\u0131l\u0131k", "I",
+             "\u0131\u011fd\u0131r", "izmir", "zm"});
+        rows("pointed Hebrew",
+             QStringLiteral("\u05e9\u05c1\u05b8\u05dc\u05d5\u05b9\u05dd \u05e2\u05b2\u05dc\u05b5"
+                            "\u05d9\u05db\u05b6\u05dd "),
+             {"\u05e9", "\u05e9\u05c1", "\u05e9\u05b8\u05c1", "\u05dc", "\u05d5\u05b9\u05dd",
+              "\u05dd \u05e2"});
+        rows("Arabic with its marks",
+             QStringLiteral("\u0627\u0644\u0633\u0651\u064e\u0644\u064e\u0627\u0645\u064f "
+                            "\u0645\u064e\u0631\u0652\u062d\u064e\u0628\u064b\u0627 "),
+             {"\u0627", "\u0627\u0644", "\u0633", "\u0633\u064e\u0651", "\u0645\u064f \u0645",
+              "\u0628\u064b\u0627"});
+        rows("emoji sequences and flags",
+             QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"
+                            "\U0001F469\U0001F3FD\u200d\U0001F4BB \U0001F3F3\ufe0f\u200d"
+                            "\U0001F308\U0001F1EC\U0001F1E7\U0001F1EB\U0001F1F7 "),
+             {"\U0001F468", "\U0001F469", "\U0001F1EB\U0001F1F7", "\U0001F1E7\U0001F1EB",
+              "\U0001F1EC", "\U0001F469\U0001F3FD\u200d\U0001F4BB", "\U0001F4BB"});
+        rows("a run of flags, paired one code point off",
+             QStringLiteral("\U0001F1EC") + QStringLiteral("\U0001F1EC\U0001F1E7").repeated(30) +
+                 QStringLiteral("\U0001F1E7"),
+             {"\U0001F1EC\U0001F1E7", "\U0001F1E7\U0001F1EC", "\U0001F1EC\U0001F1EC",
+              "\U0001F1E7\U0001F1E7\U0001F1EC\U0001F1EC", "\U0001F1EC"});
+        rows("Cyrillic",
+             QStringLiteral("\u041f\u0420\u0418\u0412\u0415\u0422, \u043c\u0438\u0440! "
+                            "\u0401\u043b\u043a\u0430 \u0438 \u0435\u0308\u0436 "),
+             {"\u043f\u0440\u0438", "\u041c\u0418\u0420", "\u0451\u043b\u043a\u0430",
+              "\u0451\u0436", "\u043c\u0438\u0440\u044b", "\u0436 \u043f"});
+        rows("CJK",
+             QStringLiteral("\u6771\u4eac\u90fd\u306e\u5929\u6c17\u306f\u6674\u308c\u3002"
+                            "\u4e2d\u6587\u6d4b\u8bd5 "),
+             {"\u5929", "\u5929\u6c17", "\u6d4b\u8bd5 \u6771", "\u6c17\u306f\u96e8"});
+        rows("mixed scripts",
+             QStringLiteral("Cafe\u0301 \u0130zmir \u05e9\u05c1\u05b8 \u0628\u0650 "
+                            "\U0001F468\u200d\U0001F469 \u041c\u0418\u0420 \u6771\u4eac "),
+             {"caf\u00e9 i\u0307", "\u05e9", "\u0628", "\U0001F468", "\u043c\u0438\u0440 \u6771"});
+    }
+    void internationalStoriesEqualTheDefinition() {
+        QFETCH(QString, unit);
+        QFETCH(QStringList, typed);
+        // The long note, a short one of its unit and one that ends with a query's last letter.
+        const QString tag = QStringLiteral("#stories/in-progress\n");
+        const QList<StoryNote> notes{story("long", "T", tag + unit),
+                                     story("short", unit.left(40), tag + unit.left(60)),
+                                     story("other", "Budget", tag + "vote")};
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        StorySearch reading(notes);
+        // Some queries find the long note, some do not.
+        qsizetype findingTheLongNote = 0;
+        for (const QString &query : typed) {
+            const QString form = unicodetext::searchForm(query);
+            QStringList expected;
+            for (const StoryNote &note : notes) {
+                if (holdsByIcu(note.title, form) || holdsByIcu(note.text.toString(), form))
+                    expected.append(note.id);
+            }
+            indexed.setQuery(query);
+            reading.setQuery(query);
+            QCOMPARE(ids(indexed.results()), expected);
+            QCOMPARE(ids(reading.results()), expected);
+            QCOMPARE(passingByDefinition(notes, query, std::nullopt), expected);
+            findingTheLongNote += expected.contains(QStringLiteral("long"));
+        }
+        QVERIFY(findingTheLongNote > 0);
+        QVERIFY(findingTheLongNote < typed.size());
     }
 
     // Enough stories that a search is split between threads: the parts' matches are joined in

@@ -3,8 +3,10 @@
 #include <QTest>
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -47,51 +49,101 @@ QList<qsizetype> fullSegmentation(const QString &text) {
     return boundaries;
 }
 
+bool holds(const QList<qsizetype> &boundaries, qsizetype pos) {
+    return std::binary_search(boundaries.begin(), boundaries.end(), pos);
+}
+
+// ICU's canonical composition of the whole text at once.
+QString composedByIcu(const QString &text) {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2 *composition = icu::Normalizer2::getNFCInstance(error);
+    const icu::UnicodeString composed = composition->normalize(
+        icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()),
+                           int32_t(text.size())),
+        error);
+    return QString(reinterpret_cast<const QChar *>(composed.getBuffer()), composed.length());
+}
+
+// `unit` repeated to at least `size` code units.
+QString repeatedTo(const QString &unit, qsizetype size) {
+    return unit.repeated((size + unit.size() - 1) / unit.size());
+}
+
 const QString flagGB = QStringLiteral("\U0001F1EC\U0001F1E7");
 const QString flagBG = QStringLiteral("\U0001F1E7\U0001F1EC");
 const QString regionalG = QStringLiteral("\U0001F1EC");
 const QString thumbsUp = QStringLiteral("\U0001F44D");
 
-// Texts made of the pieces that join code points into one character, in long runs and short.
+// The pieces that join code points into one character.
+const QList<QString> joiningPieces{
+    "a",
+    "B",
+    " ",
+    "#",
+    "\r",
+    "\n",
+    "\r\n",
+    QStringLiteral("\u00e9"),
+    QStringLiteral("\u00a9"),     // a pictograph below U+0300
+    QStringLiteral("\u0301"),     // combining acute
+    QStringLiteral("\u200d"),     // zero width joiner
+    QStringLiteral("\ufe0f"),     // emoji presentation
+    QStringLiteral("\U0001F3FD"), // skin tone modifier
+    QStringLiteral("\U0001F468"),
+    QStringLiteral("\U0001F469"),
+    thumbsUp,
+    QStringLiteral("\u2640"), // female sign
+    regionalG,
+    QStringLiteral("\U0001F1E7"),
+    flagGB,
+    QStringLiteral("\u1100"),
+    QStringLiteral("\u1161"),
+    QStringLiteral("\u11a8"),
+    QStringLiteral("\uac00"), // Hangul jamo and a syllable
+    QStringLiteral("\u0600"), // prepended mark
+    QStringLiteral("\u0903"), // spacing mark
+    QString(QChar(0xd83d)),   // lone high surrogate
+    QString(QChar(0xdc4d)),   // lone low surrogate
+};
+
+// Letters and marks of other scripts, decomposed and composed, and the emoji sequences.
+const QList<QString> scriptPieces{
+    QStringLiteral("e\u0301"),                                    // decomposed accent
+    QStringLiteral("\u0130"),                                     // Turkish capital dotted I
+    QStringLiteral("i\u0307"),                                    // its lower case
+    QStringLiteral("\u0131"),                                     // dotless i
+    QStringLiteral("\u05e9\u05c1\u05b8"),                         // pointed Hebrew shin
+    QStringLiteral("\u05dc"),                                     // Hebrew lamed
+    QStringLiteral("\u05b9"),                                     // Hebrew point holam
+    QStringLiteral("\u0628\u0650"),                               // Arabic beh with kasra
+    QStringLiteral("\u0651"),                                     // Arabic shadda
+    QStringLiteral("\u0915\u094d\u0937"),                         // Devanagari conjunct
+    QStringLiteral("\u094d"),                                     // virama
+    QStringLiteral("\u0915"),                                     // Devanagari ka
+    QStringLiteral("\u0416\u0451"),                               // Cyrillic
+    QStringLiteral("\u6771\u4eac"),                               // CJK
+    QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467"), // family
+    QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"),
+    QStringLiteral("#\ufe0f\u20e3"),        // keycap
+    QStringLiteral("\U0001F1EB\U0001F1F7"), // flag
+    QStringLiteral("\U0001F1EB"),
+    QStringLiteral("\u200d"),
+    QStringLiteral("\u1100\u1161\u11a8"), // Hangul jamo
+    QStringLiteral(" "),
+    QStringLiteral("\n"),
+    QStringLiteral("a"),
+};
+
+// Texts made of pieces, in long runs and short.
 class TextGenerator {
 public:
-    explicit TextGenerator(unsigned seed) : m_random(seed) {}
+    TextGenerator(unsigned seed, const QList<QString> &pieces) : m_random(seed), m_pieces(pieces) {}
 
     QString text() {
-        static const QList<QString> pieces{
-            "a",
-            "B",
-            " ",
-            "#",
-            "\r",
-            "\n",
-            "\r\n",
-            QStringLiteral("\u00e9"),
-            QStringLiteral("\u00a9"),     // a pictograph below U+0300
-            QStringLiteral("\u0301"),     // combining acute
-            QStringLiteral("\u200d"),     // zero width joiner
-            QStringLiteral("\ufe0f"),     // emoji presentation
-            QStringLiteral("\U0001F3FD"), // skin tone modifier
-            QStringLiteral("\U0001F468"),
-            QStringLiteral("\U0001F469"),
-            thumbsUp,
-            QStringLiteral("\u2640"), // female sign
-            regionalG,
-            QStringLiteral("\U0001F1E7"),
-            flagGB,
-            QStringLiteral("\u1100"),
-            QStringLiteral("\u1161"),
-            QStringLiteral("\u11a8"),
-            QStringLiteral("\uac00"), // Hangul jamo and a syllable
-            QStringLiteral("\u0600"), // prepended mark
-            QStringLiteral("\u0903"), // spacing mark
-            QString(QChar(0xd83d)),   // lone high surrogate
-            QString(QChar(0xdc4d)),   // lone low surrogate
-        };
         QString text;
         const int count = below(12);
         for (int i = 0; i < count; ++i) {
-            const QString piece = pieces[below(int(pieces.size()))];
+            const QString piece = m_pieces[below(int(m_pieces.size()))];
             // Long runs: flags and lone regional indicators past any fixed look-around, marks
             // and joined pictographs.
             text += below(6) == 0 ? piece.repeated(1 + below(60)) : piece;
@@ -102,6 +154,7 @@ public:
 private:
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
     std::mt19937 m_random;
+    QList<QString> m_pieces;
 };
 
 } // namespace
@@ -224,10 +277,119 @@ private slots:
         QCOMPARE(reference, expected);
     }
 
+    // Long texts in many scripts where a needle occurs at every turn but not as whole
+    // characters, until the end: the search finds the end as a segmentation of the whole text
+    // does, and each stretch of the text is segmented once (a 4 MB text in moments).
+    void longTextsAsAFullSegmentation_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<qsizetype>("size");
+        const auto rows = [](const char *name, const QString &unit, const QString &needle) {
+            for (const qsizetype size : {qsizetype(1) << 10, qsizetype(4) << 20}) {
+                QTest::addRow("%s, %lld KB", name, static_cast<long long>(size >> 10))
+                    << unit << needle << size;
+            }
+        };
+        rows("a run of flags, paired one code point off",
+             regionalG + flagGB.repeated(30) + QStringLiteral("\U0001F1E7"), flagGB);
+        rows("pointed Hebrew", QStringLiteral("\u05e9\u05c1\u05b8\u05dc\u05d5\u05b9\u05dd "),
+             QStringLiteral("\u05e9"));
+        rows("Arabic with its marks", QStringLiteral("\u0628\u0650\u0633\u0652\u0645\u0650 "),
+             QStringLiteral("\u0628"));
+        rows("emoji sequences without spaces",
+             QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\U0001F469\U0001F3FD"
+                            "\u200d\U0001F4BB"),
+             QStringLiteral("\U0001F468"));
+        rows("decomposed accents", QStringLiteral("cafe\u0301 "), QStringLiteral("cafe"));
+        rows("Turkish dotted i, lower-cased", QStringLiteral("i\u0307stanbul \u0131l\u0131k "),
+             QStringLiteral("i"));
+        rows("Devanagari conjuncts", QStringLiteral("\u0915\u094d\u0937\u0924\u094d\u0930 "),
+             QStringLiteral("\u0915"));
+        rows("Cyrillic", QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442 "),
+             QStringLiteral("\u0451\u0436"));
+        rows("CJK", QStringLiteral("\u6771\u4eac\u90fd\u306e\u5929\u6c17"),
+             QStringLiteral("\u6674"));
+    }
+    void longTextsAsAFullSegmentation() {
+        QFETCH(QString, unit);
+        QFETCH(QString, needle);
+        QFETCH(qsizetype, size);
+        const QString text = repeatedTo(unit, size) + u' ' + needle;
+        const QList<qsizetype> boundaries = fullSegmentation(text);
+        qsizetype reference = -1;
+        for (qsizetype at = text.indexOf(needle); at >= 0 && reference < 0;
+             at = text.indexOf(needle, at + 1)) {
+            if (holds(boundaries, at) && holds(boundaries, at + needle.size()))
+                reference = at;
+        }
+        QCOMPARE(reference, text.size() - needle.size());
+        QCOMPARE(unicodetext::indexOf(text, needle), reference);
+        // Questions from the end backwards, each on its own.
+        for (qsizetype pos = text.size(); pos > text.size() - 3 * unit.size(); --pos)
+            QCOMPARE(unicodetext::isCharacterBoundary(text, pos), holds(boundaries, pos));
+        QCOMPARE(unicodetext::trimmedSpaces(text).size(), text.size());
+    }
+
+    // Composition as ICU composes a whole text at once, and as Qt does, of texts composed in
+    // parts, decomposed and with marks out of their canonical order; search forms of texts that
+    // lower-casing leaves with a combining mark.
+    void composition_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("composed");
+        QTest::newRow("decomposed French")
+            << QStringLiteral("De\u0301ja\u0300 vu, l'e\u0301te\u0301")
+            << QStringLiteral("D\u00e9j\u00e0 vu, l'\u00e9t\u00e9");
+        QTest::newRow("composed, then decomposed") << QStringLiteral("\u00e9t\u00e9 cafe\u0301")
+                                                   << QStringLiteral("\u00e9t\u00e9 caf\u00e9");
+        QTest::newRow("Turkish dotted i has no composed lower case")
+            << QStringLiteral("i\u0307stanbul I\u0307") << QStringLiteral("i\u0307stanbul \u0130");
+        QTest::newRow("Hebrew points in another order")
+            << QStringLiteral("\u05e9\u05c1\u05b8") << QStringLiteral("\u05e9\u05b8\u05c1");
+        QTest::newRow("Arabic shadda and fatha reordered")
+            << QStringLiteral("\u0628\u0651\u064e") << QStringLiteral("\u0628\u064e\u0651");
+        QTest::newRow("Hangul jamo")
+            << QStringLiteral("\u1100\u1161\u11a8") << QStringLiteral("\uac01");
+        QTest::newRow("Cyrillic decomposed yo") << QStringLiteral("\u0435\u0308\u043b\u043a\u0430")
+                                                << QStringLiteral("\u0451\u043b\u043a\u0430");
+        QTest::newRow("already composed CJK and emoji")
+            << QStringLiteral("\u6771\u4eac \U0001F468\u200d\U0001F469")
+            << QStringLiteral("\u6771\u4eac \U0001F468\u200d\U0001F469");
+        QTest::newRow("lone surrogates and a mark")
+            << QString(QChar(0xd800)) + QStringLiteral("e\u0301") + QChar(0xdc00)
+            << QString(QChar(0xd800)) + QStringLiteral("\u00e9") + QChar(0xdc00);
+        const QString decomposed = QStringLiteral("Cafe\u0301 I\u0307zmir \u05e9\u05c1\u05b8 ");
+        const QString composed = QStringLiteral("Caf\u00e9 \u0130zmir \u05e9\u05b8\u05c1 ");
+        const qsizetype copies = (qsizetype(4) << 20) / decomposed.size();
+        QTest::newRow("4 MB decomposed")
+            << decomposed.repeated(copies) << composed.repeated(copies);
+        QTest::newRow("4 MB composed, a mark at the end")
+            << repeatedTo(composed, qsizetype(4) << 20) + QStringLiteral("e\u0301")
+            << repeatedTo(composed, qsizetype(4) << 20) + QStringLiteral("\u00e9");
+    }
+    void composition() {
+        QFETCH(QString, text);
+        QFETCH(QString, composed);
+        QCOMPARE(unicodetext::normalized(text), composed);
+        QCOMPARE(composedByIcu(text), composed);
+        if (text.size() < 100)
+            QCOMPARE(text.normalized(QString::NormalizationForm_C), composed);
+        QVERIFY(unicodetext::equivalent(text, composed));
+        QString form = composedByIcu(unicodetext::toLower(text));
+        form.replace(QChar(0x03c2), QChar(0x03c3));
+        QCOMPARE(unicodetext::searchForm(text), form);
+    }
+
     // Every position of many texts: the boundary checks answer as a segmentation of the whole
     // text does, and so does the end of the character at each position.
+    void boundariesOfAFullSegmentation_data() {
+        QTest::addColumn<QList<QString>>("pieces");
+        QTest::newRow("joining pieces") << joiningPieces;
+        QTest::newRow("scripts and emoji sequences") << scriptPieces;
+        QTest::newRow("both") << joiningPieces + scriptPieces;
+    }
     void boundariesOfAFullSegmentation() {
-        TextGenerator generator(20261217);
+        QFETCH(QList<QString>, pieces);
+        TextGenerator generator(20261217, pieces);
         for (int round = 0; round < 3000; ++round) {
             const QString text = generator.text();
             const QList<qsizetype> boundaries = fullSegmentation(text);
