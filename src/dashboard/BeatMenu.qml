@@ -15,7 +15,6 @@ ToolbarButton {
     symbol: controller.beatMenuSymbol
     symbolColor: controller.beatFilterSet ? AppSettings.accent : SystemColors.primary
     tooltip: controller.beatMenuTooltip
-    Accessible.role: Accessible.ButtonMenu
     onClicked: menu.popup(button, 0, button.height + 4)
 
     function choose(item) {

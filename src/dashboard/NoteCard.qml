@@ -197,7 +197,7 @@ Item {
         AbstractButton {
             id: menuButton
             objectName: "statusMenuButton"
-            Accessible.role: Accessible.ButtonMenu
+            Accessible.role: Accessible.Button
             Accessible.name: "Change status"
             Accessible.description: card.noteTitle
             focusPolicy: Qt.NoFocus

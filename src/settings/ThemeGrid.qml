@@ -38,10 +38,7 @@ Grid {
                 id: swatch
 
                 objectName: "swatch:" + cell.label
-                Accessible.role: Accessible.RadioButton
                 Accessible.name: cell.label
-                Accessible.checkable: true
-                Accessible.checked: cell.selected
                 anchors.centerIn: parent
                 width: 34
                 height: 34

@@ -95,10 +95,7 @@ Control {
 
                 objectName: "segment:" + modelData
                 text: control.labels[index] ?? modelData
-                Accessible.role: Accessible.RadioButton
                 Accessible.name: text.replace(/\s+/g, " ")
-                Accessible.checkable: true
-                Accessible.checked: chosen
                 width: control.widthOf(segment)
                 height: control.availableHeight
                 leftPadding: 8

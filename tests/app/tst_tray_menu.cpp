@@ -129,9 +129,9 @@ private slots:
             return CapturePanel::shared().panel() && CapturePanel::shared().panel()->isVisible();
         };
         QTRY_VERIFY(shown(opens));
-        for (const QString &other : {"dashboard", "settings", "capture panel"}) {
-            if (other != opens)
-                QVERIFY2(!shown(other), qPrintable(other));
+        for (const char *other : {"dashboard", "settings", "capture panel"}) {
+            if (QString::fromLatin1(other) != opens)
+                QVERIFY2(!shown(QString::fromLatin1(other)), other);
         }
         CapturePanel::shared().close();
     }
