@@ -83,6 +83,8 @@ const SceneRegistration
 
 using testsupport::findItem;
 
+void scrollToEnd(QQuickView &view);
+
 std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
     return context.show(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")),
                         {440, 440});
@@ -97,6 +99,8 @@ const SceneRegistration settingsRecording("settings-recording", [](SceneContext 
     auto view = showSettings(context);
     if (!view)
         return false;
+    scrollToEnd(*view);
+    SceneContext::settle();
     QQuickItem *recorder =
         findItem(view->contentItem(), QStringLiteral("recorder:Refresh from Bear"));
     if (!recorder)
