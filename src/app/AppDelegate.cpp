@@ -4,6 +4,7 @@
 #include "app/PopoverRequests.h"
 #include "app/PopoverWindow.h"
 #include "app/TrayIconTint.h"
+#include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "dashboard/DashboardController.h"
 #include "data/ChangeFollower.h"
@@ -55,7 +56,12 @@ void bringToFront(QWindow &window) {
 } // namespace
 
 AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), m_engine(engine), m_popover(std::make_unique<PopoverWindow>(&engine)) {
+    : QObject(parent), m_engine(engine), m_trayMenu(std::make_unique<TrayMenu>(TrayMenu::Handlers{
+                                             .open = [this] { openPopover(); },
+                                             .newStory = [] { CapturePanel::shared().show(); },
+                                             .settings = [this] { openSettingsWindow(); },
+                                             .quit = [] { QCoreApplication::quit(); }})),
+      m_popover(std::make_unique<PopoverWindow>(&engine)) {
     m_popover->resize(popoverSize);
     // Transient: it goes when the capture panel opens as when either window does.
     connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
@@ -131,18 +137,36 @@ void AppDelegate::createStatusItem() {
         answerDashboardRequests(*content);
     }
     m_statusItem = std::make_unique<QSystemTrayIcon>();
+    // With a menu the item advertises one to StatusNotifierItem hosts, and an XEmbed tray shows
+    // it on a right click.
+    m_statusItem->setContextMenu(&m_trayMenu->menu());
     m_tint = std::make_unique<TrayIconTint>(*m_statusItem, platform::systemTrayColorsWatcher());
     m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                    togglePopoverAt(QCursor::pos());
-            });
+            &AppDelegate::statusItemActivated);
     m_statusItem->show();
+}
+
+void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger)
+        togglePopoverAt(QCursor::pos());
+    else if (reason == QSystemTrayIcon::Context)
+        m_trayMenu->showFor(QCursor::pos());
 }
 
 void AppDelegate::togglePopover() {
     togglePopoverAt(std::nullopt);
+}
+
+void AppDelegate::openPopover() {
+    if (!m_statusItem) {
+        openDashboardWindow();
+        return;
+    }
+    if (m_popover->isVisible())
+        return;
+    LedeboardModel::shared().requestRefresh();
+    showPopover(QCursor::pos());
 }
 
 void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {

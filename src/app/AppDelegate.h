@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSystemTrayIcon>
 #include <QVariantMap>
 
 #include <memory>
@@ -16,9 +17,9 @@ class LibraryWatcher;
 class QQmlEngine;
 class PopoverWindow;
 class QQuickView;
-class QSystemTrayIcon;
 class QWindow;
 class TrayIconTint;
+class TrayMenu;
 class TrayToolTip;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
@@ -38,9 +39,17 @@ public:
     QQuickView *popover() const;
     QQuickView *dashboardWindow() const { return m_dashboardWindow.get(); }
     QQuickView *settingsWindow() const { return m_settingsWindow.get(); }
+    // The tray icon's menu, given to the icon when it is created.
+    TrayMenu &trayMenu() const { return *m_trayMenu; }
 
 public slots:
     void togglePopover();
+    // Shows the popover under the tray icon (it stays if shown); without a tray icon, the
+    // dashboard window.
+    void openPopover();
+    // What a click on the tray icon does: the left button (Trigger) toggles the popover; a
+    // right-click, or a StatusNotifierItem host's request for the context menu, shows the menu.
+    void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
     void openDashboardWindow();
     void openSettingsWindow();
 
@@ -60,6 +69,7 @@ private:
 
     QQmlEngine &m_engine;
     std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
+    std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<TrayToolTip> m_toolTip;
     std::unique_ptr<TrayIconTint> m_tint;

@@ -64,6 +64,7 @@ FocusScope {
             Layout.fillWidth: true
             focus: true
             placeholderText: "Story slug…"
+            Accessible.name: "Story slug"
             text: view.form.slug
             font.pixelSize: 13
             implicitHeight: 26
@@ -105,6 +106,7 @@ FocusScope {
                 id: beatPicker
 
                 objectName: "beatPicker"
+                Accessible.name: "Beat"
                 Layout.fillWidth: true
                 model: view.form.beatLabels
                 currentIndex: view.form.beatIndex

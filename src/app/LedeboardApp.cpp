@@ -10,9 +10,13 @@
 #include "demo/SampleBear.h"
 #include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/ColorSchemeWatcher.h"
 #include "platform/desktop/LoginItemService.h"
 #include "program/CommandLineRun.h"
 #include "program/ProgramPaths.h"
+#include "settings/AppSettings.h"
+#include "settings/AppearanceFollower.h"
+#include "ui/SystemColors.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -24,6 +28,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,18 +39,6 @@ const QString demoFlag = QStringLiteral("--demo");
 // How long `capture` waits for a Ledeboard it started to answer.
 constexpr int startupTimeoutMs = 30000;
 constexpr int startupPollMs = 100;
-
-// The light appearance, whatever the desktop's colour scheme.
-QPalette lightPalette() {
-    QPalette palette(QColor(0xf6, 0xf6, 0xf6), QColor(Qt::white));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 0x60));
-    return palette;
-}
 
 // One instance per library: the sample library, Bear's own, or each database named by path.
 QString instanceName(bool demoMode) {
@@ -143,7 +136,13 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
                      instance.problem().toLocal8Bit().constData());
 
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setPalette(lightPalette());
+    // The light appearance, unless the settings follow a desktop that prefers dark.
+    QApplication::setPalette(SystemColors::controlsPalette());
+    QObject::connect(&AppSettings::shared(), &AppSettings::appearanceChanged, &app,
+                     [] { QApplication::setPalette(SystemColors::controlsPalette()); });
+    const std::unique_ptr<platform::ColorSchemeWatcher> colorScheme =
+        platform::systemColorSchemeWatcher();
+    AppearanceFollower appearance(AppSettings::shared(), *colorScheme);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -86,6 +86,8 @@ Rectangle {
                 id: quit
 
                 objectName: "quit"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Quit Ledeboard"
                 focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: quitHover.hovered

@@ -82,7 +82,7 @@ Item {
             ScaledFont.size: 11
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            color: SystemColors.tertiary
+            color: SystemColors.secondary
         }
     }
 }

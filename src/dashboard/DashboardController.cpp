@@ -198,7 +198,7 @@ QVariantList DashboardController::beatMenuItems() const {
 }
 
 QString DashboardController::shortcutText(HotkeyAction action) const {
-    return shortcutkeys::keySequence(m_shortcuts.hotkey(action))
+    return shortcutkeys::keySequence(m_shortcuts.answeredHotkey(action))
         .toString(QKeySequence::PortableText);
 }
 

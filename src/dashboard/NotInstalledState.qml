@@ -61,7 +61,7 @@ Item {
             ScaledFont.size: 11
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            color: SystemColors.tertiary
+            color: SystemColors.secondary
         }
         PushButton {
             objectName: "tryAgainButton"

@@ -59,6 +59,10 @@ Item {
 
     implicitHeight: row.implicitHeight + 20
 
+    // Read as its title, status and beat.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [noteTitle, noteStatusLabel, noteBeatLabel].filter(part => part !== "").join(", ")
+
     HoverHandler {
         id: hover
         enabled: card.tracksHover
@@ -99,6 +103,9 @@ Item {
         AbstractButton {
             id: openButton
             objectName: "openButton"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Open in Bear"
+            Accessible.description: card.noteTitle
             Layout.fillWidth: true
             focusPolicy: Qt.NoFocus
             padding: 0
@@ -190,6 +197,9 @@ Item {
         AbstractButton {
             id: menuButton
             objectName: "statusMenuButton"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Change status"
+            Accessible.description: card.noteTitle
             focusPolicy: Qt.NoFocus
             padding: 0
             background: null

@@ -48,7 +48,8 @@ Item {
             padding: 0
             background: null
             placeholderText: "Search titles and note text\u2026"
-            placeholderTextColor: SystemColors.tertiary
+            Accessible.name: "Search"
+            placeholderTextColor: SystemColors.secondary
             color: SystemColors.primary
             selectByMouse: true
             ScaledFont.size: 13
@@ -72,6 +73,8 @@ Item {
         AbstractButton {
             id: clearButton
             objectName: "clearButton"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Clear search"
             focusPolicy: Qt.TabFocus
             padding: 0
             background: null

@@ -14,6 +14,8 @@ AbstractButton {
     property color symbolColor: SystemColors.primary
     property string tooltip
 
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
     PressableButtonStyle.enabled: true
     focusPolicy: Qt.TabFocus
     padding: 0

@@ -19,7 +19,8 @@ AppSettings::AppSettings(QObject *parent) : AppSettings(platform::standardUserDe
 AppSettings::AppSettings(platform::UserDefaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults),
       m_textSize(stored<AppTextSize>(defaults, key).value_or(AppTextSize::large)),
-      m_theme(stored<AppTheme>(defaults, themeKey).value_or(AppTheme::aurora)) {}
+      m_theme(stored<AppTheme>(defaults, themeKey).value_or(AppTheme::aurora)),
+      m_appearance(stored<AppAppearance>(defaults, appearanceKey).value_or(AppAppearance::light)) {}
 
 AppSettings &AppSettings::shared() {
     static AppSettings settings;
@@ -46,6 +47,36 @@ void AppSettings::setTheme(AppTheme theme) {
     emit themeChanged();
 }
 
+AppAppearance AppSettings::appearance() const {
+    return m_appearance;
+}
+
+void AppSettings::setAppearance(AppAppearance appearance) {
+    m_appearance = appearance;
+    m_defaults.setText(appearanceKey, rawValue(appearance));
+    emit appearanceChanged();
+    updateDark();
+}
+
+void AppSettings::setDesktopPrefersDark(bool dark) {
+    m_desktopPrefersDark = dark;
+    updateDark();
+}
+
+bool AppSettings::isDark() const {
+    return m_dark;
+}
+
+void AppSettings::updateDark() {
+    const bool dark = m_appearance == AppAppearance::followDesktop && m_desktopPrefersDark;
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    SystemColors::setDark(dark);
+    emit appearanceChanged();
+    emit themeChanged();
+}
+
 QString AppSettings::textSizeName() const {
     return rawValue(m_textSize);
 }
@@ -69,11 +100,13 @@ void AppSettings::setThemeName(const QString &rawValue) {
 }
 
 QColor AppSettings::accentColor() const {
-    return accent(m_theme);
+    return m_dark ? contrast::tintedUntilReadable(accent(m_theme), SystemColors::surface())
+                  : accent(m_theme);
 }
 
 QColor AppSettings::accentSecondaryColor() const {
-    return accentSecondary(m_theme);
+    return m_dark ? contrast::tintedUntilReadable(accentSecondary(m_theme), SystemColors::surface())
+                  : accentSecondary(m_theme);
 }
 
 QColor AppSettings::textOnAccent() const {
@@ -81,10 +114,11 @@ QColor AppSettings::textOnAccent() const {
 }
 
 QColor AppSettings::chipFill() const {
-    return contrast::composite(SystemColors::withOpacity(accentColor(), 0.15),
+    return contrast::composite(SystemColors::withOpacity(accentColor(), m_dark ? 0.22 : 0.15),
                                SystemColors::surface());
 }
 
 QColor AppSettings::chipText() const {
-    return contrast::shadedUntilReadable(accentColor(), chipFill());
+    return m_dark ? contrast::tintedUntilReadable(accentColor(), chipFill(), contrast::smallText)
+                  : contrast::shadedUntilReadable(accentColor(), chipFill(), contrast::smallText);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/AppAppearance.h"
 #include "settings/AppTextSize.h"
 #include "settings/AppTheme.h"
 
@@ -11,8 +12,10 @@ namespace platform {
 class UserDefaults;
 }
 
-// Text size and colour theme, read from the user defaults once at creation and written at every
-// assignment (also of the value already held).
+// Text size, colour theme and appearance, read from the user defaults once at creation and
+// written at every assignment (also of the value already held). The views are dark when the
+// appearance follows the desktop and the desktop prefers dark; the palette (SystemColors) and the
+// theme's colours then take their dark variants, whose text reads as the light ones' does.
 class AppSettings : public QObject {
     Q_OBJECT
     // For QML: raw values and derived values, all notifying with the field they follow.
@@ -25,6 +28,7 @@ class AppSettings : public QObject {
     Q_PROPERTY(QColor textOnAccent READ textOnAccent NOTIFY themeChanged)
     Q_PROPERTY(QColor chipFill READ chipFill NOTIFY themeChanged)
     Q_PROPERTY(QColor chipText READ chipText NOTIFY themeChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY appearanceChanged)
 
 public:
     explicit AppSettings(QObject *parent = nullptr);
@@ -34,11 +38,18 @@ public:
 
     static inline const QString key = QStringLiteral("textSize.v1");
     static inline const QString themeKey = QStringLiteral("appTheme");
+    static inline const QString appearanceKey = QStringLiteral("appearance");
 
     AppTextSize textSize() const;
     void setTextSize(AppTextSize size);
     AppTheme theme() const;
     void setTheme(AppTheme theme);
+    AppAppearance appearance() const;
+    void setAppearance(AppAppearance appearance);
+    // What the desktop prefers, as last told (nothing is stored).
+    void setDesktopPrefersDark(bool dark);
+    // The views draw dark: the appearance follows a desktop that prefers dark.
+    bool isDark() const;
 
     QString textSizeName() const;
     void setTextSizeName(const QString &rawValue); // unknown raw values are ignored
@@ -47,19 +58,29 @@ public:
     void setThemeName(const QString &rawValue);
     QColor accentColor() const;
     QColor accentSecondaryColor() const;
+    // The theme's colours; in the dark appearance lightened where needed to stand out (3:1)
+    // from the dark card.
     // The dark label colour or white, whichever reads on the accent.
     QColor textOnAccent() const;
-    // The accent at 15 % over the white card, opaque.
+    // The accent at 15 % over the card (22 % over the dark one), opaque.
     QColor chipFill() const;
-    // The accent, shaded darker where it alone would not read on the chip's fill.
+    // The accent, shaded darker (lighter on the dark card) where it alone would not read on the
+    // chip's fill as small text.
     QColor chipText() const;
 
 signals:
     void textSizeChanged();
     void themeChanged();
+    void appearanceChanged();
 
 private:
     platform::UserDefaults &m_defaults;
     AppTextSize m_textSize = AppTextSize::large;
     AppTheme m_theme = AppTheme::aurora;
+    AppAppearance m_appearance = AppAppearance::light;
+    bool m_desktopPrefersDark = false;
+    bool m_dark = false;
+
+    // Takes a change of `isDark` to the palette and tells the views.
+    void updateDark();
 };

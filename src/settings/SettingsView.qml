@@ -5,8 +5,8 @@ import Ledeboard.ui
 import Ledeboard.shortcuts
 import Ledeboard.settings
 
-// The settings window's form, 440 × 440: opening at login, text size, theme and the six
-// shortcuts. Every control acts directly on the shared objects; the form keeps no state.
+// The settings window's form, 440 × 440: opening at login, text size, theme, appearance and the
+// six shortcuts. Every control acts directly on the shared objects; the form keeps no state.
 // Tab goes through the controls in reading order, each showing the focus ring, and the form
 // scrolls to keep the focused one in sight.
 Rectangle {
@@ -32,6 +32,10 @@ Rectangle {
 
     TextSizeChoice {
         id: textSize
+    }
+
+    AppearanceChoice {
+        id: appearance
     }
 
     Flickable {
@@ -73,6 +77,7 @@ Rectangle {
                         id: loginSwitch
 
                         objectName: "openAtLogin"
+                        Accessible.name: "Open at login"
                         checked: LoginItemManager.isEnabled
                         onToggled: {
                             LoginItemManager.setEnabled(checked)
@@ -154,6 +159,21 @@ Rectangle {
                         Layout.bottomMargin: 10
                     }
                 }
+
+                FormRow {
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Appearance"
+                        font.pixelSize: 13
+                        color: SystemColors.primary
+                    }
+                    SegmentedControl {
+                        objectName: "appearancePicker"
+                        model: appearance.labels
+                        currentIndex: appearance.currentIndex
+                        onActivated: index => appearance.currentIndex = index
+                    }
+                }
             }
 
             FormSection {
@@ -173,6 +193,7 @@ Rectangle {
                         required property string label
                         required property var hotkey
                         required property string note
+                        required property bool shared
 
                         Layout.fillWidth: true
                         spacing: 0
@@ -190,12 +211,46 @@ Rectangle {
                             ShortcutRecorder {
                                 objectName: "recorder:" + shortcutRow.label
                                 hotkey: shortcutRow.hotkey
+                                shared: shortcutRow.shared
+                                Accessible.name: shortcutRow.label + ": " + labelText
                                 onRecorded: newHotkey => shortcutRows.setHotkey(shortcutRow.index, newHotkey)
+                                onCleared: shortcutRows.clear(shortcutRow.index)
+                            }
+                            AbstractButton {
+                                id: clearButton
+
+                                objectName: "clear:" + shortcutRow.label
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Clear " + shortcutRow.label
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                focusPolicy: Qt.TabFocus
+                                hoverEnabled: true
+                                ToolTip.visible: hovered
+                                ToolTip.text: "Clear shortcut"
+                                ToolTip.delay: 500
+                                onClicked: shortcutRows.clear(shortcutRow.index)
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
+
+                                FocusRing {
+                                    visible: clearButton.visualFocus
+                                    controlRadius: height / 2
+                                }
+
+                                contentItem: SymbolIcon {
+                                    name: "xmark.circle.fill"
+                                    size: 13
+                                    scaled: false
+                                    color: clearButton.pressed ? SystemColors.primary : SystemColors.secondary
+                                }
                             }
                             AbstractButton {
                                 id: resetButton
 
                                 objectName: "reset:" + shortcutRow.label
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Reset " + shortcutRow.label + " to default"
                                 implicitWidth: 22
                                 implicitHeight: 22
                                 focusPolicy: Qt.TabFocus
@@ -227,7 +282,7 @@ Rectangle {
                             Layout.bottomMargin: 6
                             visible: shortcutRow.note !== ""
                             text: shortcutRow.note
-                            elide: Text.ElideRight
+                            wrapMode: Text.WordWrap
                             font.pixelSize: 10
                             color: SystemColors.secondary
                         }

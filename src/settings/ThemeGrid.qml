@@ -38,6 +38,7 @@ Grid {
                 id: swatch
 
                 objectName: "swatch:" + cell.label
+                Accessible.name: cell.label
                 anchors.centerIn: parent
                 width: 34
                 height: 34

@@ -13,6 +13,18 @@ QString Hotkey::displayString() const {
     return text + key.toUpper();
 }
 
+bool Hotkey::isNone() const {
+    return key.isEmpty() && !command && !option && !control && !shift;
+}
+
+bool sameCombination(const Hotkey &first, const Hotkey &second) {
+    if (first.isNone() || second.isNone())
+        return false;
+    return first.key.toLower() == second.key.toLower() && first.command == second.command &&
+           first.option == second.option && first.control == second.control &&
+           first.shift == second.shift;
+}
+
 Hotkey defaultHotkey(HotkeyAction action) {
     switch (action) {
     case HotkeyAction::globalNewStory:

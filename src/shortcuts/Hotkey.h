@@ -29,6 +29,8 @@ public:
 
     // "⌃⌥⇧⌘" as held, then the key upper-cased, e.g. "⌥⌘N".
     QString displayString() const;
+    // No key and no modifier: the action has no combination (the user cleared it).
+    bool isNone() const;
 
     friend bool operator==(const Hotkey &, const Hotkey &) = default;
 };
@@ -49,8 +51,13 @@ template <> struct EnumCases<HotkeyAction> {
                                     HotkeyAction::viewInProgress, HotkeyAction::viewCompleted};
     static constexpr std::array rawValues{"globalNewStory", "newStory",       "refresh",
                                           "viewNotStarted", "viewInProgress", "viewCompleted"};
-    static constexpr std::array labels{"New Story (global)", "New Story",         "Refresh from Bear",
-                                       "View: Not Started",  "View: In Progress", "View: Completed"};
+    static constexpr std::array labels{"New Story (global)", "New Story",
+                                       "Refresh from Bear",  "View: Not Started",
+                                       "View: In Progress",  "View: Completed"};
 };
 
 Hotkey defaultHotkey(HotkeyAction action);
+
+// The same key with the same modifiers, the key compared without case; a cleared combination
+// shares nothing.
+bool sameCombination(const Hotkey &first, const Hotkey &second);

@@ -24,7 +24,9 @@ bool RecorderView::isRecording() const {
 }
 
 QString RecorderView::labelText() const {
-    return m_recording ? QStringLiteral("Press keys…") : shortcutkeys::nativeText(m_hotkey);
+    if (m_recording)
+        return QStringLiteral("Press keys…");
+    return m_hotkey.isNone() ? QStringLiteral("None") : shortcutkeys::nativeText(m_hotkey);
 }
 
 bool RecorderView::hasKeyboardFocus() const {
@@ -53,6 +55,13 @@ void RecorderView::keyPressEvent(QKeyEvent *event) {
     // Tab does not move the focus away.
     event->accept();
     if (event->key() == Qt::Key_Escape) {
+        finishRecording();
+        return;
+    }
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        setHotkey(Hotkey{});
+        emit cleared();
         finishRecording();
         return;
     }

@@ -8,7 +8,8 @@
 
 // The working part of the shortcut recorder: a click starts recording and takes the keyboard
 // focus; the next usable key press becomes the new combination (reported by `recorded`);
-// Escape or losing the focus ends recording without a change. From the keyboard, Tab reaches it
+// Escape or losing the focus ends recording without a change; Backspace or Delete clears the
+// combination (reported by `cleared`), shown as "None". From the keyboard, Tab reaches it
 // (`keyboardFocus` then shows the focus ring) and Space, Return or Enter start recording; the
 // focus stays after the recording, as it came by the keyboard. The QML item ShortcutRecorder
 // draws it.
@@ -27,7 +28,8 @@ public:
     // Replaces the combination shown; a recording in progress goes on.
     void setHotkey(const Hotkey &hotkey);
     bool isRecording() const;
-    // "Press keys…" while recording, otherwise the combination in the platform's words.
+    // "Press keys…" while recording, otherwise the combination in the platform's words, or
+    // "None" without one.
     QString labelText() const;
     // It has the keyboard focus, given by Tab or Shift+Tab.
     bool hasKeyboardFocus() const;
@@ -39,6 +41,8 @@ signals:
     void keyboardFocusChanged();
     // Once for every newly recorded combination.
     void recorded(const Hotkey &hotkey);
+    // Once for every clearing by Backspace or Delete while recording.
+    void cleared();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,5 +1,7 @@
 #include "shortcuts/ShortcutKeys.h"
 
+#include "shortcuts/UsableKey.h"
+
 #include <QKeySequence>
 
 namespace shortcutkeys {
@@ -14,11 +16,6 @@ QString firstCharacter(const QString &text) {
         return {};
     const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
     return text.left(length);
-}
-
-bool isWhiteSpace(const QString &character) {
-    const QList<uint> codePoints = character.toUcs4();
-    return codePoints.isEmpty() || QChar::isSpace(codePoints.first());
 }
 
 Qt::KeyboardModifiers modifiersOf(const Hotkey &hotkey) {
@@ -57,7 +54,7 @@ std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
         produced = text;
     }
     const QString key = firstCharacter(produced.toLower());
-    if (key.isEmpty() || isWhiteSpace(key))
+    if (!isUsableKey(key))
         return std::nullopt;
 
     Hotkey hotkey;

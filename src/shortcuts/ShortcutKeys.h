@@ -15,7 +15,8 @@ namespace shortcutkeys {
 // produced with Shift applied (Shift+1 gives "!"), the modifiers come from the event (Ctrl is
 // `command`, Alt `option`, Meta `control`, Shift `shift`). `qtKey` is the event's key code and
 // `text` its text; `text` stands in for key codes that are not characters (Delete, Tab,
-// Return). No combination when the press produced no character or a white-space one.
+// Return). No combination when the press produced no character, or one that a stored
+// combination cannot hold (white space, a control character such as Backspace or Delete).
 std::optional<Hotkey> hotkeyFromKeyPress(int qtKey, const QString &text,
                                          Qt::KeyboardModifiers modifiers);
 

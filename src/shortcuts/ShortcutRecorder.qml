@@ -4,12 +4,18 @@ import Ledeboard.shortcuts
 
 // The recorder control of a shortcut row: 86 × 22, wider when a combination needs it, showing the
 // combination in the platform's words, or "Press keys…" with the accent border and tint while it
-// waits for a key press. The focus ring shows while it has the keyboard from Tab.
+// waits for a key press, and an orange border while another action holds the same combination
+// (`shared`). The focus ring shows while it has the keyboard from Tab.
 RecorderView {
     id: recorder
 
     readonly property color accentColor: SystemColors.controlAccent
     readonly property color separatorColor: SystemColors.separator
+    property bool shared: false
+
+    Accessible.role: Accessible.Button
+    Accessible.name: labelText
+    Accessible.description: "Click, then press the new key combination"
 
     width: implicitWidth
     height: 22
@@ -19,8 +25,10 @@ RecorderView {
     Rectangle {
         anchors.fill: parent
         radius: 6
-        border.width: 1
-        border.color: recorder.recording ? recorder.accentColor : recorder.separatorColor
+        border.width: recorder.shared && !recorder.recording ? 1.5 : 1
+        border.color: recorder.recording ? recorder.accentColor
+                                         : recorder.shared ? SystemColors.systemOrange
+                                                           : recorder.separatorColor
         color: recorder.recording ? Qt.rgba(recorder.accentColor.r, recorder.accentColor.g,
                                             recorder.accentColor.b, 0.12) : SystemColors.clear
     }

@@ -43,6 +43,27 @@ void ShortcutsStore::resetToDefault(HotkeyAction action) {
     setHotkey(defaultHotkey(action), action);
 }
 
+void ShortcutsStore::clear(HotkeyAction action) {
+    setHotkey(Hotkey{}, action);
+}
+
+QList<HotkeyAction> ShortcutsStore::actionsSharing(HotkeyAction action) const {
+    const Hotkey own = hotkey(action);
+    QList<HotkeyAction> sharing;
+    for (const HotkeyAction other : allCases<HotkeyAction>()) {
+        if (other != action && sameCombination(own, hotkey(other)))
+            sharing << other;
+    }
+    return sharing;
+}
+
+Hotkey ShortcutsStore::answeredHotkey(HotkeyAction action) const {
+    const QList<HotkeyAction> sharing = actionsSharing(action);
+    if (!sharing.isEmpty() && sharing.first() < action)
+        return {};
+    return hotkey(action);
+}
+
 void ShortcutsStore::save() {
     m_defaults.setData(defaultsKey, encodeHotkeys(m_hotkeys));
 }
@@ -51,10 +72,11 @@ void ShortcutsStore::load() {
     const auto stored = m_defaults.data(defaultsKey);
     const auto decoded = stored ? decodeHotkeys(*stored) : std::nullopt;
     m_hotkeys = decoded.value_or(QMap<QString, Hotkey>());
-    // An action without an entry, or whose stored key cannot be pressed, gets its default.
+    // An action without an entry, or whose stored key cannot be pressed, gets its default; a
+    // cleared one stays cleared.
     for (const HotkeyAction action : allCases<HotkeyAction>()) {
         const auto stored = m_hotkeys.constFind(rawValue(action));
-        if (stored == m_hotkeys.constEnd() || !isUsableKey(stored->key))
+        if (stored == m_hotkeys.constEnd() || (!stored->isNone() && !isUsableKey(stored->key)))
             m_hotkeys.insert(rawValue(action), defaultHotkey(action));
     }
     emit hotkeysChanged();

@@ -18,6 +18,24 @@ QColor shaded(const QColor &color, double towardsBlack) {
                             static_cast<float>(color.blueF() * keep));
 }
 
+QColor tinted(const QColor &color, double towardsWhite) {
+    const auto mix = [towardsWhite](double component) {
+        return static_cast<float>(component + (1.0 - component) * towardsWhite);
+    };
+    return QColor::fromRgbF(mix(color.redF()), mix(color.greenF()), mix(color.blueF()));
+}
+
+template <typename Step>
+QColor movedUntilReadable(const QColor &text, const QColor &fill, double minimum, Step step) {
+    constexpr int steps = 100;
+    for (int at = 0; at <= steps; ++at) {
+        const QColor candidate = step(text, double(at) / steps);
+        if (ratio(candidate, fill) >= minimum)
+            return at == 0 ? text : candidate;
+    }
+    return step(text, 1.0);
+}
+
 } // namespace
 
 double relativeLuminance(const QColor &color) {
@@ -45,19 +63,17 @@ QColor composite(const QColor &top, const QColor &bottom) {
 
 QColor textOn(const QColor &fill, const QColor &dark) {
     const QColor white(Qt::white);
-    if (ratio(white, fill) >= readable)
+    if (ratio(white, fill) >= smallText)
         return white;
     return ratio(white, fill) >= ratio(dark, fill) ? white : dark;
 }
 
 QColor shadedUntilReadable(const QColor &text, const QColor &fill, double minimum) {
-    constexpr int steps = 100;
-    for (int step = 0; step <= steps; ++step) {
-        const QColor candidate = shaded(text, double(step) / steps);
-        if (ratio(candidate, fill) >= minimum)
-            return step == 0 ? text : candidate;
-    }
-    return shaded(text, 1.0);
+    return movedUntilReadable(text, fill, minimum, shaded);
+}
+
+QColor tintedUntilReadable(const QColor &text, const QColor &fill, double minimum) {
+    return movedUntilReadable(text, fill, minimum, tinted);
 }
 
 } // namespace contrast

@@ -95,6 +95,7 @@ Control {
 
                 objectName: "segment:" + modelData
                 text: control.labels[index] ?? modelData
+                Accessible.name: text.replace(/\s+/g, " ")
                 width: control.widthOf(segment)
                 height: control.availableHeight
                 leftPadding: 8

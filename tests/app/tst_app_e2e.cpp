@@ -126,7 +126,7 @@ struct Rgb {
     int blue;
 };
 constexpr Rgb focusRingColour{0, 95, 204};
-constexpr Rgb menuHighlightColour{0, 122, 255};
+constexpr Rgb menuHighlightColour{0, 110, 230};
 // A focus ring at least this wide marks a story card (or a row of the list): the controls of the
 // header card are narrower, all of them inside its padding.
 constexpr int cardRingMinimumWidth = 370;

@@ -7,6 +7,7 @@
 #include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 #include "settings/AppSettings.h"
+#include "shortcuts/ShortcutsStore.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/ManualNoticeTimer.h"
@@ -28,6 +29,9 @@
 using testsupport::BearLibrary;
 using testsupport::FakeBear;
 using testsupport::note;
+
+Q_DECLARE_METATYPE(HotkeyAction)
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -554,6 +558,58 @@ private slots:
         QCOMPARE(host->controller().selectedStatus(), "completed");
         QTRY_COMPARE_WITH_TIMEOUT(text(host->find("cardTitle")), "Election night",
                                   testsupport::patienceMs);
+    }
+
+    // Two actions given the same combination: the first of them in the settings' order answers
+    // it, the other stays quiet; a cleared action answers nothing.
+    void sharedCombinationGoesToTheFirstAction_data() {
+        QTest::addColumn<QList<HotkeyAction>>("changed");
+        QTest::addColumn<Hotkey>("combination");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("newStories");
+        QTest::addColumn<int>("refreshes");
+        const Hotkey commandShiftK{"k", true, false, false, true};
+        const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("New Story before View: In Progress")
+            << QList{HotkeyAction::viewInProgress, HotkeyAction::newStory} << commandShiftK
+            << Qt::Key_K << controlShift << "inProgress" << 1 << 0;
+        QTest::newRow("View: Not Started before View: Completed")
+            << QList{HotkeyAction::viewCompleted, HotkeyAction::viewNotStarted} << commandShiftK
+            << Qt::Key_K << controlShift << "notStarted" << 0 << 0;
+        QTest::newRow("Refresh before View: Completed, its default key")
+            << QList{HotkeyAction::refresh} << defaultHotkey(HotkeyAction::viewCompleted)
+            << Qt::Key_3 << Qt::KeyboardModifiers(Qt::ControlModifier) << "inProgress" << 0 << 1;
+        QTest::newRow("a cleared View: Completed")
+            << QList{HotkeyAction::viewCompleted} << Hotkey{} << Qt::Key_3
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << "inProgress" << 0 << 0;
+    }
+    void sharedCombinationGoesToTheFirstAction() {
+        QFETCH(QList<HotkeyAction>, changed);
+        QFETCH(Hotkey, combination);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, status);
+        QFETCH(int, newStories);
+        QFETCH(int, refreshes);
+        ShortcutsStore &store = ShortcutsStore::shared();
+        const auto restore = qScopeGuard([&store, changed] {
+            for (const HotkeyAction action : changed)
+                store.resetToDefault(action);
+        });
+        for (const HotkeyAction action : changed)
+            store.setHotkey(combination, action);
+        host->click(host->find("segment:inProgress"));
+        QCOMPARE(host->controller().selectedStatus(), "inProgress");
+        QSignalSpy newStory(&host->controller(), &DashboardController::newStoryRequested);
+        QSignalSpy refresh(&LedeboardModel::shared(), &LedeboardModel::accessChanged);
+
+        QTest::keyClick(&host->window(), key, modifiers);
+        QCOMPARE(host->controller().selectedStatus(), status);
+        QCOMPARE(newStory.count(), newStories);
+        QCOMPARE(refresh.count(), refreshes);
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), 10000);
     }
 
     // Ctrl+F shows the search row with the cursor in its field, and brings the cursor back to

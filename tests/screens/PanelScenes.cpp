@@ -6,11 +6,14 @@
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
 #include "platform/UrlOpener.h"
+#include "shortcuts/ShortcutsStore.h"
 
 #include "support/QuickItems.h"
 
 #include <QQuickItem>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +83,8 @@ const SceneRegistration
 
 using testsupport::findItem;
 
+void scrollToEnd(QQuickView &view);
+
 std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
     return context.show(QUrl(QStringLiteral("qrc:/Ledeboard/settings/SettingsView.qml")),
                         {440, 440});
@@ -94,6 +99,8 @@ const SceneRegistration settingsRecording("settings-recording", [](SceneContext 
     auto view = showSettings(context);
     if (!view)
         return false;
+    scrollToEnd(*view);
+    SceneContext::settle();
     QQuickItem *recorder =
         findItem(view->contentItem(), QStringLiteral("recorder:Refresh from Bear"));
     if (!recorder)
@@ -105,5 +112,36 @@ const SceneRegistration settingsRecording("settings-recording", [](SceneContext 
     return recorder->property("recording").toBool() &&
            context.save(view.get(), QStringLiteral("settings-recording.png"));
 });
+
+// The form scrolled to its end, where the shortcuts are.
+void scrollToEnd(QQuickView &view) {
+    for (QQuickItem *item : view.contentItem()->findChildren<QQuickItem *>()) {
+        if (item->inherits("QQuickFlickable")) {
+            const qreal end = item->property("contentHeight").toReal() - item->height();
+            item->setProperty("contentY", std::max(0.0, end));
+            return;
+        }
+    }
+}
+
+// Two actions holding the same combination, a third one cleared: both shared rows are marked.
+const SceneRegistration
+    settingsSharedShortcut("settings-shared-shortcut", [](SceneContext &context) {
+        ShortcutsStore &store = ShortcutsStore::shared();
+        const Hotkey commandShiftK{QStringLiteral("k"), true, false, false, true};
+        store.setHotkey(commandShiftK, HotkeyAction::newStory);
+        store.setHotkey(commandShiftK, HotkeyAction::viewInProgress);
+        store.clear(HotkeyAction::refresh);
+        auto view = showSettings(context);
+        bool saved = false;
+        if (view) {
+            scrollToEnd(*view);
+            saved = context.save(view.get(), QStringLiteral("settings-shared-shortcut.png"));
+        }
+        for (const HotkeyAction action :
+             {HotkeyAction::newStory, HotkeyAction::viewInProgress, HotkeyAction::refresh})
+            store.resetToDefault(action);
+        return saved;
+    });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/SystemColors.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,8 +183,56 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("[General]\nappTheme=forest\n"));
     }
 
-    // Text drawn on the accent (a selected segment) and the beat chip's text reach 3:1 in every
-    // theme; the theme's own colours stay, and the chip keeps the accent itself where it reads.
+    // The appearance is light unless it follows a desktop that prefers dark; the choice is
+    // stored, the desktop's preference is not; the palette and the theme's colours follow.
+    void appearanceFollowsTheDesktopOnlyWhenChosen_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("desktopDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("nothing stored, desktop dark") << QByteArray() << true << false;
+        QTest::newRow("light, desktop dark") << QByteArray("light") << true << false;
+        QTest::newRow("follow, desktop light") << QByteArray("followDesktop") << false << false;
+        QTest::newRow("follow, desktop dark") << QByteArray("followDesktop") << true << true;
+        QTest::newRow("unknown text, desktop dark") << QByteArray("Dark") << true << false;
+    }
+    void appearanceFollowsTheDesktopOnlyWhenChosen() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, desktopDark);
+        QFETCH(bool, dark);
+        if (!stored.isEmpty())
+            writeFile("[General]\nappearance=" + stored + "\n");
+        const QByteArray before = fileContent();
+        platform::SettingsUserDefaults defaults(path());
+        AppSettings settings(defaults);
+        const auto light = qScopeGuard([] { SystemColors::setDark(false); });
+        const QColor lightAccent = settings.accentColor();
+        QSignalSpy appearance(&settings, &AppSettings::appearanceChanged);
+        QSignalSpy theme(&settings, &AppSettings::themeChanged);
+        settings.setDesktopPrefersDark(desktopDark);
+        QCOMPARE(settings.isDark(), dark);
+        QCOMPARE(SystemColors::isDark(), dark);
+        QCOMPARE(appearance.size(), dark ? 1 : 0);
+        QCOMPARE(theme.size(), dark ? 1 : 0);
+        QCOMPARE(fileContent(), before);
+        QCOMPARE(settings.accentColor() != lightAccent,
+                 dark && contrast::ratio(lightAccent, SystemColors::surface()) < 3.0);
+        if (dark)
+            QVERIFY(contrast::ratio(settings.accentColor(), SystemColors::surface()) >= 3.0);
+
+        // Choosing light ends it at once, and is stored.
+        settings.setAppearance(AppAppearance::light);
+        QVERIFY(!settings.isDark());
+        QVERIFY(!SystemColors::isDark());
+        QVERIFY(fileContent().contains("appearance=light"));
+        settings.setAppearance(AppAppearance::followDesktop);
+        QCOMPARE(settings.isDark(), desktopDark);
+        QVERIFY(fileContent().contains("appearance=followDesktop"));
+        QCOMPARE(AppSettings(defaults).appearance(), AppAppearance::followDesktop);
+    }
+
+    // Text drawn on the accent (a selected segment) and the beat chip's text reach 4.5:1 in
+    // every theme; the theme's own colours stay, and the chip keeps the accent itself where it
+    // reads.
     void textOnAccentsReads_data() {
         QTest::addColumn<AppTheme>("theme");
         QTest::addColumn<bool>("darkOnAccent");
@@ -192,7 +241,7 @@ private slots:
         QTest::newRow("sunset") << AppTheme::sunset << true << false;
         QTest::newRow("ocean") << AppTheme::ocean << true << false;
         QTest::newRow("forest") << AppTheme::forest << true << false;
-        QTest::newRow("dusk") << AppTheme::dusk << false << true;
+        QTest::newRow("dusk") << AppTheme::dusk << false << false;
         QTest::newRow("rose") << AppTheme::rose << true << false;
         QTest::newRow("midnight") << AppTheme::midnight << false << true;
     }
@@ -205,13 +254,14 @@ private slots:
         settings.setTheme(theme);
         QCOMPARE(settings.accentColor(), accent(theme));
 
-        QVERIFY(contrast::ratio(settings.textOnAccent(), settings.accentColor()) >= 3.0);
+        QVERIFY(contrast::ratio(settings.textOnAccent(), settings.accentColor()) >=
+                contrast::smallText);
         QCOMPARE(settings.textOnAccent(), darkOnAccent ? SystemColors::label() : QColor(Qt::white));
 
         const QColor chipFill = settings.chipFill();
         QCOMPARE(chipFill.alphaF(), 1.0f);
         QVERIFY(chipFill != SystemColors::surface()); // still tinted with the accent
-        QVERIFY2(contrast::ratio(settings.chipText(), chipFill) >= 3.0,
+        QVERIFY2(contrast::ratio(settings.chipText(), chipFill) >= contrast::smallText,
                  qPrintable(settings.chipText().name()));
         QCOMPARE(settings.chipText() == settings.accentColor(), chipKeepsAccent);
         if (!chipKeepsAccent) {

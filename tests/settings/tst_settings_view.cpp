@@ -7,6 +7,7 @@
 #include "settings/ShortcutRowsModel.h"
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "ui/SystemColors.h"
 
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
@@ -18,6 +19,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +72,12 @@ private slots:
     void swatchMovesTheCheckAndStoresTheTheme();
     void recordingAndResettingAShortcut();
     void aFourModifierCombinationFitsItsRow();
+    void sharedCombinationMarksBothRows_data();
+    void sharedCombinationMarksBothRows();
+    void clearingAShortcut_data();
+    void clearingAShortcut();
+    void appearanceSegmentsStoreTheChoiceAndFollowTheDesktop_data();
+    void appearanceSegmentsStoreTheChoiceAndFollowTheDesktop();
     void tabGoesThroughTheFormInReadingOrder();
     void keysWorkTheFocusedControls();
     void loginSwitchShowsTheFailure();
@@ -105,6 +113,18 @@ QQuickItem *SettingsViewTest::item(const QString &objectName) const {
 
 void SettingsViewTest::click(QQuickItem *target) {
     QVERIFY(target);
+    // As a person does, the form is scrolled first until the control is in sight.
+    for (QQuickItem *ancestor = target->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        if (!ancestor->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = sceneRect(target);
+        const qreal contentY = ancestor->property("contentY").toReal();
+        if (box.bottom() > m_view->height())
+            ancestor->setProperty("contentY", contentY + box.bottom() - m_view->height() + 8);
+        else if (box.top() < 0)
+            ancestor->setProperty("contentY", contentY + box.top() - 8);
+        break;
+    }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the window");
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
@@ -273,6 +293,140 @@ void SettingsViewTest::recordingAndResettingAShortcut() {
                 ->contains(R"("refresh":{"key":"r","command":true,)"));
 }
 
+// Two rows given the same combination both say so under the row and in an orange frame; the
+// upper one is the one the dashboard answers. Changing one of them takes the marks away.
+void SettingsViewTest::sharedCombinationMarksBothRows_data() {
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("New Story and View: In Progress")
+        << QStringLiteral("New Story") << QStringLiteral("View: In Progress");
+    QTest::newRow("Refresh from Bear and View: Completed")
+        << QStringLiteral("Refresh from Bear") << QStringLiteral("View: Completed");
+}
+
+void SettingsViewTest::sharedCombinationMarksBothRows() {
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    const auto recorderOf = [this](const QString &label) {
+        return qobject_cast<RecorderView *>(item(QStringLiteral("recorder:") + label));
+    };
+    const auto noteOf = [this](const QString &label) {
+        QQuickItem *note = item(QStringLiteral("note:") + label);
+        return note && note->isVisible() ? note->property("text").toString() : QString();
+    };
+    for (const QString &label : {lower, upper}) {
+        click(recorderOf(label));
+        QTest::keyClick(m_view.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(recorderOf(label)->labelText(), QStringLiteral("Ctrl+Shift+K"));
+    }
+
+    QCOMPARE(noteOf(upper), QStringLiteral("Also used by “%1”.").arg(lower));
+    QCOMPARE(noteOf(lower), QStringLiteral("Also used by “%1”, which answers it.").arg(upper));
+    for (const QString &label : shortcutLabels) {
+        const bool marked = label == upper || label == lower;
+        QCOMPARE(recorderOf(label)->property("shared").toBool(), marked);
+        const QColor frame = QQmlProperty::read(recorderOf(label)->childItems().first(),
+                                                QStringLiteral("border.color"))
+                                 .value<QColor>();
+        QCOMPARE(frame == QColor(255, 149, 0), marked);
+    }
+    // The note sits whole under its row, above the next one.
+    QQuickItem *note = item(QStringLiteral("note:") + lower);
+    QVERIFY(note->property("implicitWidth").toReal() <= note->width());
+    QVERIFY(note->mapToScene({0, 0}).y() >=
+            recorderOf(lower)->mapToScene({0, recorderOf(lower)->height()}).y());
+
+    click(item(QStringLiteral("reset:") + lower));
+    QCOMPARE(noteOf(upper), QString());
+    QCOMPARE(noteOf(lower), QString());
+    QVERIFY(!recorderOf(upper)->property("shared").toBool());
+    click(item(QStringLiteral("reset:") + upper));
+}
+
+// The clear button, or Backspace while recording, leaves the row without a combination, shown
+// as "None" and stored as such; the reset button brings the default back.
+void SettingsViewTest::clearingAShortcut_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("button, Refresh from Bear") << QStringLiteral("Refresh from Bear") << false;
+    QTest::newRow("Backspace, View: Completed") << QStringLiteral("View: Completed") << true;
+    QTest::newRow("button, global new story") << QStringLiteral("New Story (global)") << false;
+}
+
+void SettingsViewTest::clearingAShortcut() {
+    QFETCH(QString, label);
+    QFETCH(bool, byKey);
+    auto *recorder = qobject_cast<RecorderView *>(item(QStringLiteral("recorder:") + label));
+    QQuickItem *clear = item(QStringLiteral("clear:") + label);
+    QVERIFY(clear);
+    QVERIFY(clear->isVisible());
+    QCOMPARE(QQmlProperty(clear, QStringLiteral("ToolTip.text"), qmlContext(clear)).read(),
+             QVariant(QStringLiteral("Clear shortcut")));
+    if (byKey) {
+        click(recorder);
+        QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    } else {
+        click(clear);
+    }
+    QCOMPARE(recorder->labelText(), QStringLiteral("None"));
+    QVERIFY(!recorder->isRecording());
+    std::optional<HotkeyAction> action;
+    for (const HotkeyAction each : allCases<HotkeyAction>()) {
+        if (::label(each) == label)
+            action = each;
+    }
+    QVERIFY(action);
+    QVERIFY(ShortcutsStore::shared().hotkey(*action).isNone());
+    const auto stored = platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey);
+    QVERIFY(stored);
+    QVERIFY2(
+        stored->contains("\"" + rawValue(*action).toUtf8() + "\":{\"key\":\"\",\"command\":false,"),
+        stored->constData());
+
+    click(item(QStringLiteral("reset:") + label));
+    QCOMPARE(ShortcutsStore::shared().hotkey(*action), defaultHotkey(*action));
+    QVERIFY(recorder->labelText() != QStringLiteral("None"));
+}
+
+// "Light" is chosen at first; "Follow the desktop" is stored and, on a desktop that prefers
+// dark, turns the window dark at once; "Light" turns it back.
+void SettingsViewTest::appearanceSegmentsStoreTheChoiceAndFollowTheDesktop_data() {
+    QTest::addColumn<bool>("desktopDark");
+    QTest::newRow("desktop prefers dark") << true;
+    QTest::newRow("desktop prefers light") << false;
+}
+
+void SettingsViewTest::appearanceSegmentsStoreTheChoiceAndFollowTheDesktop() {
+    QFETCH(bool, desktopDark);
+    AppSettings &settings = AppSettings::shared();
+    const auto restore = qScopeGuard([&settings] {
+        settings.setDesktopPrefersDark(false);
+        settings.setAppearance(AppAppearance::light);
+    });
+    settings.setDesktopPrefersDark(desktopDark);
+    QQuickItem *lightSegment = item(QStringLiteral("segment:Light"));
+    QQuickItem *follow = item(QStringLiteral("segment:Follow the desktop"));
+    QVERIFY(lightSegment && follow);
+    QVERIFY(lightSegment->property("chosen").toBool());
+    QVERIFY(!follow->property("chosen").toBool());
+    const QColor lightBackground = m_view->rootObject()->property("color").value<QColor>();
+    QCOMPARE(lightBackground, QColor(0xec, 0xec, 0xec));
+
+    click(follow);
+    QVERIFY(follow->property("chosen").toBool());
+    QCOMPARE(storedText(AppSettings::appearanceKey),
+             std::optional(QStringLiteral("followDesktop")));
+    QCOMPARE(settings.isDark(), desktopDark);
+    const QColor background = m_view->rootObject()->property("color").value<QColor>();
+    QCOMPARE(background == lightBackground, !desktopDark);
+    QCOMPARE(background, SystemColors::windowBackground());
+
+    click(lightSegment);
+    QCOMPARE(storedText(AppSettings::appearanceKey), std::optional(QStringLiteral("light")));
+    QVERIFY(!settings.isDark());
+    QCOMPARE(m_view->rootObject()->property("color").value<QColor>(), lightBackground);
+}
+
 // Super, not Meta, and the whole text shown: the recorder widens and keeps clear of the label and
 // of the reset button, inside the window.
 void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
@@ -312,8 +466,10 @@ void SettingsViewTest::tabGoesThroughTheFormInReadingOrder() {
         expected << QStringLiteral("segment:") + QString::fromLatin1(size);
     for (const char *theme : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"})
         expected << QStringLiteral("swatch:") + QString::fromLatin1(theme);
+    expected << QStringLiteral("segment:Light") << QStringLiteral("segment:Follow the desktop");
     for (const QString &label : shortcutLabels)
-        expected << QStringLiteral("recorder:") + label << QStringLiteral("reset:") + label;
+        expected << QStringLiteral("recorder:") + label << QStringLiteral("clear:") + label
+                 << QStringLiteral("reset:") + label;
 
     const QRectF window(0, 0, m_view->width(), m_view->height());
     QStringList seen;
@@ -355,7 +511,8 @@ void SettingsViewTest::keysWorkTheFocusedControls() {
     QVERIFY(!recorder->isRecording());
     QCOMPARE(focusedName(m_view.get()), QStringLiteral("recorder:") + row);
     QCOMPARE(shownFocusRings(m_view.get()).size(), 1);
-    QCOMPARE(focusChain(m_view.get(), 1), QStringList{QStringLiteral("reset:") + row});
+    QCOMPARE(focusChain(m_view.get(), 2),
+             (QStringList{QStringLiteral("clear:") + row, QStringLiteral("reset:") + row}));
     QTest::keyClick(m_view.get(), Qt::Key_Space);
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
              defaultHotkey(HotkeyAction::refresh));

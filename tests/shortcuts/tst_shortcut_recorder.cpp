@@ -55,6 +55,8 @@ private slots:
     void clickStartsRecording();
     void keyPressRecords_data();
     void keyPressRecords();
+    void backspaceOrDeleteClears_data();
+    void backspaceOrDeleteClears();
     void escapeCancelsWithoutChange();
     void clickingAnotherRecorderEndsRecording();
     void updateDuringRecordingKeepsRecording();
@@ -138,7 +140,48 @@ void ShortcutRecorderTest::showsCombinationInPlatformWords() {
     QFETCH(QString, expected);
     QCOMPARE(shortcutkeys::nativeText(hotkey), expected);
     recorder("first")->setHotkey(hotkey);
-    QCOMPARE(recorder("first")->labelText(), expected);
+    QCOMPARE(recorder("first")->labelText(), hotkey.isNone() ? QStringLiteral("None") : expected);
+}
+
+// While recording, Backspace or Delete (also the keypad's) clears the combination instead of
+// recording it; the recorder then shows "None" and reports the clearing, not a recording.
+void ShortcutRecorderTest::backspaceOrDeleteClears_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Backspace") << Qt::Key_Backspace << "\b" << Qt::KeyboardModifiers();
+    QTest::newRow("Delete") << Qt::Key_Delete << "\x7f" << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Delete")
+        << Qt::Key_Delete << "\x7f" << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void ShortcutRecorderTest::backspaceOrDeleteClears() {
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    RecorderView *first = recorder("first");
+    QSignalSpy recorded(first, &RecorderView::recorded);
+    QSignalSpy cleared(first, &RecorderView::cleared);
+
+    // Not recording: the key does nothing.
+    press(key, text, modifiers);
+    QCOMPARE(cleared.size(), 0);
+    QCOMPARE(first->labelText(), QStringLiteral("Ctrl+Alt+N"));
+
+    click(first);
+    press(key, text, modifiers);
+    QCOMPARE(cleared.size(), 1);
+    QCOMPARE(recorded.size(), 0);
+    QVERIFY(first->hotkey().isNone());
+    QCOMPARE(first->labelText(), QStringLiteral("None"));
+    QVERIFY(!first->isRecording());
+    QVERIFY(!first->hasActiveFocus());
+
+    // A cleared recorder records again.
+    click(first);
+    press(Qt::Key_U, QStringLiteral("\x15"), Qt::ControlModifier);
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(first->labelText(), QStringLiteral("Ctrl+U"));
 }
 
 void ShortcutRecorderTest::frameFollowsRecording() {
@@ -162,7 +205,7 @@ void ShortcutRecorderTest::frameFollowsRecording() {
 
     // Recording: the accent border and a 12 % accent tint.
     click(first);
-    const QColor accent(0, 122, 255);
+    const QColor accent(0, 110, 230);
     QCOMPARE(borderColor(), accent);
     QCOMPARE(fill().rgb(), accent.rgb());
     QVERIFY(qAbs(fill().alphaF() - 0.12) < 0.01);
@@ -204,8 +247,12 @@ void ShortcutRecorderTest::keyPressRecords_data() {
                              << combination("j", false, false, true, false) << "Super+J";
     QTest::newRow("a alone") << Qt::Key_A << "a" << none << true
                              << combination("a", false, false, false, false) << "A";
-    QTest::newRow("Delete") << Qt::Key_Delete << "\x7f" << none << true
-                            << combination("\x7f", false, false, false, false) << "Del";
+    QTest::newRow("Ctrl+Backspace ignored")
+        << Qt::Key_Backspace << "\b" << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+        << Hotkey{} << waiting;
+    QTest::newRow("Ctrl+Delete ignored")
+        << Qt::Key_Delete << "\x7f" << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+        << Hotkey{} << waiting;
     QTest::newRow("Space ignored") << Qt::Key_Space << " " << none << false << Hotkey{} << waiting;
     QTest::newRow("Ctrl+Space ignored")
         << Qt::Key_Space << " " << Qt::KeyboardModifiers(Qt::ControlModifier) << false << Hotkey{}

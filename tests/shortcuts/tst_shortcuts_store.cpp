@@ -12,6 +12,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(HotkeyAction)
+
 namespace {
 
 const QByteArray defaultsJson =
@@ -287,6 +289,86 @@ private slots:
         QVERIFY2(stored().value_or(QByteArray()).contains(written),
                  stored().value_or(QByteArray()).constData());
         QCOMPARE(makeStore()->hotkey(HotkeyAction::viewCompleted), hotkey);
+    }
+
+    // A cleared action has no combination, stays cleared in the next run and, for the global
+    // action, leaves no hot key registered; a reset brings the default back.
+    void clearingLeavesTheActionWithoutACombination_data() {
+        QTest::addColumn<HotkeyAction>("action");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("global new story")
+            << HotkeyAction::globalNewStory
+            << QStringList{u"install"_qs, u"register 45 0x900"_qs, u"unregister 1"_qs};
+        QTest::newRow("refresh") << HotkeyAction::refresh << QStringList();
+        QTest::newRow("view completed") << HotkeyAction::viewCompleted << QStringList();
+    }
+    void clearingLeavesTheActionWithoutACombination() {
+        QFETCH(HotkeyAction, action);
+        QFETCH(QStringList, calls);
+        auto store = makeStore();
+        if (action == HotkeyAction::globalNewStory)
+            m_manager->registerHotkey(store->hotkey(action));
+        QSignalSpy changed(store.get(), &ShortcutsStore::hotkeysChanged);
+        store->clear(action);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(store->hotkey(action).isNone());
+        QCOMPARE(m_service->calls, calls);
+        QVERIFY(!m_manager->isRegistered());
+        QVERIFY(m_service->live.empty());
+        const QByteArray cleared = "\"" + rawValue(action).toUtf8() +
+                                   "\":{\"key\":\"\",\"command\":false,\"option\":false,"
+                                   "\"control\":false,\"shift\":false}";
+        QVERIFY2(stored().value_or(QByteArray()).contains(cleared),
+                 stored().value_or(QByteArray()).constData());
+
+        store = makeStore();
+        QVERIFY(store->hotkey(action).isNone());
+        store->resetToDefault(action);
+        QCOMPARE(store->hotkey(action), defaultHotkey(action));
+    }
+
+    // Two actions may hold the same combination: both know of each other, the first in the
+    // actions' order answers it, the other answers nothing. A cleared action shares nothing.
+    void actionsSharingACombination_data() {
+        QTest::addColumn<QList<HotkeyAction>>("changed");
+        QTest::addColumn<Hotkey>("combination");
+        QTest::addColumn<QList<HotkeyAction>>("sharing");
+        const Hotkey commandShiftK{u"k"_qs, true, false, false, true};
+        QTest::newRow("none shared")
+            << QList<HotkeyAction>{} << commandShiftK << QList<HotkeyAction>{};
+        QTest::newRow("new story and view in progress")
+            << QList{HotkeyAction::viewInProgress, HotkeyAction::newStory} << commandShiftK
+            << QList{HotkeyAction::newStory, HotkeyAction::viewInProgress};
+        QTest::newRow("key case does not matter")
+            << QList{HotkeyAction::refresh, HotkeyAction::viewCompleted}
+            << Hotkey{u"K"_qs, true, false, false, true}
+            << QList{HotkeyAction::refresh, HotkeyAction::viewCompleted};
+        QTest::newRow("three actions, the global one first")
+            << QList{HotkeyAction::viewCompleted, HotkeyAction::globalNewStory,
+                     HotkeyAction::viewNotStarted}
+            << Hotkey{u"ж"_qs, false, true, true, false}
+            << QList{HotkeyAction::globalNewStory, HotkeyAction::viewNotStarted,
+                     HotkeyAction::viewCompleted};
+        QTest::newRow("two cleared actions share nothing")
+            << QList{HotkeyAction::refresh, HotkeyAction::newStory} << Hotkey{}
+            << QList<HotkeyAction>{};
+    }
+    void actionsSharingACombination() {
+        QFETCH(QList<HotkeyAction>, changed);
+        QFETCH(Hotkey, combination);
+        QFETCH(QList<HotkeyAction>, sharing);
+        const auto store = makeStore();
+        for (const HotkeyAction action : changed)
+            store->setHotkey(combination, action);
+        for (const HotkeyAction action : allCases<HotkeyAction>()) {
+            const QString row = rawValue(action);
+            QList<HotkeyAction> others = sharing;
+            const bool shares = others.removeAll(action) == 1;
+            QCOMPARE(store->actionsSharing(action), shares ? others : QList<HotkeyAction>{});
+            const bool answers = !shares || action == sharing.first();
+            QVERIFY2(store->answeredHotkey(action) == (answers ? store->hotkey(action) : Hotkey{}),
+                     qPrintable(row));
+        }
     }
 
     // Each operation on one action: a read, a change, a reset to the default and a global key's
