@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+struct sqlite3;
+
 // The only place where Bear's data is read: every read works on a fresh private copy of Bear's
 // SQLite database, which is removed again before the call returns. Failures are values.
 namespace BearDatabase {
@@ -71,6 +73,22 @@ ReadResult<TemporaryCopy> makeTemporaryCopy();
 // Called after each copying of the files, before they are compared with Bear's files again:
 // tests stand in for Bear writing mid-copy with it, and count copies. None by default.
 void setCopyObserver(std::function<void()> observer);
+
+// A read-only connection to one read's private copy, set up as for every read here (within the
+// read limits, Bear's notes checked to be a plain table), for readers kept in files of their own.
+class CopyConnection {
+public:
+    virtual sqlite3 *connection() const = 0;
+    // What a result code other than a row or the end of the rows means.
+    virtual ReadFailure failureOf(int result) const = 0;
+
+protected:
+    ~CopyConnection() = default;
+};
+// Copies the database and runs `read` on the copy's connection; the copy goes when it returns.
+// The failure of the copy or the connection, else what `read` gives.
+std::optional<ReadFailure>
+readCopy(const std::function<std::optional<ReadFailure>(const CopyConnection &)> &read);
 
 // Removes the copies in the temporary folder that killed processes left behind.
 int sweepLeftoverCopies();
