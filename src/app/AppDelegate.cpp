@@ -122,7 +122,9 @@ void AppDelegate::trayHostAppeared() {
     m_windowMode = false;
 }
 
-void AppDelegate::createStatusItem() {
+void AppDelegate::makePopoverContent() {
+    if (m_popover->source().isValid())
+        return;
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
         if (auto *requests = content->findChild<PopoverRequests *>())
@@ -130,6 +132,9 @@ void AppDelegate::createStatusItem() {
                     &AppDelegate::openDashboardWindow);
         answerDashboardRequests(*content);
     }
+}
+
+void AppDelegate::createStatusItem() {
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     m_tint = std::make_unique<TrayIconTint>(*m_statusItem, platform::systemTrayColorsWatcher());
     m_toolTip = std::make_unique<TrayToolTip>(LedeboardModel::shared(), *m_statusItem);
@@ -158,6 +163,7 @@ void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
         return;
     // The popover shows the last list at once; the read brings the new one when it completes.
     LedeboardModel::shared().requestRefresh();
+    makePopoverContent();
     showPopover(pointer);
 }
 
