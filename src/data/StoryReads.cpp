@@ -1,8 +1,14 @@
 #include "data/StoryReads.h"
 
+#include "data/LibraryState.h"
 #include "data/StoryRows.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +69,16 @@ bool listedBefore(const StoryNote &a, std::int64_t aNumber, const StoryNote &b,
     return aNumber < bNumber;
 }
 
+// When the file was made, in nanoseconds (0 where the file system does not say): a file put in
+// the library's place may get the number of the one it replaced, never its birth.
+std::int64_t birthNs(const QString &path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &info) != 0 ||
+        !(info.stx_mask & STATX_BTIME))
+        return 0;
+    return std::int64_t(info.stx_btime.tv_sec) * 1'000'000'000 + info.stx_btime.tv_nsec;
+}
+
 } // namespace
 
 StoryReads::StoryReads(BearDatabase::NoteTexts texts) : m_texts(texts) {}
@@ -75,8 +91,11 @@ StoryReads::Kind StoryReads::lastKind() const {
 ReadResult<QList<StoryNote>> StoryReads::read() {
     const QMutexLocker locker(&m_mutex);
     const QString path = BearDatabase::databasePath();
+    const FileState file = fileState(path);
+    const std::int64_t born = birthNs(path);
     const bool mayPatch = m_state && m_state->patchable && m_state->path == path &&
-                          m_state->staleBytes <= m_state->textBytes;
+                          m_state->device == file.device && m_state->inode == file.inode &&
+                          m_state->bornNs == born && m_state->staleBytes <= m_state->textBytes;
     State next;
     Kind kind = Kind::whole;
     const std::optional<ReadFailure> failure =
@@ -93,6 +112,9 @@ ReadResult<QList<StoryNote>> StoryReads::read() {
     if (failure)
         return *failure;
     next.path = path;
+    next.device = file.device;
+    next.inode = file.inode;
+    next.bornNs = born;
     m_state = std::move(next);
     m_lastKind = kind;
     return m_state->listed.stories;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <sys/types.h>
 #include <vector>
 
 // Reads Bear's stories, newest first (equal dates in the database's row order), keeping what it
@@ -20,9 +21,10 @@
 // trash or the archive is read whole; a note gone, trashed or archived leaves the list; every
 // other story is taken over from the last list. The list is the one a whole read gives, as long
 // as every change of a note moves its modification date, as Bear's changes do. A read whole is
-// made again when the library is another one, when its rows do not come in the order of their
-// numbers, when many notes changed, when the texts of the stories left behind outweigh those
-// kept, and after anything unexpected (the first query failing, say for a changed schema).
+// made again when the library is another one (another path, or another file put in its
+// place), when its rows do not come in the order of their numbers, when many notes changed,
+// when the texts of the stories left behind outweigh those kept, and after anything unexpected
+// (the first query failing, say for a changed schema).
 class StoryReads {
 public:
     // How the last read was made.
@@ -49,6 +51,10 @@ private:
     };
     struct State {
         QString path;
+        // Which file the library was: one put in its place is another library.
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::int64_t bornNs = 0;
         bool patchable = false; // the rows came in the order of their numbers
         std::vector<Row> rows;  // by number
         Listed listed;
