@@ -15,6 +15,8 @@
 //   ledeboard-bench load PATH            read and index the library at PATH, print the peak
 //                                        memory in MiB
 //   ledeboard-bench typing PATH          read the library at PATH, time each keystroke of typing
+//   ledeboard-bench changed PATH [N]     only the read after a change, against the reference
+//   ledeboard-bench index PATH           only the index after a read that patched an indexed list
 
 #include "LibraryGenerator.h"
 
@@ -520,8 +522,11 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
         unchanged.append(cost([&] { model.requestRefresh(); }));
     print(QStringLiteral("refresh_unchanged_ms_%1").arg(label), median(walls(unchanged)));
 
-    // Bear wrote again; the reading thread reads and indexes, and the user types.
+    // Bear wrote again, twice; the reading thread reads and indexes each time, the second time
+    // after a read that patched the list it indexed the first time; then the user types.
     setModificationTime(databasePath, 30);
+    readAndIndex(model);
+    setModificationTime(databasePath, 0);
     if (const auto indexing = readAndIndex(model))
         print(QStringLiteral("search_index_ms_%1").arg(label), *indexing);
     else
@@ -651,6 +656,25 @@ int changed(const QStringList &arguments) {
     return 0;
 }
 
+// Only the index after a read that patched the list indexed before, on the library at PATH.
+int index(const QStringList &arguments) {
+    if (arguments.size() != 1) {
+        std::fputs("usage: ledeboard-bench index PATH\n", stderr);
+        return 2;
+    }
+    BearDatabase::setDatabasePath(arguments.at(0));
+    LedeboardModel model;
+    setModificationTime(arguments.at(0), 30);
+    const std::optional<double> whole = readAndIndex(model);
+    setModificationTime(arguments.at(0), 0);
+    const std::optional<double> patched = readAndIndex(model);
+    if (!whole || !patched)
+        return 1;
+    print(QStringLiteral("search_index_whole_ms"), *whole);
+    print(QStringLiteral("search_index_ms"), *patched);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -664,6 +688,8 @@ int main(int argc, char *argv[]) {
         return typing(arguments.mid(1));
     if (arguments.value(0) == u"changed")
         return changed(arguments.mid(1));
+    if (arguments.value(0) == u"index")
+        return index(arguments.mid(1));
     const bool onlyMixedScripts = arguments.value(0) == u"intl";
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));

@@ -128,7 +128,9 @@ void AppDelegate::trayHostAppeared() {
     m_windowMode = false;
 }
 
-void AppDelegate::createStatusItem() {
+void AppDelegate::makePopoverContent() {
+    if (m_popover->source().isValid())
+        return;
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
         if (auto *requests = content->findChild<PopoverRequests *>())
@@ -136,6 +138,9 @@ void AppDelegate::createStatusItem() {
                     &AppDelegate::openDashboardWindow);
         answerDashboardRequests(*content);
     }
+}
+
+void AppDelegate::createStatusItem() {
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     // With a menu the item advertises one to StatusNotifierItem hosts, and an XEmbed tray shows
     // it on a right click.
@@ -182,6 +187,7 @@ void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
         return;
     // The popover shows the last list at once; the read brings the new one when it completes.
     LedeboardModel::shared().requestRefresh();
+    makePopoverContent();
     showPopover(pointer);
 }
 

@@ -23,8 +23,9 @@ class TrayMenu;
 class TrayToolTip;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
-// dashboard and settings window, and starts the global hot key. Each window is created on first
-// use and kept after it is closed, so there is never more than one of each.
+// dashboard and settings window, and starts the global hot key. Each window, and the popover's
+// content, is created on first use and kept after it is closed, so there is never more than one
+// of each.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -56,6 +57,9 @@ public slots:
 private:
     void setupStatusItem();
     void createStatusItem();
+    // The popover's content, made when the popover is first shown: until then the tray icon
+    // alone costs little memory.
+    void makePopoverContent();
     void trayHostAppeared();
     // `pointer`: where the click on the icon was, when the popover is opened by one.
     void togglePopoverAt(std::optional<QPoint> pointer);

@@ -94,14 +94,18 @@ void CaptureForm::create() {
     LedeboardModel::shared().requestTemplate(
         this, [this, slug = m_slug, status = status(),
                beat = beat()](const std::optional<QString> &userTemplate) {
-            m_creating = false;
             send(slug, status, beat, userTemplate);
         });
 }
 
 void CaptureForm::send(const QString &slug, Status status, const std::optional<QString> &beat,
                        const std::optional<QString> &userTemplate) {
-    const platform::UrlOpenResult sent = BearService::createStory(slug, status, beat, userTemplate);
+    BearService::createStoryRequest(slug, status, beat, userTemplate)
+        .openLater(this, [this](const platform::UrlOpenResult &sent) { sendEnded(sent); });
+}
+
+void CaptureForm::sendEnded(const platform::UrlOpenResult &sent) {
+    m_creating = false;
     if (!sent.handedOver()) {
         m_notice.post(BearService::sendFailureText(sent));
         return;

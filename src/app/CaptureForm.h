@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StoryNote.h"
+#include "platform/UrlOpener.h"
 #include "ui/Notice.h"
 
 #include <QObject>
@@ -49,11 +50,12 @@ public:
     // the beat when one is given that the form offers; the form's beat stays otherwise.
     void fill(const QString &slug, Status status, const std::optional<QString> &beat);
 
-    // Sends the story to Bear once the user's template has been read (off this thread), asks
-    // the model to re-read Bear shortly, resets the form and asks to be closed. The slug, status
-    // and beat go out exactly as they were when asked. A request that could not be handed over
-    // keeps the form as it is and posts the reason to the notice. Asked again before the story
-    // was sent, it does nothing.
+    // Sends the story to Bear once the user's template has been read (off this thread), without
+    // waiting for the system to take the request; when it has, asks the model to re-read Bear
+    // shortly, resets the form and asks to be closed. The slug, status and beat go out exactly
+    // as they were when asked. A request that could not be handed over keeps the form as it is
+    // and posts the reason to the notice when the system's answer comes. Asked again before the
+    // system has answered, it does nothing.
     Q_INVOKABLE void create();
     // Asks to be closed, keeping what was typed.
     Q_INVOKABLE void cancel();
@@ -68,6 +70,7 @@ private:
     void reset();
     void send(const QString &slug, Status status, const std::optional<QString> &beat,
               const std::optional<QString> &userTemplate);
+    void sendEnded(const platform::UrlOpenResult &sent);
 
     QString m_slug;
     int m_statusIndex;

@@ -149,7 +149,7 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
     // The popover's quit button (Qt.quit()) ends the program.
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     AppDelegate delegate(engine);
 
     std::optional<demo::SampleBear> sampleBear;

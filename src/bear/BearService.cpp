@@ -56,6 +56,15 @@ platform::UrlOpenResult Callback::open() const {
     return platform::openUrl(formed);
 }
 
+void Callback::openLater(QObject *context, platform::UrlOpened done) const {
+    const QUrl formed = url();
+    if (!formed.isValid() || formed.scheme().isEmpty()) {
+        done({platform::UrlOpenResult::Outcome::invalidUrl, encodedUrl().size(), 0});
+        return;
+    }
+    platform::openUrlLater(formed, context, std::move(done));
+}
+
 Callback openNoteRequest(const QString &noteId) {
     return request(
         QStringLiteral("/open-note"),
@@ -66,8 +75,8 @@ platform::UrlOpenResult openNote(const QString &noteId) {
     return openNoteRequest(noteId).open();
 }
 
-std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Status newStatus,
-                                                    const std::optional<QString> &current) {
+std::optional<Callback> changeStatusRequest(const StoryNote &story, Status newStatus,
+                                            const std::optional<QString> &current) {
     if (story.status == newStatus)
         return std::nullopt;
     if (!current)
@@ -80,19 +89,29 @@ std::optional<platform::UrlOpenResult> changeStatus(const StoryNote &story, Stat
                     {QStringLiteral("mode"), QStringLiteral("replace_all")},
                     {QStringLiteral("text"), changed},
                     {QStringLiteral("open_note"), QStringLiteral("no")},
-                    {QStringLiteral("show_window"), QStringLiteral("no")}})
-        .open();
+                    {QStringLiteral("show_window"), QStringLiteral("no")}});
+}
+
+std::optional<QUrl> changeStatusUrl(const StoryNote &story, Status newStatus,
+                                    const std::optional<QString> &currentText) {
+    if (const std::optional<Callback> callback = changeStatusRequest(story, newStatus, currentText))
+        return callback->url();
+    return std::nullopt;
+}
+
+Callback createStoryRequest(const QString &slug, Status status, const std::optional<QString> &beat,
+                            const std::optional<QString> &userTemplate) {
+    const QString templateText = userTemplate.value_or(builtInTemplate);
+    return request(QStringLiteral("/create"),
+                   {{QStringLiteral("text"), buildStoryText(templateText, slug, status, beat)},
+                    {QStringLiteral("open_note"), QStringLiteral("yes")},
+                    {QStringLiteral("show_window"), QStringLiteral("yes")}});
 }
 
 platform::UrlOpenResult createStory(const QString &slug, Status status,
                                     const std::optional<QString> &beat,
                                     const std::optional<QString> &userTemplate) {
-    const QString templateText = userTemplate.value_or(builtInTemplate);
-    return request(QStringLiteral("/create"),
-                   {{QStringLiteral("text"), buildStoryText(templateText, slug, status, beat)},
-                    {QStringLiteral("open_note"), QStringLiteral("yes")},
-                    {QStringLiteral("show_window"), QStringLiteral("yes")}})
-        .open();
+    return createStoryRequest(slug, status, beat, userTemplate).open();
 }
 
 QString sendFailureText(const platform::UrlOpenResult &result) {

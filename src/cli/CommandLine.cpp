@@ -155,7 +155,7 @@ bool needsTrayProgram(const QStringList &arguments) {
 }
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     int code = runCommand(arguments, {out, err, ::isatty(::fileno(out)) == 1});
     // Output that did not reach its file (a closed pipe, a full disk) is a failure.
     errno = 0;

@@ -247,9 +247,10 @@ void DashboardController::refresh() {
 }
 
 void DashboardController::openNote(const QString &id) {
-    const platform::UrlOpenResult sent = BearService::openNote(id);
-    if (!sent.handedOver())
-        m_notice.post(BearService::sendFailureText(sent));
+    BearService::openNoteRequest(id).openLater(this, [this](const platform::UrlOpenResult &sent) {
+        if (!sent.handedOver())
+            m_notice.post(BearService::sendFailureText(sent));
+    });
 }
 
 void DashboardController::moveNote(const QString &id, const QString &statusRawValue) {

@@ -110,26 +110,40 @@ void StoryListModel::setStories(const QList<StoryNote> &stories) {
         return;
     }
 
+    // Rows at the start and at the end that hold the same stories in both lists stay where they
+    // are: a read changes a few stories of a long list, so only the rows between are matched.
+    const qsizetype common = std::min(m_stories.size(), stories.size());
+    qsizetype start = 0;
+    while (start < common && m_stories.at(start).id == stories.at(start).id)
+        ++start;
+    qsizetype end = 0;
+    while (end < common - start &&
+           m_stories.at(count() - 1 - end).id == stories.at(stories.size() - 1 - end).id)
+        ++end;
+    const qsizetype oldMiddle = count() - start - end;
+    const qsizetype newMiddle = stories.size() - start - end;
+
     // The k-th row of an id stays as the k-th row of that id in the new list. `unmatched` holds,
     // per id, the first new row not yet matched; `nextSame` the next new row of the same id.
-    std::vector<qsizetype> nextSame(size_t(stories.size()), -1);
+    // Rows are counted from `start`.
+    std::vector<qsizetype> nextSame(size_t(newMiddle), -1);
     QHash<QString, qsizetype> unmatched;
-    unmatched.reserve(stories.size());
-    for (qsizetype row = stories.size() - 1; row >= 0; --row) {
-        const auto found = unmatched.find(stories.at(row).id);
+    unmatched.reserve(newMiddle);
+    for (qsizetype row = newMiddle - 1; row >= 0; --row) {
+        const auto found = unmatched.find(stories.at(start + row).id);
         if (found == unmatched.end()) {
-            unmatched.insert(stories.at(row).id, row);
+            unmatched.insert(stories.at(start + row).id, row);
         } else {
             nextSame[size_t(row)] = *found;
             *found = row;
         }
     }
-    std::vector<bool> removed(size_t(count()), false);
-    std::vector<bool> arrives(size_t(stories.size()), true);
+    std::vector<bool> removed(size_t(oldMiddle), false);
+    std::vector<bool> arrives(size_t(newMiddle), true);
     std::vector<qsizetype> targets;
-    targets.reserve(size_t(std::min(m_stories.size(), stories.size())));
-    for (qsizetype row = 0; row < count(); ++row) {
-        const auto found = unmatched.find(m_stories.at(row).id);
+    targets.reserve(size_t(std::min(oldMiddle, newMiddle)));
+    for (qsizetype row = 0; row < oldMiddle; ++row) {
+        const auto found = unmatched.find(m_stories.at(start + row).id);
         if (found == unmatched.end() || *found < 0) {
             removed[size_t(row)] = true;
             continue;
@@ -148,29 +162,30 @@ void StoryListModel::setStories(const QList<StoryNote> &stories) {
         m_stories = stories;
         endResetModel();
     } else {
-        removeRows(removed);
-        moveRows(std::move(targets), staying);
-        insertRows(stories, arrives);
+        removeRows(start, removed);
+        moveRows(start, std::move(targets), staying);
+        insertRows(stories, start, arrives);
     }
     if (count() != before)
         emit countChanged();
 }
 
-void StoryListModel::removeRows(const std::vector<bool> &removed) {
+void StoryListModel::removeRows(qsizetype start, const std::vector<bool> &removed) {
     for (qsizetype last = qsizetype(removed.size()) - 1; last >= 0; --last) {
         if (!removed[size_t(last)])
             continue;
         qsizetype first = last;
         while (first > 0 && removed[size_t(first - 1)])
             --first;
-        beginRemoveRows({}, int(first), int(last));
-        m_stories.remove(first, last - first + 1);
+        beginRemoveRows({}, int(start + first), int(start + last));
+        m_stories.remove(start + first, last - first + 1);
         endRemoveRows();
         last = first;
     }
 }
 
-void StoryListModel::moveRows(std::vector<qsizetype> targets, const std::vector<bool> &staying) {
+void StoryListModel::moveRows(qsizetype start, std::vector<qsizetype> targets,
+                              const std::vector<bool> &staying) {
     // Each row that moves goes right after the row that precedes it in the new order, in that
     // order: then the rows placed so far, those that stay included, are in the new order.
     std::vector<qsizetype> ordered = targets;
@@ -191,24 +206,29 @@ void StoryListModel::moveRows(std::vector<qsizetype> targets, const std::vector<
         if (before == from || before == from + 1)
             continue;
         const qsizetype to = before > from ? before - 1 : before;
-        beginMoveRows({}, int(from), int(from), {}, int(before));
-        m_stories.move(from, to);
+        beginMoveRows({}, int(start + from), int(start + from), {}, int(start + before));
+        m_stories.move(start + from, start + to);
         targets.erase(targets.begin() + from);
         targets.insert(targets.begin() + to, target);
         endMoveRows();
     }
 }
 
-void StoryListModel::insertRows(const QList<StoryNote> &stories, const std::vector<bool> &arrives) {
+void StoryListModel::insertRows(const QList<StoryNote> &stories, qsizetype start,
+                                const std::vector<bool> &arrives) {
+    const auto arriving = [&](qsizetype row) {
+        return row >= start && row - start < qsizetype(arrives.size()) &&
+               arrives[size_t(row - start)];
+    };
     std::vector<bool> changed(size_t(stories.size()), false);
     for (qsizetype row = 0; row < stories.size();) {
-        if (!arrives[size_t(row)]) {
+        if (!arriving(row)) {
             changed[size_t(row)] = !sameShown(m_stories.at(row), stories.at(row));
             ++row;
             continue;
         }
         qsizetype end = row;
-        while (end < stories.size() && arrives[size_t(end)])
+        while (end < stories.size() && arriving(end))
             ++end;
         beginInsertRows({}, int(row), int(end) - 1);
         m_stories.insert(row, end - row, StoryNote());

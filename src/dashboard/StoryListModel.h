@@ -46,13 +46,16 @@ signals:
     void countChanged();
 
 private:
-    // The steps of a replacement that keeps rows, in this order: the rows flagged are removed
-    // in runs; the rows left, whose new rows are `targets`, are brought into the new order by
-    // moving those not `staying`; then the stories that arrive are inserted in runs and the
-    // rows whose cards would show something else change.
-    void removeRows(const std::vector<bool> &removed);
-    void moveRows(std::vector<qsizetype> targets, const std::vector<bool> &staying);
-    void insertRows(const QList<StoryNote> &stories, const std::vector<bool> &arrives);
+    // The steps of a replacement that keeps rows, in this order, over the rows from `start` on
+    // (those before it, and as many at the end, hold the same stories in both lists): the rows
+    // flagged are removed in runs; the rows left, whose new rows are `targets`, are brought into
+    // the new order by moving those not `staying`; then the stories that arrive are inserted in
+    // runs and the rows whose cards would show something else change.
+    void removeRows(qsizetype start, const std::vector<bool> &removed);
+    void moveRows(qsizetype start, std::vector<qsizetype> targets,
+                  const std::vector<bool> &staying);
+    void insertRows(const QList<StoryNote> &stories, qsizetype start,
+                    const std::vector<bool> &arrives);
 
     QList<StoryNote> m_stories;
 };

@@ -4,7 +4,7 @@
 #include "data/LibraryState.h"
 #include "data/QueryWatchdog.h"
 #include "data/ReadBudget.h"
-#include "data/StoryBytes.h"
+#include "data/StoryRows.h"
 #include "data/StoryRules.h"
 #include "data/Utf8Decoding.h"
 #include "platform/RuntimeFolder.h"
@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSet>
 
 #include <sqlite3.h>
 
@@ -253,15 +252,10 @@ QString columnText(sqlite3_stmt *statement, int column) {
     return decodeUtf8(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
 }
 
-QByteArrayView columnBytes(sqlite3_stmt *statement, int column) {
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return {bytes, bytes ? sqlite3_column_bytes(statement, column) : 0};
-}
-
 // One read of a private copy: the copy, its connection and one statement, released in the
 // order statement, connection, copy whatever happens. The connection reads only a plain
 // ZSFNOTE table, within the read limits.
-class CopyReader {
+class CopyReader : public CopyConnection {
 public:
     // How much of the copy SQLite reads through a memory map.
     enum class Mapped : std::uint8_t { start, whole };
@@ -321,8 +315,9 @@ public:
 
     const std::optional<ReadFailure> &failure() const { return m_failure; }
 
-    // What a result code other than a row or the end of the rows means.
-    ReadFailure failureOf(int result) const {
+    sqlite3 *connection() const override { return m_db; }
+
+    ReadFailure failureOf(int result) const override {
         switch (result) {
         case SQLITE_INTERRUPT:
             return {QStringLiteral("reading took longer than %1 seconds")
@@ -539,45 +534,11 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
     sqlite3_stmt *statement = reader.prepare(storiesSql);
     if (!statement)
         return *reader.failure();
-    // The rules read a story's text decoded only when its bytes cannot answer them; one buffer
-    // serves every row, and the story keeps the stored bytes.
-    QString decoded;
-    NoteTextBlocks kept;
-    // The few beats, each shared by its stories.
-    QSet<QString> beats;
+    StoryRows rows(texts == NoteTexts::kept);
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        const QByteArrayView bytes = columnBytes(statement, 2);
-        StoryFromBytes fromBytes = storyFromBytes(bytes);
-        bool isDecoded = false;
-        if (fromBytes.decided == StoryFromBytes::Decided::noStory)
-            continue;
-        if (fromBytes.decided == StoryFromBytes::Decided::undecided) {
-            decodeUtf8Into(decoded, bytes);
-            isDecoded = true;
-            const std::optional<Status> status = detectStatus(decoded);
-            if (!status)
-                continue;
-            fromBytes.status = *status;
-            fromBytes.beat = parseBeat(decoded);
-        }
-        StoryNote note;
-        note.id = columnText(statement, 0);
-        const QString bearTitle = columnText(statement, 1);
-        std::optional<QString> title = ownTitle(bearTitle);
-        if (!title) {
-            if (!isDecoded)
-                decodeUtf8Into(decoded, bytes);
-            title = deriveTitle(bearTitle, decoded);
-        }
-        note.title = *std::move(title);
-        if (texts == NoteTexts::kept)
-            note.text = kept.copy(bytes);
-        note.modified = sqlite3_column_double(statement, 3);
-        note.status = fromBytes.status;
-        if (fromBytes.beat)
-            note.beat = *beats.insert(*fromBytes.beat);
-        notes.append(std::move(note));
+        if (std::optional<StoryNote> story = rows.story(statement))
+            notes.append(*std::move(story));
     }
     // Stories up to a failing row are not all the stories.
     if (result != SQLITE_DONE)
@@ -587,6 +548,14 @@ ReadResult<QList<StoryNote>> loadNotes(NoteTexts texts) {
 
 ReadResult<std::optional<QString>> readNoteText(const QString &noteId) {
     return readText(textByIdSql, noteId, exactColumnText);
+}
+
+std::optional<ReadFailure>
+readCopy(const std::function<std::optional<ReadFailure>(const CopyConnection &)> &read) {
+    CopyReader reader;
+    if (reader.failure())
+        return reader.failure();
+    return read(reader);
 }
 
 std::optional<QString> fetchNoteText(const QString &noteId) {

@@ -85,6 +85,22 @@ void setCopyObserver(std::function<void()> observer);
 // SQL functions and collations of their own with it. None by default.
 void setConnectionObserver(std::function<void(sqlite3 *)> observer);
 
+// A read-only connection to one read's private copy, set up as for every read here (within the
+// read limits, Bear's notes checked to be a plain table), for readers kept in files of their own.
+class CopyConnection {
+public:
+    virtual sqlite3 *connection() const = 0;
+    // What a result code other than a row or the end of the rows means.
+    virtual ReadFailure failureOf(int result) const = 0;
+
+protected:
+    ~CopyConnection() = default;
+};
+// Copies the database and runs `read` on the copy's connection; the copy goes when it returns.
+// The failure of the copy or the connection, else what `read` gives.
+std::optional<ReadFailure>
+readCopy(const std::function<std::optional<ReadFailure>(const CopyConnection &)> &read);
+
 // Removes the copies in the temporary folder that killed processes left behind.
 int sweepLeftoverCopies();
 

@@ -1,5 +1,6 @@
 #include "data/LedeboardModel.h"
 
+#include "data/StoryReads.h"
 #include "data/StoryRules.h"
 #include "data/UnicodeText.h"
 
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,8 +27,12 @@ LedeboardModel::StoryReader LedeboardModel::bearReader(BearDatabase::NoteTexts t
     };
 }
 
+LedeboardModel::StoryReader LedeboardModel::patchingReader(BearDatabase::NoteTexts texts) {
+    return [reads = std::make_shared<StoryReads>(texts)] { return reads->read(); };
+}
+
 LedeboardModel::LedeboardModel(QObject *parent)
-    : QObject(parent), m_readStories(bearReader(BearDatabase::NoteTexts::kept)),
+    : QObject(parent), m_readStories(patchingReader(BearDatabase::NoteTexts::kept)),
       m_readNoteText(BearDatabase::fetchNoteText), m_readTemplate(BearDatabase::fetchTemplateText) {
     m_readers.setMaxThreadCount(1);
     m_senders.setMaxThreadCount(1);
@@ -136,6 +142,10 @@ void LedeboardModel::refresh() {
 }
 
 void LedeboardModel::requestRefresh() {
+    if (m_handOvers > 0) {
+        m_refreshHeld = true;
+        return;
+    }
     const std::optional<LibraryState> state = readNeeded();
     if (!state)
         return;
@@ -169,9 +179,16 @@ void LedeboardModel::startRead(LibraryState state) {
         const auto superseded = [this, generation] { return m_generation != generation; };
         if (!readList || superseded())
             return;
-        std::shared_ptr<const SearchIndex> index = SearchIndex::build(stories, superseded);
+        // The last index the reading thread made gives the forms of the stories a patched read
+        // took over.
+        std::optional<SearchIndex::Previous> previous;
+        if (m_lastIndexed.index)
+            previous.emplace(SearchIndex::Previous{m_lastIndexed.stories, *m_lastIndexed.index});
+        std::shared_ptr<const SearchIndex> index =
+            SearchIndex::build(stories, superseded, previous);
         if (!index)
             return;
+        m_lastIndexed = {stories, index};
         QMetaObject::invokeMethod(
             this,
             [this, generation, index = std::move(index)]() mutable {
@@ -304,10 +321,62 @@ void LedeboardModel::requestMove(const QString &id, Status status, QObject *cont
         [storyId = story->id, readText = m_readNoteText] { return readText(storyId); },
         [this, id, status, context = QPointer(context),
          done = std::move(done)](const std::optional<QString> &text) {
-            const std::optional<platform::UrlOpenResult> sent = moveNote(id, status, text);
-            if (context)
-                done(sent);
+            // The list may have changed while the text was read.
+            const std::optional<StoryNote> story = noteWithId(id);
+            if (!story || story->status == status) {
+                if (context)
+                    done(std::nullopt);
+                return;
+            }
+            const std::optional<QUrl> request =
+                m_changeStatus ? m_changeStatus(*story, status, text) : std::nullopt;
+            showMove(id, status);
+            if (!request) {
+                scheduleRefresh();
+                if (context)
+                    done(std::nullopt);
+                return;
+            }
+            ++m_handOvers;
+            platform::openUrlLater(*request, this,
+                                   [this, id, status, before = story->status, context,
+                                    done](const platform::UrlOpenResult &sent) {
+                                       if (sent.handedOver())
+                                           scheduleRefresh();
+                                       else
+                                           takeBackMove(id, status, before);
+                                       if (context)
+                                           done(sent);
+                                       handOverEnded();
+                                   });
         });
+}
+
+bool LedeboardModel::showMove(const QString &id, Status status) {
+    const auto found = std::find_if(m_notes.begin(), m_notes.end(), [&](const StoryNote &note) {
+        return unicodetext::equivalent(note.id, id);
+    });
+    if (found == m_notes.end())
+        return false;
+    // The list now differs from Bear's files, whatever they say: the next refresh reads them,
+    // and a read under way, which began before the move, is dropped.
+    dropReads();
+    m_search.statusesChanging();
+    found->status = status;
+    emit notesChanged();
+    return true;
+}
+
+void LedeboardModel::takeBackMove(const QString &id, Status shown, Status before) {
+    const std::optional<StoryNote> story = noteWithId(id);
+    if (story && story->status == shown)
+        showMove(id, before);
+}
+
+void LedeboardModel::handOverEnded() {
+    --m_handOvers;
+    if (m_handOvers == 0 && std::exchange(m_refreshHeld, false))
+        requestRefresh();
 }
 
 void LedeboardModel::setTemplateReader(TemplateReader reader) {
@@ -338,21 +407,13 @@ LedeboardModel::moveNote(const QString &id, Status status,
     const std::optional<StoryNote> story = noteWithId(id);
     if (!story || story->status == status)
         return std::nullopt;
-    const std::optional<platform::UrlOpenResult> sent =
+    const std::optional<QUrl> request =
         m_changeStatus ? m_changeStatus(*story, status, currentText) : std::nullopt;
+    const std::optional<platform::UrlOpenResult> sent =
+        request ? std::optional(platform::openUrl(*request)) : std::nullopt;
     if (sent && !sent->handedOver())
         return sent;
-    // The list now differs from Bear's files, whatever they say: the next refresh reads them,
-    // and a read under way, which began before the move, is dropped.
-    dropReads();
-    m_search.statusesChanging();
-    for (StoryNote &note : m_notes) {
-        if (unicodetext::equivalent(note.id, id)) {
-            note.status = status;
-            break;
-        }
-    }
-    emit notesChanged();
+    showMove(id, status);
     scheduleRefresh();
     return sent;
 }

@@ -29,10 +29,10 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
 
 public:
-    // Asks the notes' owner to re-tag `story` with `newStatus`, given the story's text as the
-    // owner stores it now (none when it could not be read): whether the request was handed over,
-    // or none when there was nothing to send. The model does not wait for Bear.
-    using StatusChanger = std::function<std::optional<platform::UrlOpenResult>(
+    // The request that asks the notes' owner to re-tag `story` with `newStatus`, given the
+    // story's text as the owner stores it now (none when it could not be read); none when there
+    // is nothing to send. The model hands it to the system and does not wait for Bear.
+    using StatusChanger = std::function<std::optional<QUrl>(
         const StoryNote &story, Status newStatus, const std::optional<QString> &currentText)>;
     // Reads the text Bear stores now for the note with this identifier, or none when it cannot
     // be read. Runs on the sending thread for requestMove, on the caller's for moveNote.
@@ -79,8 +79,12 @@ public:
     // Bear's database, keeping the texts. The next refresh reads with it whatever the files.
     void setStoryReader(StoryReader reader);
     // The reader of Bear's database, with or without the stories' texts (a search without
-    // them finds nothing in the texts).
+    // them finds nothing in the texts), reading every note each time: for a process that reads
+    // once.
     static StoryReader bearReader(BearDatabase::NoteTexts texts);
+    // The reader the model starts with: after its first read it reads only the notes that
+    // changed and patches the last list (StoryReads).
+    static StoryReader patchingReader(BearDatabase::NoteTexts texts);
     bool isSearching() const;
     QList<StoryNote> filteredNotes(Status status) const;
     QList<StoryNote> searchResults() const;
@@ -105,10 +109,16 @@ public:
     // The same move with the story's text as the caller read it (none when it could not be).
     std::optional<platform::UrlOpenResult> moveNote(const QString &id, Status status,
                                                     const std::optional<QString> &currentText);
-    // The same move with the story's text read on the sending thread: the request is sent and
-    // the list changed on this thread when the text has been read, and `done` then gets what
-    // moveNote returns, unless `context` is gone by then. Moves complete in the order asked.
+    // The same move without waiting on this thread: the story's text is read on the sending
+    // thread; when it has been read the list shows the move at once and the request goes to the
+    // system without waiting (platform::openUrlLater). When the system has answered, `done`
+    // gets what moveNote returns, unless `context` is gone by then: a request that was not
+    // handed over puts the story back, one that was schedules the refresh. Requests reach the
+    // system in the order asked, and reads asked for meanwhile wait for their answers, so that
+    // no read shows Bear's files from before a request that is still on its way.
     void requestMove(const QString &id, Status status, QObject *context, MoveDone done);
+    // Whether a request of requestMove awaits the system's answer.
+    bool isHandingOver() const { return m_handOvers > 0; }
     // Stands in for the reading of the story template; the default reads Bear's database.
     void setTemplateReader(TemplateReader reader);
     // Reads the story template on the sending thread, after the moves asked for before, and
@@ -141,6 +151,12 @@ private:
     // read to `then` on this thread.
     void readOnSendingThread(std::function<std::optional<QString>()> read,
                              std::function<void(const std::optional<QString> &)> then);
+    // Shows the move of the story with this identifier, whatever Bear stores: a read under
+    // way, which began before it, is dropped. False when there is no such story.
+    bool showMove(const QString &id, Status status);
+    // Gives back a move whose request did not reach Bear, unless the story moved on since.
+    void takeBackMove(const QString &id, Status shown, Status before);
+    void handOverEnded();
 
     QList<StoryNote> m_notes;
     // availableBeats of m_notes, made on first need after the list was assigned (a move changes
@@ -161,6 +177,13 @@ private:
     // the newest number is used.
     // After a read, the same thread indexes the stories, unless a newer read was asked for.
     QThreadPool m_readers;
+    // The last index the reading thread made and the stories it was made from; only that thread
+    // touches them.
+    struct Indexed {
+        QList<StoryNote> stories;
+        std::shared_ptr<const SearchIndex> index;
+    };
+    Indexed m_lastIndexed;
     // One thread for what a request to Bear needs read first, so that requests go in the order
     // asked; beside the reads, so that a request need not wait for a read, or for the index
     // being made, to finish.
@@ -170,6 +193,10 @@ private:
     quint64 m_listGeneration = 0;
     bool m_reading = false;
     int m_scheduledRefreshes = 0;
+    // Requests handed to the system whose answer has not come; a refresh asked for meanwhile
+    // waits for them (`m_refreshHeld`).
+    int m_handOvers = 0;
+    bool m_refreshHeld = false;
     // The files' state of the newest read asked for: the read under way, or the one that starts
     // when it completes (`m_readWaiting`).
     std::optional<LibraryState> m_requestedState;

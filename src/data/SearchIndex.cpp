@@ -3,6 +3,8 @@
 #include "data/UnicodeText.h"
 #include "data/Utf8Boundaries.h"
 
+#include <QHash>
+
 #include <unicode/uchar.h>
 
 #include <sys/mman.h>
@@ -111,7 +113,29 @@ void adviseHugePages(char *block, qsizetype size) {
 } // namespace
 
 std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
-                                                      const std::function<bool()> &cancelled) {
+                                                      const std::function<bool()> &cancelled,
+                                                      const std::optional<Previous> &previous) {
+    // The stories of the previous index by where their text's bytes lie.
+    QHash<const char *, qsizetype> previousTexts;
+    if (previous) {
+        previousTexts.reserve(previous->stories.size());
+        for (qsizetype i = 0; i < previous->stories.size(); ++i) {
+            const QByteArrayView text = previous->stories[i].text.utf8();
+            if (!text.isEmpty())
+                previousTexts.insert(text.data(), i);
+        }
+    }
+    const auto previousForms = [&](const StoryNote &story) -> const Story * {
+        const QByteArrayView text = story.text.utf8();
+        const auto found =
+            text.isEmpty() ? previousTexts.cend() : previousTexts.constFind(text.data());
+        if (found == previousTexts.cend())
+            return nullptr;
+        const StoryNote &before = previous->stories[*found];
+        if (before.text.utf8().size() != text.size() || before.title != story.title)
+            return nullptr;
+        return &previous->index.m_stories[size_t(*found)];
+    };
     auto index = std::make_shared<SearchIndex>();
     qsizetype expected = 0;
     for (const StoryNote &story : stories)
@@ -125,10 +149,16 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
         const StoryNote &story = stories[i];
         Story forms;
         forms.begin = index->m_forms.size();
-        appendUtf8(index->m_forms, unicodetext::searchForm(story.title));
-        forms.textBegin = index->m_forms.size();
-        if (!appendLatin1SearchForm(index->m_forms, story.text.utf8()))
-            appendUtf8(index->m_forms, unicodetext::searchForm(story.text.toString()));
+        if (const Story *before = previousForms(story)) {
+            index->m_forms.append(QByteArrayView(previous->index.m_forms)
+                                      .sliced(before->begin, before->end - before->begin));
+            forms.textBegin = forms.begin + (before->textBegin - before->begin);
+        } else {
+            appendUtf8(index->m_forms, unicodetext::searchForm(story.title));
+            forms.textBegin = index->m_forms.size();
+            if (!appendLatin1SearchForm(index->m_forms, story.text.utf8()))
+                appendUtf8(index->m_forms, unicodetext::searchForm(story.text.toString()));
+        }
         forms.end = index->m_forms.size();
         forms.latin1 = true;
         for (qsizetype at = forms.begin; at < forms.end; ++at) {

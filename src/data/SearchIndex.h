@@ -37,9 +37,18 @@ public:
         std::optional<GramFilter::Candidates> candidates;
     };
 
-    // Made from the stories, in their order; none when `cancelled` says so before the end.
+    // An index made before, with the stories it was made from.
+    struct Previous {
+        const QList<StoryNote> &stories;
+        const SearchIndex &index;
+    };
+
+    // Made from the stories, in their order; none when `cancelled` says so before the end. The
+    // search forms of stories that hold the very text (the same bytes in memory) and title as a
+    // story of `previous` are taken from it: a read that patched the last list keeps most.
     static std::shared_ptr<const SearchIndex> build(const QList<StoryNote> &stories,
-                                                    const std::function<bool()> &cancelled = {});
+                                                    const std::function<bool()> &cancelled = {},
+                                                    const std::optional<Previous> &previous = {});
 
     // The query in search form (trimmed, lower-cased, composed), ready to be found; none when it
     // is empty.

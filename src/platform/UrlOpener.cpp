@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include "platform/SystemUrlOpener.h"
+
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -7,80 +9,95 @@
 #include <memory>
 
 namespace platform {
+
+namespace systemopener {
+
+QStringList handlerLookupArguments(const QString &scheme) {
+    return {QStringLiteral("query"), QStringLiteral("default"),
+            QStringLiteral("x-scheme-handler/") + scheme};
+}
+
+bool lookupFoundHandler(bool exitedNormally, int exitCode, const QByteArray &output) {
+    if (!exitedNormally || exitCode != 0)
+        return true;
+    return !output.trimmed().isEmpty();
+}
+
+std::optional<UrlOpenResult> refused(const QUrl &url, const QByteArray &encoded) {
+    if (!url.isValid() || url.scheme().isEmpty())
+        return result(UrlOpenResult::Outcome::invalidUrl, encoded.size());
+    if (encoded.size() > maxUrlLength)
+        return result(UrlOpenResult::Outcome::tooLong, encoded.size());
+    return std::nullopt;
+}
+
+UrlOpenResult result(UrlOpenResult::Outcome outcome, qsizetype length, int exitCode) {
+    return {outcome, length, exitCode};
+}
+
+void silence(QProcess &process) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+void keepRunning(QProcess *opener) {
+    // The set outlives the process's exit.
+    static auto *const running = new QSet<QProcess *>;
+    running->insert(opener);
+    QObject::connect(opener, &QProcess::finished, opener, [opener] {
+        running->remove(opener);
+        opener->deleteLater();
+    });
+}
+
+} // namespace systemopener
+
 namespace {
 
-// How long the opener may take to say whether it found a handler. Desktop openers (gio,
-// kde-open) return at once; the generic one runs the handler in its foreground.
-constexpr int openerWaitMs = 3000;
-constexpr int lookupWaitMs = 5000;
-
-const QString handlerLookupProgram = QStringLiteral("xdg-mime");
-
-// The openers left running, kept here until they end; the set outlives the process's exit.
-QSet<QProcess *> &runningOpeners() {
-    static auto *const openers = new QSet<QProcess *>;
-    return *openers;
-}
+using namespace systemopener;
 
 UrlHandler &installedHandler() {
     static UrlHandler handler;
     return handler;
 }
 
-UrlOpenResult failed(UrlOpenResult::Outcome outcome, qsizetype length, int exitCode = 0) {
-    return {outcome, length, exitCode};
-}
-
-// False only when the freedesktop lookup says that no application handles the scheme; when
-// the lookup is missing or fails, the opener's exit status has to tell.
 bool mayHaveHandler(const QString &scheme) {
     const QString lookup = QStandardPaths::findExecutable(handlerLookupProgram);
     if (lookup.isEmpty())
         return true;
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(lookup, {QStringLiteral("query"), QStringLiteral("default"),
-                           QStringLiteral("x-scheme-handler/") + scheme});
+    process.start(lookup, handlerLookupArguments(scheme));
     if (!process.waitForFinished(lookupWaitMs)) {
         process.kill();
         process.waitForFinished();
         return true;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return true;
-    return !process.readAllStandardOutput().trimmed().isEmpty();
+    return lookupFoundHandler(process.exitStatus() == QProcess::NormalExit, process.exitCode(),
+                              process.readAllStandardOutput());
 }
 
 UrlOpenResult openWithSystem(const QUrl &url, const QByteArray &encoded) {
     const qsizetype length = encoded.size();
     const QString opener = QStandardPaths::findExecutable(urlOpenerProgram);
     if (opener.isEmpty())
-        return failed(UrlOpenResult::Outcome::openerMissing, length);
+        return result(UrlOpenResult::Outcome::openerMissing, length);
     if (!mayHaveHandler(url.scheme()))
-        return failed(UrlOpenResult::Outcome::noHandler, length);
+        return result(UrlOpenResult::Outcome::noHandler, length);
 
     auto process = std::make_unique<QProcess>();
-    // The opener reports failures with the URL in them; nothing of a note may reach a log.
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    silence(*process);
     process->start(opener, {QString::fromUtf8(encoded)});
     if (!process->waitForStarted())
-        return failed(UrlOpenResult::Outcome::openerMissing, length);
+        return result(UrlOpenResult::Outcome::openerMissing, length);
     if (!process->waitForFinished(openerWaitMs)) {
-        // Still running: the handler was started in the opener's foreground. The process object
-        // goes when the opener ends; if Ledeboard ends first, the opener keeps running (the
-        // object is never destroyed then, which would end the opener).
-        QProcess *running = process.release();
-        runningOpeners().insert(running);
-        QObject::connect(running, &QProcess::finished, running, [running] {
-            runningOpeners().remove(running);
-            running->deleteLater();
-        });
-        return {UrlOpenResult::Outcome::opened, length, 0};
+        // Still running: the handler was started in the opener's foreground.
+        keepRunning(process.release());
+        return result(UrlOpenResult::Outcome::opened, length);
     }
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
-        return failed(UrlOpenResult::Outcome::openerFailed, length, process->exitCode());
-    return {UrlOpenResult::Outcome::opened, length, 0};
+        return result(UrlOpenResult::Outcome::openerFailed, length, process->exitCode());
+    return result(UrlOpenResult::Outcome::opened, length);
 }
 
 } // namespace
@@ -93,10 +110,8 @@ UrlOpenResult openUrl(const QUrl &url) {
     if (const auto &handler = installedHandler())
         return handler(url);
     const QByteArray encoded = url.toEncoded();
-    if (!url.isValid() || url.scheme().isEmpty())
-        return failed(UrlOpenResult::Outcome::invalidUrl, encoded.size());
-    if (encoded.size() > maxUrlLength)
-        return failed(UrlOpenResult::Outcome::tooLong, encoded.size());
+    if (const std::optional<UrlOpenResult> refusal = refused(url, encoded))
+        return *refusal;
     return openWithSystem(url, encoded);
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+class QObject;
+
 #include <functional>
 
 namespace platform {
@@ -39,6 +41,15 @@ struct UrlOpenResult {
 // freedesktop default-handler lookup (xdg-mime) is asked first, then xdg-open runs; an opener
 // still running after a short wait has started the handler in its foreground and is left to it.
 UrlOpenResult openUrl(const QUrl &url);
+
+// What became of a URL handed over without waiting: what openUrl would have returned.
+using UrlOpened = std::function<void(const UrlOpenResult &result)>;
+// Hands a URL to the system without waiting for it, for a thread that has more to do: the
+// lookup and the opener run as processes whose ends the event loop hears, and `done` then gets
+// the outcome on this thread, unless `context` is gone by then. URLs reach the system one at a
+// time, in the order given. An installed handler takes a URL when its turn comes, at once when
+// none is waiting, and `done` hears at once too; so does a URL refused before anything runs.
+void openUrlLater(const QUrl &url, QObject *context, UrlOpened done);
 
 // Replaces how URLs are opened for the rest of the process (the command line's --print-url, the
 // sample library's stand-in for Bear, tests). An empty handler restores the system's.

@@ -11,6 +11,7 @@
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
+#include "support/StandInOpener.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -72,6 +73,7 @@ private slots:
     void showingAgainKeepsFieldsAndFocus();
     void blankSlugIsSentUnchanged();
     void aCreateThatCannotReachBearKeepsThePanelAndSaysWhy();
+    void aSlowDesktopsRefusalReachesThePanelWhenItComes();
     void aSecondCreateWhileTheTemplateIsReadSendsNothingMore();
     void aDraftFillsSlugStatusAndOfferedBeat_data();
     void aDraftFillsSlugStatusAndOfferedBeat();
@@ -246,6 +248,36 @@ void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
     QVERIFY(!notice->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), heightBefore, testsupport::patienceMs);
     QCOMPARE(m_bear->requests().size(), 0);
+}
+
+// On a desktop slow to take the request the panel stays with the user, who may type on; the
+// opener's refusal, when it comes, keeps the panel open and says why.
+void CapturePanelTest::aSlowDesktopsRefusalReachesThePanelWhenItComes() {
+    showAndWait();
+    typeText(panel(), QStringLiteral("budget-vote"));
+    platform::setUrlHandler({});
+    testsupport::StandInOpener opener(4);
+
+    QTest::keyClick(panel(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(opener.lookups(), 1, 10000);
+    typeText(panel(), QStringLiteral("-2"));
+    QCOMPARE(slugField()->property("text").toString(), QStringLiteral("budget-vote-2"));
+    auto *notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
+    QVERIFY(!notice || !notice->isVisible());
+    QVERIFY(opener.openedUrls().isEmpty());
+
+    opener.release();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (notice = root()->findChild<QQuickItem *>(QStringLiteral("noticeBar"))) &&
+            notice->isVisible(),
+        20000);
+    auto *noticeText = root()->findChild<QQuickItem *>(QStringLiteral("noticeText"));
+    QCOMPARE(noticeText->property("text").toString(),
+             QStringLiteral("Couldn't send this to Bear: xdg-open failed (exit status 4)."));
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(opener.openedUrls().size(), 1);
+    QVERIFY(opener.openedUrls().first().startsWith("bear://x-callback-url/create?text="));
+    click(notice);
 }
 
 void CapturePanelTest::createStoryButtonCreates_data() {

@@ -33,6 +33,13 @@ StoryNote story(const QString &id, const QString &text, Status status) {
     return {id, "Title", text, 1, status, {}};
 }
 
+// Re-tags the story as the story model does: the request, handed to the system.
+void sendStatusChange(const StoryNote &story, Status to, const std::optional<QString> &current) {
+    if (const std::optional<BearService::Callback> request =
+            BearService::changeStatusRequest(story, to, current))
+        request->open();
+}
+
 } // namespace
 
 class TestBearService : public QObject {
@@ -136,8 +143,8 @@ private slots:
         BearLibrary library;
         library.insertNote(note("NOTE-1", "Vote", stored, 1));
         FakeBear bear;
-        BearService::changeStatus(story("NOTE-1", inMemory, from), to,
-                                  BearDatabase::fetchNoteText("NOTE-1"));
+        sendStatusChange(story("NOTE-1", inMemory, from), to,
+                         BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.encodedUrls(),
                  expected.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{expected});
     }
@@ -163,8 +170,8 @@ private slots:
         library.insertNote(note("NOTE-1", "Vote", "", 1));
         QVERIFY(library.setTextBytes("NOTE-1", bytes));
         FakeBear bear;
-        BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                                  Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
+        sendStatusChange(story("NOTE-1", "#stories/in-progress", Status::inProgress),
+                         Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.requests().size(), sent ? 1 : 0);
         if (sent)
             QCOMPARE(bear.requests()[0].item("text"),
@@ -182,8 +189,8 @@ private slots:
         if (libraryExists)
             library.emplace().insertNote(note("OTHER", "x", "#stories/in-progress", 1));
         FakeBear bear;
-        BearService::changeStatus(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                                  Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
+        sendStatusChange(story("NOTE-1", "#stories/in-progress", Status::inProgress),
+                         Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QVERIFY(bear.requests().isEmpty());
     }
 

@@ -41,7 +41,7 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }
 

@@ -10,6 +10,7 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/StandInOpener.h"
 #include "support/ManualNoticeTimer.h"
 #include "support/Patience.h"
 
@@ -545,6 +546,46 @@ private slots:
         host->click(host->find("noticeBar"));
         QVERIFY(!shown(host->find("noticeBar")));
         QCOMPARE(host->controller().notice()->text(), QString());
+    }
+
+    // On a desktop slow to take requests the dashboard goes on meanwhile, a move showing at
+    // once; when the opener's refusal comes, the card goes back and the line says why.
+    void aSlowDesktopLeavesTheDashboardFree_data() {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("open") << false;
+    }
+    void aSlowDesktopLeavesTheDashboardFree() {
+        QFETCH(bool, move);
+        testsupport::StandInOpener opener(4);
+        QTRY_COMPARE(host->findAll("statusMenuButton").size(), 2);
+        QCOMPARE(text(host->find("inProgressText")), "2 in progress");
+
+        if (move) {
+            host->click(host->findAll("statusMenuButton").first());
+            QQuickItem *completed = nullptr;
+            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            host->click(completed);
+            QTRY_COMPARE_WITH_TIMEOUT(text(host->find("inProgressText")), "1 in progress", 10000);
+        } else {
+            host->click(host->findAll("openButton").first());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opener.lookups(), 1, 10000);
+        host->click(host->find("segment:notStarted"));
+        QCOMPARE(host->controller().selectedStatus(), "notStarted");
+        QVERIFY(!shown(host->find("noticeBar")));
+        QVERIFY(opener.openedUrls().isEmpty());
+
+        opener.release();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("noticeBar")), 20000);
+        QCOMPARE(text(host->find("noticeText")),
+                 "Couldn't send this to Bear: xdg-open failed (exit status 4).");
+        QCOMPARE(opener.openedUrls().size(), 1);
+        QVERIFY(opener.openedUrls().first().contains(move ? "/add-text" : "/open-note"));
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
+        QCOMPARE(text(host->find("inProgressText")), "2 in progress");
+        host->click(host->find("noticeBar"));
+        host->click(host->find("segment:inProgress"));
     }
 
     void keyboardSelectsStatuses() {

@@ -135,6 +135,14 @@ private slots:
                                                  << "bab" << 1 << 0 << 1;
         QTest::newRow("repeated id in the new list") << "ab"
                                                      << "aba" << 0 << 1 << 0;
+        QTest::newRow("one story changed between shared ends") << "abcdefgh"
+                                                               << "abcxefgh" << 1 << 1 << 0;
+        QTest::newRow("repeated id after the shared start") << "abac"
+                                                            << "abca" << 0 << 0 << 1;
+        QTest::newRow("shared start and end meet") << "aba"
+                                                   << "aa" << 1 << 0 << 0;
+        QTest::newRow("story arrives between shared ends") << "abab"
+                                                           << "abxab" << 0 << 1 << 0;
     }
     void replacement() {
         QFETCH(QString, before);

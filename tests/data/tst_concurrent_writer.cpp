@@ -132,7 +132,7 @@ private slots:
 
         FakeBear bear; // records the requests; the writer owns the library
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         int reads = 0;
         QObject::connect(&model, &LedeboardModel::readFailureChanged, [&] { ++reads; });
 

@@ -4,8 +4,10 @@
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/Patience.h"
+#include "support/StandInOpener.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,7 +155,7 @@ private slots:
         int copies = 0;
         BearDatabase::setCopyObserver([&] { ++copies; });
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
         model.refresh();
@@ -547,7 +549,7 @@ private slots:
         FakeBear fakeBear(&bear);
         fakeBear.setClock(10);
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         model.refresh();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
@@ -582,7 +584,7 @@ private slots:
         bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear; // receives requests, changes nothing
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         model.refresh();
         QSignalSpy access(&model, &LedeboardModel::accessChanged);
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
@@ -601,7 +603,7 @@ private slots:
         bear.insertNote(note("A", "Vote", "# Vote\n#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         model.refresh();
         double clock = 40;
         BearDatabase::setCopyObserver([&] {
@@ -627,7 +629,7 @@ private slots:
         bear.insertNote(note("A", "Vote", "#stories/in-progress", 30));
         FakeBear fakeBear(&bear);
         LedeboardModel model;
-        model.setStatusChanger(&BearService::changeStatus);
+        model.setStatusChanger(&BearService::changeStatusUrl);
         model.refresh();
         const QList<StoryNote> before = model.notes();
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);
@@ -658,8 +660,9 @@ private slots:
         model.setStatusChanger(
             [&](const StoryNote &note, Status status, const std::optional<QString> &text) {
                 sent.append({note.id, status, text});
-                return std::optional(platform::UrlOpenResult{});
+                return std::optional(QUrl("bear://x-callback-url/add-text?id=" + note.id));
             });
+        FakeBear bear;
         QSemaphore permits;
         std::atomic<bool> offTheCallingThread = true;
         QThread *const caller = QThread::currentThread();
@@ -722,8 +725,12 @@ private slots:
                                                     : platform::UrlOpenResult::Outcome::opened;
         model.setStatusChanger([&](const StoryNote &, Status, const std::optional<QString> &) {
             ++requests;
-            return std::optional(platform::UrlOpenResult{outcome, 0, 0});
+            return std::optional(QUrl("bear://x-callback-url/add-text?id=A"));
         });
+        platform::setUrlHandler([outcome](const QUrl &) {
+            return platform::UrlOpenResult{outcome, 0, 0};
+        });
+        const auto restoreHandler = qScopeGuard([] { platform::setUrlHandler({}); });
         QSemaphore permits;
         model.setNoteTextReader([&](const QString &) -> std::optional<QString> {
             permits.acquire();
@@ -753,6 +760,57 @@ private slots:
         QCOMPARE(requests, sent ? 1 : 0);
         if (const std::optional<StoryNote> after = model.noteWithId("A"))
             QCOMPARE(after->status, statusAfter);
+    }
+
+    // On a desktop that is slow to take a request, the move shows at once and this thread goes
+    // on; a read asked for meanwhile waits for the system's answer. Then a request handed over
+    // schedules the refresh and the caller hears it; one the opener refused puts the story back
+    // and the caller hears why. Either way the read that waited follows.
+    void requestedMoveShowsAtOnceAndHearsTheSystemLater_data() {
+        QTest::addColumn<int>("openerExitStatus");
+        QTest::addColumn<Status>("statusAfter");
+        QTest::addColumn<bool>("refreshScheduled");
+        QTest::newRow("handed over") << 0 << Status::completed << true;
+        QTest::newRow("opener refused") << 4 << Status::inProgress << false;
+    }
+    void requestedMoveShowsAtOnceAndHearsTheSystemLater() {
+        QFETCH(int, openerExitStatus);
+        QFETCH(Status, statusAfter);
+        QFETCH(bool, refreshScheduled);
+        makeSettledLibrary();
+        LedeboardModel model;
+        const StoryNote vote = story("A", "Vote", "#stories/in-progress", 30);
+        model.setNotes({vote});
+        HeldReads reads(model, {QList{vote}});
+        model.setStatusChanger(&BearService::changeStatusUrl);
+        model.setNoteTextReader(
+            [](const QString &) { return QString("# Vote\n#stories/in-progress"); });
+        StandInOpener opener(openerExitStatus);
+        QObject context;
+        std::optional<std::optional<platform::UrlOpenResult>> heard;
+
+        model.requestMove("A", Status::completed, &context,
+                          [&heard](const auto &sent) { heard = sent; });
+        QTRY_VERIFY_WITH_TIMEOUT(model.isHandingOver(), 10000);
+        QCOMPARE(model.noteWithId("A")->status, Status::completed);
+        QTRY_COMPARE_WITH_TIMEOUT(opener.lookups(), 1, 10000);
+        model.requestRefresh();
+        QCoreApplication::processEvents();
+        QVERIFY(!heard);
+        QCOMPARE(reads.started(), 0);
+        QVERIFY(!model.isRefreshScheduled());
+
+        opener.release();
+        QTRY_VERIFY_WITH_TIMEOUT(heard.has_value(), 20000);
+        QVERIFY(heard->has_value());
+        QCOMPARE((*heard)->handedOver(), openerExitStatus == 0);
+        QCOMPARE((*heard)->exitCode, openerExitStatus);
+        QCOMPARE(opener.openedUrls().size(), 1);
+        QVERIFY(opener.openedUrls()[0].contains("%23stories%2Fcompleted"));
+        QCOMPARE(model.noteWithId("A")->status, statusAfter);
+        QCOMPARE(model.isRefreshScheduled(), refreshScheduled);
+        QVERIFY(!model.isHandingOver());
+        QTRY_COMPARE_WITH_TIMEOUT(reads.started(), 1, 10000);
     }
 
     void searchIndexFollowsTheReads() {

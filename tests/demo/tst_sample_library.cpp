@@ -159,7 +159,7 @@ void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {
         return platform::UrlOpenResult::opened(url);
     });
     LedeboardModel model;
-    model.setStatusChanger(&BearService::changeStatus);
+    model.setStatusChanger(&BearService::changeStatusUrl);
     model.refresh();
     const QList<StoryNote> inProgress = model.filteredNotes(Status::inProgress);
     QVERIFY(!inProgress.isEmpty());

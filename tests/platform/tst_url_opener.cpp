@@ -1,11 +1,15 @@
-// Handing URLs to the system: every outcome of the freedesktop lookup and the opener, with
-// stand-in xdg-mime and xdg-open programs as the only ones on PATH.
+// Handing URLs to the system: every outcome of the freedesktop lookup and the opener, waiting
+// and without waiting, with stand-in xdg-mime and xdg-open programs as the only ones on PATH.
 
 #include "platform/UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,10 +31,16 @@ private slots:
     void cleanup();
     void outcomes_data();
     void outcomes();
+    void outcomesArriveLater_data() { outcomes_data(); }
+    void outcomesArriveLater();
+    void slowLookupLeavesTheThreadFreeAndKeepsTheOrder();
     void anInstalledHandlerTakesEveryUrl();
 
 private:
     void writeProgram(const QString &name, const QByteArray &body);
+    void setUpPrograms(const QUrl &url);
+    void verifyOutcome(const QUrl &url, const platform::UrlOpenResult &result);
+    QByteArray readFile(const QString &path) const;
     QString received() const { return m_bin + QStringLiteral("/received"); }
     QString lookedUp() const { return m_bin + QStringLiteral("/looked-up"); }
 
@@ -94,37 +104,100 @@ void TestUrlOpener::outcomes_data() {
         << qsizetype(80) << Outcome::opened << 0 << true;
 }
 
-void TestUrlOpener::outcomes() {
+void TestUrlOpener::setUpPrograms(const QUrl &url) {
     QFETCH(QByteArray, lookup);
     QFETCH(QByteArray, opener);
     QFETCH(qsizetype, length);
-    QFETCH(Outcome, outcome);
-    QFETCH(int, exitCode);
-    QFETCH(bool, openerRan);
     if (!lookup.isEmpty())
         writeProgram(QStringLiteral("xdg-mime"), lookup);
     if (!opener.isEmpty())
         writeProgram(QStringLiteral("xdg-open"), opener);
-    const QUrl url = urlOfLength(length);
     QCOMPARE(url.toEncoded().size(), length);
+}
 
-    const platform::UrlOpenResult result = platform::openUrl(url);
-
+void TestUrlOpener::verifyOutcome(const QUrl &url, const platform::UrlOpenResult &result) {
+    QFETCH(qsizetype, length);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, exitCode);
+    QFETCH(bool, openerRan);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.length, length);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.handedOver(), outcome == Outcome::opened);
     QCOMPARE(QFile::exists(received()), openerRan);
-    if (openerRan) {
-        QFile arguments(received());
-        QVERIFY(arguments.open(QIODevice::ReadOnly));
-        QCOMPARE(arguments.readAll(), "1\n" + url.toEncoded() + '\n');
-    }
-    if (QFile::exists(lookedUp())) {
-        QFile arguments(lookedUp());
-        QVERIFY(arguments.open(QIODevice::ReadOnly));
-        QCOMPARE(arguments.readAll(), QByteArray("query\ndefault\nx-scheme-handler/bear\n"));
-    }
+    if (openerRan)
+        QCOMPARE(readFile(received()), "1\n" + url.toEncoded() + '\n');
+    if (QFile::exists(lookedUp()))
+        QCOMPARE(readFile(lookedUp()), QByteArray("query\ndefault\nx-scheme-handler/bear\n"));
+}
+
+QByteArray TestUrlOpener::readFile(const QString &path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestUrlOpener::outcomes() {
+    QFETCH(qsizetype, length);
+    const QUrl url = urlOfLength(length);
+    setUpPrograms(url);
+
+    verifyOutcome(url, platform::openUrl(url));
+}
+
+// The same outcomes reach the caller through the event loop of its thread.
+void TestUrlOpener::outcomesArriveLater() {
+    QFETCH(qsizetype, length);
+    const QUrl url = urlOfLength(length);
+    setUpPrograms(url);
+
+    QObject context;
+    std::optional<platform::UrlOpenResult> heard;
+    platform::openUrlLater(url, &context,
+                           [&heard](const platform::UrlOpenResult &result) { heard = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(heard.has_value(), 20000);
+
+    verifyOutcome(url, *heard);
+}
+
+// A lookup that takes its time leaves the calling thread to its work: the URLs wait their turn
+// and reach the opener in the order given; a caller gone meanwhile hears nothing, though its
+// URL is still handed over.
+void TestUrlOpener::slowLookupLeavesTheThreadFreeAndKeepsTheOrder() {
+    writeProgram(QStringLiteral("xdg-mime"),
+                 "echo >> \"@BIN@/lookups\"\n"
+                 "while [ ! -e \"@BIN@/released\" ]; do /bin/sleep 0.05; done\n"
+                 "echo bear.desktop\n");
+    writeProgram(QStringLiteral("xdg-open"), "printf '%s\\n' \"$1\" >> \"@BIN@/received\"\n");
+    const QString lookups = m_bin + QStringLiteral("/lookups");
+    QObject context;
+    auto goneMeanwhile = std::make_unique<QObject>();
+    QStringList heard;
+    const auto hear = [&heard](const QString &name) {
+        return [&heard, name](const platform::UrlOpenResult &result) {
+            heard << name + (result.handedOver() ? " opened" : " not opened");
+        };
+    };
+
+    platform::openUrlLater(urlOfLength(60), &context, hear("first"));
+    platform::openUrlLater(urlOfLength(70), goneMeanwhile.get(), hear("second"));
+    platform::openUrlLater(urlOfLength(80), &context, hear("third"));
+
+    QVERIFY(heard.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(lookups), QByteArray("\n"), 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(heard.isEmpty());
+    QVERIFY(!QFile::exists(received()));
+    goneMeanwhile.reset();
+
+    QFile released(m_bin + QStringLiteral("/released"));
+    QVERIFY(released.open(QIODevice::WriteOnly));
+    released.close();
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 20000);
+    QCOMPARE(heard, (QStringList{"first opened", "third opened"}));
+    QCOMPARE(readFile(received()), urlOfLength(60).toEncoded() + '\n' +
+                                       urlOfLength(70).toEncoded() + '\n' +
+                                       urlOfLength(80).toEncoded() + '\n');
+    QCOMPARE(readFile(lookups), QByteArray("\n\n\n"));
 }
 
 void TestUrlOpener::anInstalledHandlerTakesEveryUrl() {
@@ -136,9 +209,15 @@ void TestUrlOpener::anInstalledHandlerTakesEveryUrl() {
     const QUrl url = urlOfLength(platform::maxUrlLength + 10);
 
     const platform::UrlOpenResult result = platform::openUrl(url);
+
+    std::optional<platform::UrlOpenResult> heard;
+    platform::openUrlLater(url, nullptr,
+                           [&heard](const platform::UrlOpenResult &later) { heard = later; });
+    QVERIFY(heard.has_value()); // at once: nothing waits
+    QCOMPARE(heard->outcome, Outcome::noHandler);
     platform::setUrlHandler({});
 
-    QCOMPARE(taken, QList<QUrl>{url});
+    QCOMPARE(taken, (QList<QUrl>{url, url}));
     QCOMPARE(result.outcome, Outcome::noHandler);
     QVERIFY(!platform::urlHandler());
     QCOMPARE(platform::openUrl(urlOfLength(60)).outcome, Outcome::openerMissing);

@@ -43,7 +43,7 @@ int main(int argc, char *argv[]) {
     // Requests meant for Bear or System Settings go nowhere.
     platform::setUrlHandler([](const QUrl &url) { return platform::UrlOpenResult::opened(url); });
     // Moves are sent as the application sends them, so a scene's handler decides what happens.
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatus);
+    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
 
     const QString library = sandbox.filePath(QStringLiteral("Bear/database.sqlite"));
     QDir().mkpath(QFileInfo(library).path());
