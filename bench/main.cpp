@@ -369,9 +369,10 @@ std::optional<CachedLibrary> cachedLibrary(int notes, const QString &label,
     return library;
 }
 
-// A first read in a fresh process: the command line listing the stories as JSON, its output
-// thrown away. Gives no value when it fails.
-std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString &temporary) {
+// One run of the command line with `arguments` in a fresh process, its output thrown away.
+// Gives no value when it fails.
+std::optional<Cost> commandLineRun(const CachedLibrary &library, const QString &temporary,
+                                   const QStringList &arguments) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), library.home);
@@ -381,7 +382,7 @@ std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString 
     const Cost spent = cost(
         [&] {
             child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard"),
-                        {QStringLiteral("list"), QStringLiteral("--json")});
+                        arguments);
             child.waitForFinished(-1);
         },
         childrenCpuMs);
@@ -390,29 +391,23 @@ std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString 
     return spent;
 }
 
-// A search by a fresh process: the command line listing the stories that hold `query`, its
-// output thrown away; the medians of `rounds` after one untimed. Gives no value when it fails.
+// A first read in a fresh process: the command line listing the stories as JSON.
+std::optional<Cost> commandLineCost(const CachedLibrary &library, const QString &temporary) {
+    return commandLineRun(library, temporary, {QStringLiteral("list"), QStringLiteral("--json")});
+}
+
+// A search by a fresh process: the command line listing the stories that hold `query`; the
+// medians of `rounds` after one untimed. Gives no value when it fails.
 std::optional<Cost> listQueryCost(const CachedLibrary &library, const QString &query,
                                   const QString &temporary, int rounds) {
     QList<Cost> costs;
     for (int round = 0; round <= rounds; ++round) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), library.home);
-        environment.insert(QStringLiteral("TMPDIR"), temporary);
-        child.setProcessEnvironment(environment);
-        child.setStandardOutputFile(QProcess::nullDevice());
-        const Cost spent = cost(
-            [&] {
-                child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard"),
-                            {QStringLiteral("list"), QStringLiteral("--query"), query});
-                child.waitForFinished(-1);
-            },
-            childrenCpuMs);
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        const std::optional<Cost> spent = commandLineRun(
+            library, temporary, {QStringLiteral("list"), QStringLiteral("--query"), query});
+        if (!spent)
             return std::nullopt;
         if (round > 0)
-            costs.append(spent);
+            costs.append(*spent);
     }
     return Cost{median(walls(costs)), median(cpus(costs))};
 }

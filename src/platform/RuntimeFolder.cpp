@@ -1,8 +1,9 @@
 #include "platform/RuntimeFolder.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +26,16 @@ QString temporaryFolder() {
 }
 
 std::optional<QString> privateRuntimeFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
         return runtime;
-    const QString own = temporaryFolder() + QStringLiteral("/ledeboard-runtime-%1").arg(::getuid());
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    // Not in the temporary directory: another user could make a folder of any name there first.
+    // No one else can make one in the user's own cache folder.
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    const QString own =
+        (QDir::isAbsolutePath(cache) ? cache : QDir::homePath() + QStringLiteral("/.cache")) +
+        QStringLiteral("/Ledeboard/runtime");
+    makePrivateFolders(own);
     if (isPrivateFolder(own))
         return own;
     return std::nullopt;

@@ -11,9 +11,9 @@ namespace platform {
 QString temporaryFolder();
 
 // A folder for this user's sockets and locks that no one else can enter: the user's runtime
-// folder (XDG_RUNTIME_DIR), or else a folder of Ledeboard's own in the temporary directory,
-// created with mode 0700 and used only while it is a real folder owned by the user and closed
-// to everyone else. None when neither can be had.
+// folder (XDG_RUNTIME_DIR), or else "Ledeboard/runtime" in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), created with mode 0700; either is used only while it is a
+// real folder owned by the user and closed to everyone else. None when neither can be had.
 std::optional<QString> privateRuntimeFolder();
 
 } // namespace platform

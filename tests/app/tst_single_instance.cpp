@@ -178,15 +178,17 @@ void TestSingleInstance::aFileThatIsNoSocketIsKept() {
     QCOMPARE(file.readAll(), QByteArray("not a socket"));
 }
 
-// The runtime folder and Qt's own stand-in for it (runtime-root in the temporary directory)
-// belong to someone else, so there is no runtime location: the instance makes its own private
-// folder in the temporary directory instead (never "/").
+// The runtime folder, Qt's own stand-in for it (runtime-root in the temporary directory) and
+// the folder earlier versions made there belong to someone else, who made them first: the
+// instance makes its own private folder in the user's cache folder instead (never "/"), where
+// no one else can make one.
 void TestSingleInstance::anUnsafeRuntimeFolderGivesWayToAPrivateOne() {
     if (::geteuid() != 0)
         QSKIP("giving a folder to another user needs root");
     const QString foreign = QDir::homePath() + QStringLiteral("/foreign-runtime");
     const QString qtFallback = QDir::tempPath() + QStringLiteral("/runtime-root");
-    for (const QString &folder : {foreign, qtFallback}) {
+    const QString takenFirst = QDir::tempPath() + QStringLiteral("/ledeboard-runtime-0");
+    for (const QString &folder : {foreign, qtFallback, takenFirst}) {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
     }
@@ -201,13 +203,15 @@ void TestSingleInstance::anUnsafeRuntimeFolderGivesWayToAPrivateOne() {
     QVERIFY(second->waitForFinished(60000));
     QCOMPARE(second->readAllStandardOutput(), QByteArray("handed-over\n"));
 
-    const QString own = QDir::tempPath() + QStringLiteral("/ledeboard-runtime-0");
+    const QString own =
+        qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Ledeboard/runtime");
     struct stat info {};
     QCOMPARE(::lstat(QFile::encodeName(own).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0700U);
     QVERIFY(QFile::exists(own + QStringLiteral("/ledeboard-private")));
     QVERIFY(QDir(foreign).isEmpty());
     QVERIFY(QDir(qtFallback).isEmpty());
+    QVERIFY(QDir(takenFirst).isEmpty());
     QVERIFY(!QFile::exists(QStringLiteral("/ledeboard-private")));
 }
 
