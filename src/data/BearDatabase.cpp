@@ -223,6 +223,12 @@ bool writerHoldsExclusiveLock(const QString &path) {
     return ::fcntl(file.fd, F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
 }
 
+// Whether `path` leads through symbolic links that lead back to themselves.
+bool isLinkLoop(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == ELOOP;
+}
+
 // Whether the copied file named `name` in the folder has any bytes.
 bool copiedFileHoldsBytes(const CopyFolder &folder, const QString &name) {
     struct stat info {};
@@ -459,6 +465,9 @@ void setReadLimits(const ReadLimits &readLimits) {
 
 Access checkAccess() {
     const QString path = databasePath();
+    // A loop of links is something at the path, which the read then names.
+    if (isLinkLoop(path))
+        return Access::available;
     if (!QFileInfo::exists(path))
         return Access::notInstalled;
     const FileDescriptor file(openRegularFileForReading(path));
@@ -467,6 +476,8 @@ Access checkAccess() {
 
 ReadResult<TemporaryCopy> makeTemporaryCopy() {
     const QString source = databasePath();
+    if (isLinkLoop(source))
+        return ReadFailure{QStringLiteral("%1 is a loop of symbolic links").arg(source)};
     if (!fileState(source).exists)
         return ReadFailure{QStringLiteral("there is no database at %1").arg(source)};
     ReadResult<CopyFolder> created = CopyFolder::create(platform::temporaryFolder());

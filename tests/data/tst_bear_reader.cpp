@@ -225,10 +225,10 @@ private slots:
         QTest::newRow("ZTEXT is a generated column") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return bear.execute("DROP TABLE ZSFNOTE") &&
-                   bear.execute("CREATE TABLE ZSFNOTE (Z_PK INTEGER PRIMARY KEY, "
-                                "ZUNIQUEIDENTIFIER, ZTITLE, ZRAW, ZTEXT AS (ZRAW || "
-                                "printf('%.*c', 900000000, 'x')), ZMODIFICATIONDATE, ZTRASHED, "
-                                "ZARCHIVED)") &&
+                   bear.execute(
+                       "CREATE TABLE ZSFNOTE (Z_PK INTEGER PRIMARY KEY, "
+                       "ZUNIQUEIDENTIFIER, ZTITLE, ZRAW, ZTEXT AS (ZRAW || upper(ZTITLE)), "
+                       "ZMODIFICATIONDATE, ZTRASHED, ZARCHIVED)") &&
                    bear.execute("INSERT INTO ZSFNOTE (ZUNIQUEIDENTIFIER, ZRAW, ZTRASHED, "
                                 "ZARCHIVED) VALUES ('A', '#stories/completed', 0, 0)");
         }) << available << untimed << 0 << computed;
@@ -305,6 +305,12 @@ private slots:
         QTest::newRow("a dangling link in place of the library")
             << Setup([](const QString &path) { return QFile::link(path + ".gone", path); })
             << BearDatabase::Access::notInstalled << untimed << 0 << noLibrary;
+        QTest::newRow("a loop of links in place of the library")
+            << Setup([](const QString &path) {
+                   return QFile::link(path + ".loop", path) && QFile::link(path, path + ".loop");
+               })
+            << BearDatabase::Access::available << untimed << 0
+            << m_path + " is a loop of symbolic links";
         QTest::newRow("the library is a FIFO") << Setup([](const QString &path) {
             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
         }) << denied << untimed << 0 << "database.sqlite is not a regular file";

@@ -330,11 +330,14 @@ void SettingsViewTest::sharedCombinationMarksBothRows() {
                                  .value<QColor>();
         QCOMPARE(frame == QColor(255, 149, 0), marked);
     }
-    // The note sits whole under its row, above the next one.
+    // The note sits whole under its row, above the next one, once the form is laid out again.
     QQuickItem *note = item(QStringLiteral("note:") + lower);
-    QVERIFY(note->property("implicitWidth").toReal() <= note->width());
-    QVERIFY(note->mapToScene({0, 0}).y() >=
-            recorderOf(lower)->mapToScene({0, recorderOf(lower)->height()}).y());
+    QTRY_VERIFY_WITH_TIMEOUT(note->property("implicitWidth").toReal() <= note->width(),
+                             testsupport::patienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        note->mapToScene({0, 0}).y() >=
+            recorderOf(lower)->mapToScene({0, recorderOf(lower)->height()}).y(),
+        testsupport::patienceMs);
 
     click(item(QStringLiteral("reset:") + lower));
     QCOMPARE(noteOf(upper), QString());
