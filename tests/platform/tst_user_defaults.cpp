@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,19 +21,26 @@ Q_DECLARE_METATYPE(Plant)
 
 namespace {
 
-// Leaves a listening-less Unix socket at `path`; the descriptor may close, the file stays.
+// Leaves a listening-less Unix socket at `path`; the descriptor may close, the file stays. The
+// socket is bound by its bare name from inside its folder, so a folder path longer than a socket
+// address can hold (a deep build or temporary folder) does not matter.
 bool plantSocket(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (size_t(name.size()) >= sizeof(address.sun_path))
         return false;
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(info.absolutePath()))
+        return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const bool bound =
         fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
+    if (fd >= 0)
+        ::close(fd);
+    return QDir::setCurrent(previous) && bound;
 }
 
 } // namespace
