@@ -12,6 +12,19 @@ qsizetype partsFor(qsizetype count) {
     return (count + storiesPerPart - 1) / storiesPerPart;
 }
 
+// Appends the matches of the parts, in order, to `answer`.
+template <typename Answer> void join(const std::vector<Answer> &parts, Answer &answer) {
+    size_t total = 0;
+    for (const Answer &found : parts)
+        total += found.stories.size();
+    answer.stories.reserve(total);
+    answer.from.reserve(total);
+    for (const Answer &found : parts) {
+        answer.stories.insert(answer.stories.end(), found.stories.begin(), found.stories.end());
+        answer.from.insert(answer.from.end(), found.from.begin(), found.from.end());
+    }
+}
+
 } // namespace
 
 StorySearch::StorySearch(const QList<StoryNote> &stories) : m_stories(stories) {}
@@ -67,21 +80,26 @@ void StorySearch::search(const Answer *narrowed, Answer &answer) const {
     const auto fromAt = [&](qsizetype i) {
         return narrowed ? qsizetype(narrowed->from[size_t(i)]) : 0;
     };
+    // The stories are searched in parts, on several threads, each part's matches kept apart
+    // and joined in order at the end.
+    std::vector<Answer> parts(size_t(partsFor(count)));
     if (!m_index) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (readContains(m_stories[storyAt(i)], answer.query)) {
-                answer.stories.push_back(std::uint32_t(storyAt(i)));
-                answer.from.push_back(0);
+        runParts(qsizetype(parts.size()), [&](qsizetype part) {
+            Answer &found = parts[size_t(part)];
+            const qsizetype end = std::min(count, (part + 1) * storiesPerPart);
+            for (qsizetype i = part * storiesPerPart; i < end; ++i) {
+                if (readContains(m_stories[storyAt(i)], answer.query)) {
+                    found.stories.push_back(std::uint32_t(storyAt(i)));
+                    found.from.push_back(0);
+                }
             }
-        }
+        });
+        join(parts, answer);
         return;
     }
     const std::optional<SearchIndex::Needle> needle = m_index->needle(answer.query);
     if (!needle)
         return;
-    // The stories are searched in parts, on several threads, each part's matches kept apart
-    // and joined in order at the end.
-    std::vector<Answer> parts(size_t(partsFor(count)));
     runParts(qsizetype(parts.size()), [&](qsizetype part) {
         Answer &found = parts[size_t(part)];
         const qsizetype end = std::min(count, (part + 1) * storiesPerPart);
@@ -98,15 +116,7 @@ void StorySearch::search(const Answer *narrowed, Answer &answer) const {
             }
         }
     });
-    size_t total = 0;
-    for (const Answer &found : parts)
-        total += found.stories.size();
-    answer.stories.reserve(total);
-    answer.from.reserve(total);
-    for (const Answer &found : parts) {
-        answer.stories.insert(answer.stories.end(), found.stories.begin(), found.stories.end());
-        answer.from.insert(answer.from.end(), found.from.begin(), found.from.end());
-    }
+    join(parts, answer);
 }
 
 const StorySearch::Answer &StorySearch::answer() {

@@ -1,5 +1,6 @@
 #include "data/Utf8Boundaries.h"
 
+#include "data/CharacterPairs.h"
 #include "data/UnicodeText.h"
 
 #include <QString>
@@ -35,8 +36,14 @@ bool Boundaries::isBoundary(qsizetype at) {
     if (at <= m_begin || at >= m_end)
         return true;
     if (m_stretchBegin > at || at > m_stretchEnd) {
-        if (isSureBreak(at))
+        const char32_t before = codePointBefore(m_bytes, m_begin, at);
+        const char32_t after = codePointAt(m_bytes, at);
+        if (unicodetext::isSureBreak(before, after))
             return true;
+        // A mark after a letter, as in pointed Hebrew or decomposed accents, is answered without
+        // segmenting the word around it.
+        if (unicodetext::isSureJoin(before, after))
+            return false;
         segmentAround(at);
     }
     return std::binary_search(m_boundaries.begin(), m_boundaries.end(), at);

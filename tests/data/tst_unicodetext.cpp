@@ -1,3 +1,4 @@
+#include "data/CharacterPairs.h"
 #include "data/UnicodeText.h"
 
 #include <QTest>
@@ -405,6 +406,51 @@ private slots:
                     ++next;
                 if (pos < text.size())
                     QCOMPARE(unicodetext::nextCharacterEnd(text, pos), boundaries[next]);
+            }
+        }
+    }
+
+    // The pairs that are settled without segmenting, beside every code point of the Basic
+    // Multilingual Plane and in the middle of a text: a sure join is never a boundary of the
+    // whole text's segmentation and a sure break always is.
+    void sureJoinsAndBreaksAgreeWithAFullSegmentation() {
+        const QList<char32_t> neighbours{U'a',      U'\u05e9', U'\u0301',     U'\u200d',
+                                         U'\u0903', U'\u0600', U'\u1100',     U'\u094d',
+                                         U'\r',     U'\n',     U'\U0001F1E6', U'\U0001F468'};
+        UErrorCode error = U_ZERO_ERROR;
+        const std::unique_ptr<icu::BreakIterator> characters(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+        QVERIFY(U_SUCCESS(error));
+        const auto check = [&](char32_t before, char32_t after) {
+            const bool join = unicodetext::isSureJoin(before, after);
+            const bool cut = unicodetext::isSureBreak(before, after);
+            if (!join && !cut)
+                return true;
+            // Made by hand: QString::fromUcs4 would take a leading U+FEFF for a byte order mark.
+            const auto single = [](char32_t c) {
+                const QChar units[]{QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+                return c < 0x10000 ? QString(QChar(char16_t(c))) : QString(units, 2);
+            };
+            const QString text = QStringLiteral("x") + single(before) + single(after) + u'y';
+            const qsizetype between = 1 + single(before).size();
+            UText wrapped = UTEXT_INITIALIZER;
+            utext_openUChars(&wrapped, reinterpret_cast<const UChar *>(text.utf16()), text.size(),
+                             &error);
+            characters->setText(&wrapped, error);
+            utext_close(&wrapped);
+            if (join == cut || characters->isBoundary(int32_t(between)) != cut) {
+                qWarning("U+%04X then U+%04X: sure %s", unsigned(before), unsigned(after),
+                         join ? "join" : "break");
+                return false;
+            }
+            return true;
+        };
+        for (char32_t unit = 0; unit <= 0xffff; ++unit) {
+            if (QChar::isSurrogate(unit))
+                continue;
+            for (const char32_t neighbour : neighbours) {
+                QVERIFY(check(unit, neighbour));
+                QVERIFY(check(neighbour, unit));
             }
         }
     }
