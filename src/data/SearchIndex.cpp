@@ -1,5 +1,6 @@
 #include "data/SearchIndex.h"
 
+#include "data/CharacterPairs.h"
 #include "data/UnicodeText.h"
 #include "data/Utf8Boundaries.h"
 
@@ -99,6 +100,32 @@ bool appendLatin1SearchForm(QByteArray &out, QByteArrayView utf8) {
     return true;
 }
 
+// The bit of a code point in a story's endings.
+unsigned endingBit(char32_t c) {
+    return (c * 0x9E3779B1u) >> 24;
+}
+
+// Marks in `endings` the non-ASCII code points of the run [begin, end) of `bytes` that are not
+// joined to the code point after them. Any other code point that ends a character there is
+// marked too: the marks only ever tell where a query cannot end.
+void markEndings(const char *bytes, qsizetype begin, qsizetype end,
+                 std::array<std::uint64_t, 4> &endings) {
+    for (qsizetype at = begin; at < end;) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const qsizetype next = at + utf8::length(lead);
+        if (lead >= 0x80) {
+            const char32_t c = codePointAt(bytes, at);
+            if (next >= end || static_cast<unsigned char>(bytes[next]) < 0x80 ||
+                !(unicodetext::isSureJoin(c, codePointAt(bytes, next)) ||
+                  (c == U'\u200d' && utf8::joinsEmojiSequence(bytes, begin, next)))) {
+                const unsigned bit = endingBit(c);
+                endings[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            }
+        }
+        at = next;
+    }
+}
+
 // Asks for the block of search forms in huge pages where the system offers them: a search visits
 // every story, each in another part of the block, and with small pages nearly each visit would
 // first look up where its page lies.
@@ -166,6 +193,11 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
             forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
             forms.latin1 = forms.latin1 && byte < 0xC4;
             ++index->m_byteCounts[byte];
+        }
+        if (!forms.latin1) {
+            const char *bytes = index->m_forms.constData();
+            markEndings(bytes, forms.begin, forms.textBegin, forms.endings);
+            markEndings(bytes, forms.textBegin, forms.end, forms.endings);
         }
         index->m_stories.push_back(forms);
     }
@@ -268,6 +300,12 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     for (const char byte : needle.bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (!(story.bytes[value / 64] & (std::uint64_t(1) << (value % 64))))
+            return -1;
+    }
+    // The endings of a story of Latin-1 code points are not marked; its bytes decide above.
+    if (needle.last >= 0x80 && !story.latin1) {
+        const unsigned bit = endingBit(needle.last);
+        if (!(story.endings[bit / 64] & (std::uint64_t(1) << (bit % 64))))
             return -1;
     }
     // Beside Latin-1 code points an ASCII character that is no control is a character of its

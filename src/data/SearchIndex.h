@@ -70,6 +70,9 @@ private:
         qsizetype end = 0;
         // Which bytes the title and text hold, and whether all their code points are Latin-1.
         std::array<std::uint64_t, 4> bytes{};
+        // Which non-ASCII code points end a character somewhere in the title or text, hashed:
+        // a query can only be found where its last code point does.
+        std::array<std::uint64_t, 4> endings{};
         bool latin1 = false;
     };
     // The character boundaries of a story's title and of its text, kept while a search reads

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 
 namespace utf8 {
@@ -27,6 +29,19 @@ qsizetype previousStart(const char *bytes, qsizetype begin, qsizetype at) {
     return start;
 }
 
+bool joinsEmojiSequence(const char *bytes, qsizetype begin, qsizetype at) {
+    if (at <= begin || codePointBefore(bytes, begin, at) != U'\u200d' ||
+        !u_hasBinaryProperty(UChar32(codePointAt(bytes, at)), UCHAR_EXTENDED_PICTOGRAPHIC))
+        return false;
+    for (qsizetype start = previousStart(bytes, begin, at); start > begin;) {
+        start = previousStart(bytes, begin, start);
+        const char32_t c = codePointAt(bytes, start);
+        if (u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_EXTEND)
+            return u_hasBinaryProperty(UChar32(c), UCHAR_EXTENDED_PICTOGRAPHIC);
+    }
+    return false;
+}
+
 bool Boundaries::isSureBreak(qsizetype at) const {
     return unicodetext::isSureBreak(codePointBefore(m_bytes, m_begin, at),
                                     codePointAt(m_bytes, at));
@@ -40,9 +55,9 @@ bool Boundaries::isBoundary(qsizetype at) {
         const char32_t after = codePointAt(m_bytes, at);
         if (unicodetext::isSureBreak(before, after))
             return true;
-        // A mark after a letter, as in pointed Hebrew or decomposed accents, is answered without
-        // segmenting the word around it.
-        if (unicodetext::isSureJoin(before, after))
+        // A mark after a letter, as in pointed Hebrew or decomposed accents, and the next
+        // person of an emoji family are answered without segmenting the stretch around them.
+        if (unicodetext::isSureJoin(before, after) || joinsEmojiSequence(m_bytes, m_begin, at))
             return false;
         segmentAround(at);
     }

@@ -24,6 +24,11 @@ inline qsizetype length(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
+// Whether the code point at `at` is pictographic and continues an emoji sequence: a joiner
+// before it, and before that, past any extending marks, another pictograph. Such a pair is one
+// character whatever else stands around it.
+bool joinsEmojiSequence(const char *bytes, qsizetype begin, qsizetype at);
+
 // The character boundaries of the run [begin, end) of such bytes: those of its decoded text (see
 // unicodetext::CharacterBoundaries). A question decodes and segments only the stretch between
 // the sure breaks around it, and answers later questions within that stretch from what it found,

@@ -323,9 +323,11 @@ private slots:
         rows("emoji sequences and flags",
              QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"
                             "\U0001F469\U0001F3FD\u200d\U0001F4BB \U0001F3F3\ufe0f\u200d"
-                            "\U0001F308\U0001F1EC\U0001F1E7\U0001F1EB\U0001F1F7 "),
+                            "\U0001F308\U0001F1EC\U0001F1E7\U0001F1EB\U0001F1F7 xa\u200d"
+                            "\U0001F4BB "),
              {"\U0001F468", "\U0001F469", "\U0001F1EB\U0001F1F7", "\U0001F1E7\U0001F1EB",
-              "\U0001F1EC", "\U0001F469\U0001F3FD\u200d\U0001F4BB", "\U0001F4BB"});
+              "\U0001F1EC", "\U0001F469\U0001F3FD\u200d\U0001F4BB", "\U0001F4BB",
+              "\U0001F468\u200d", "\U0001F468\u200d\U0001F469", "a\u200d", "xa\u200d"});
         rows("a run of flags, paired one code point off",
              QStringLiteral("\U0001F1EC") + QStringLiteral("\U0001F1EC\U0001F1E7").repeated(30) +
                  QStringLiteral("\U0001F1E7"),
