@@ -58,12 +58,17 @@ Item {
             color: SystemColors.secondary
         }
 
+        // The buttons one under the other, as wide as the widest.
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 6
+            Layout.fillWidth: false
+            Layout.preferredWidth: Math.min(parent.width, Math.max(choose.implicitWidth,
+                                                                   sample.implicitWidth))
             spacing: 8
 
             PushButton {
+                id: choose
                 objectName: "chooseDatabaseButton"
                 Layout.fillWidth: true
                 text: "Choose Bear's database\u2026"
@@ -71,6 +76,7 @@ Item {
                 onClicked: LibraryChoice.choose()
             }
             PushButton {
+                id: sample
                 objectName: "sampleLibraryButton"
                 Layout.fillWidth: true
                 visible: state.controller.sampleLibraryAvailable

@@ -61,7 +61,7 @@ FormSection {
         Layout.bottomMargin: 8
         visible: text !== ""
         text: LibraryChoice.note
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         font.pixelSize: 10
         color: SystemColors.secondary
     }
