@@ -50,8 +50,23 @@ constexpr int startupPollMs = 100;
 // names.
 const QString instanceName = QStringLiteral("ledeboard");
 // Set (to anything) in the environment, the tray application says on standard error each time
-// it has listed the stories of its library: scripts wait for that line.
+// it has listed the stories of its library, and each time it switches library: scripts wait
+// for those lines.
 constexpr char reportListsVariable[] = "LEDEBOARD_REPORT_LISTS";
+
+void reportLists(QObject &context) {
+    LedeboardModel &model = LedeboardModel::shared();
+    QObject::connect(&model, &LedeboardModel::listedChanged, &context, [&model] {
+        if (model.isListed())
+            std::fprintf(stderr, "ledeboard: listed %lld stories of %s\n",
+                         static_cast<long long>(model.notes().size()),
+                         BearDatabase::databasePath().toLocal8Bit().constData());
+    });
+    QObject::connect(&model, &LedeboardModel::libraryAnnounced, &context, [] {
+        std::fprintf(stderr, "ledeboard: switched to %s\n",
+                     BearDatabase::databasePath().toLocal8Bit().constData());
+    });
+}
 
 // The instance of this start, telling the running one which library the command line named.
 void nameLibrary(SingleInstance &instance, const cli::ProgramOptions &options) {
@@ -184,12 +199,7 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
     DashboardController::setSampleLibraryHandler([&library] { library.request(true, QString()); });
     LibraryChoice::setFilePicker(chooseDatabaseFile);
     if (!qEnvironmentVariableIsEmpty(reportListsVariable))
-        QObject::connect(&LedeboardModel::shared(), &LedeboardModel::listedChanged, &app, [] {
-            if (LedeboardModel::shared().isListed())
-                std::fprintf(stderr, "ledeboard: listed %lld stories of %s\n",
-                             static_cast<long long>(LedeboardModel::shared().notes().size()),
-                             BearDatabase::databasePath().toLocal8Bit().constData());
-        });
+        reportLists(app);
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
                      [&delegate](const QString &token) {
                          useActivationToken(token);

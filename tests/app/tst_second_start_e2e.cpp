@@ -1,7 +1,8 @@
 // A second start while Ledeboard runs, on an X server, with the real binary: whatever library it
 // names, and however it spells it, it hands its arguments to the running instance and exits 0.
 // The running one switches only when another library is named, and says on standard error
-// (LEDEBOARD_REPORT_LISTS) which library each list it shows came from.
+// (LEDEBOARD_REPORT_LISTS) each library it switches to and which library each list it shows came
+// from.
 
 #include "support/BearLibrary.h"
 
@@ -123,9 +124,21 @@ private:
         return later.exitCode();
     }
 
-    // Waits until the libraries the running instance listed, one after another (a library
-    // listed again in a row counts once), are `expected`: paths, or for the sample library its
-    // folder. False when they differ.
+    // The library a line of the running instance names: the one it switched to, or the one
+    // whose stories it listed; empty for other lines.
+    static QString libraryIn(const QByteArray &line) {
+        const QByteArray switched = "ledeboard: switched to ";
+        if (line.startsWith(switched))
+            return QString::fromUtf8(line.mid(switched.size()));
+        const qsizetype of = line.indexOf(" stories of ");
+        if (line.startsWith("ledeboard: listed ") && of >= 0)
+            return QString::fromUtf8(line.mid(of + 12));
+        return {};
+    }
+
+    // Waits until the libraries the running instance switched to or listed, one after another
+    // (a library named again in a row counts once), are `expected`: paths, or for the sample
+    // library its folder. False when they differ.
     bool waitForLibraries(const QStringList &expected) {
         const auto matches = [&](const QStringList &listed) {
             if (listed.size() != expected.size())
@@ -143,11 +156,8 @@ private:
                 m_said += m_app.readAllStandardError();
                 listed.clear();
                 for (const QByteArray &line : m_said.split('\n')) {
-                    const qsizetype of = line.indexOf(" stories of ");
-                    if (!line.startsWith("ledeboard: listed ") || of < 0)
-                        continue;
-                    const QString path = QString::fromUtf8(line.mid(of + 12));
-                    if (listed.isEmpty() || listed.last() != path)
+                    const QString path = libraryIn(line);
+                    if (!path.isEmpty() && (listed.isEmpty() || listed.last() != path))
                         listed << path;
                 }
                 return listed.size() >= expected.size();
