@@ -10,7 +10,7 @@ _ledeboard() {
     local cur prev words cword split
     _init_completion -s -n : || return
 
-    local commands="list beats open move new capture help"
+    local commands="list beats open move new capture where help"
     local statuses="notStarted inProgress completed"
     local _ledeboard_program=${words[0]}
     local -a _ledeboard_library=()

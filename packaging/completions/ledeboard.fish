@@ -83,6 +83,7 @@ complete -c ledeboard -n __ledeboard_needs_command -a open -d 'Open a story in B
 complete -c ledeboard -n __ledeboard_needs_command -a move -d 'Move a story to another status'
 complete -c ledeboard -n __ledeboard_needs_command -a new -d 'Create a story from the template'
 complete -c ledeboard -n __ledeboard_needs_command -a capture -d 'Show the New Story panel'
+complete -c ledeboard -n __ledeboard_needs_command -a where -d 'Print the path of the Bear database in use'
 complete -c ledeboard -n __ledeboard_needs_command -a help -d 'Show the usage of a command'
 
 complete -c ledeboard -s h -l help -d 'Show the usage'
@@ -96,4 +97,4 @@ complete -c ledeboard -n "contains -- (__ledeboard_command) list beats" -l json 
 complete -c ledeboard -n "contains -- (__ledeboard_command) open move new" -l print-url -d 'Print the request for Bear'
 complete -c ledeboard -n '__ledeboard_at_argument 0 open move' -a '(__ledeboard_ids)'
 complete -c ledeboard -n '__ledeboard_at_argument 1 move' -a "$statuses" -d Status
-complete -c ledeboard -n '__ledeboard_at_argument 0 help' -a 'list beats open move new capture help' -d Command
+complete -c ledeboard -n '__ledeboard_at_argument 0 help' -a 'list beats open move new capture where help' -d Command

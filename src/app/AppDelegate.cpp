@@ -88,10 +88,8 @@ std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
 
 void AppDelegate::applicationDidFinishLaunching() {
     // The library is known by now (the sample library is chosen before launch finishes).
-    m_libraryWatcher = std::make_unique<LibraryWatcher>(BearDatabase::databasePath());
     m_changeFollower = std::make_unique<ChangeFollower>(LedeboardModel::shared());
-    connect(m_libraryWatcher.get(), &LibraryWatcher::changed, m_changeFollower.get(),
-            &ChangeFollower::libraryChanged);
+    watchLibrary();
     followWhileVisible(*m_popover);
     if (m_dashboardWindow)
         followWhileVisible(*m_dashboardWindow);
@@ -101,6 +99,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     GlobalHotKeyManager::shared().registerHotkey(
         ShortcutsStore::shared().hotkey(HotkeyAction::globalNewStory));
     setupStatusItem();
+    LedeboardModel::shared().requestRefresh();
+}
+
+void AppDelegate::watchLibrary() {
+    m_libraryWatcher = std::make_unique<LibraryWatcher>(BearDatabase::databasePath());
+    connect(m_libraryWatcher.get(), &LibraryWatcher::changed, m_changeFollower.get(),
+            &ChangeFollower::libraryChanged);
 }
 
 void AppDelegate::setupStatusItem() {

@@ -33,8 +33,11 @@ public:
     explicit AppDelegate(QQmlEngine &engine, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence; Bear's data is not read here.
+    // The launch sequence, which starts the first read of Bear's data (on the reading thread),
+    // so that the tray icon's tooltip has its counts from the start.
     void applicationDidFinishLaunching();
+    // Follows the files of the library in use (again, after a switch to another).
+    void watchLibrary();
 
     QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
     QQuickView *popover() const;

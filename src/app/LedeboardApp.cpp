@@ -2,25 +2,31 @@
 
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
+#include "app/LibrarySwitch.h"
 #include "app/SingleInstance.h"
 #include "bear/BearService.h"
 #include "cli/CommandLine.h"
+#include "dashboard/DashboardController.h"
 #include "data/BearDatabase.h"
+#include "data/CanonicalPath.h"
 #include "data/LedeboardModel.h"
-#include "demo/SampleBear.h"
+#include "data/LibrarySetting.h"
 #include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
 #include "platform/desktop/ColorSchemeWatcher.h"
 #include "platform/desktop/LoginItemService.h"
 #include "program/CommandLineRun.h"
 #include "program/ProgramPaths.h"
 #include "settings/AppSettings.h"
 #include "settings/AppearanceFollower.h"
+#include "settings/LibraryChoice.h"
+#include "settings/LoginItemManager.h"
 #include "ui/SystemColors.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QPalette>
 #include <QProcess>
 #include <QQmlEngine>
@@ -40,17 +46,33 @@ const QString demoFlag = QStringLiteral("--demo");
 constexpr int startupTimeoutMs = 30000;
 constexpr int startupPollMs = 100;
 
-// One instance per library: the sample library, Bear's own, or each database named by path.
-QString instanceName(bool demoMode) {
-    if (demoMode)
-        return QStringLiteral("ledeboard-demo");
-    if (const std::optional<QString> path = BearDatabase::chosenDatabasePath())
-        return QStringLiteral("ledeboard-") +
-               QString::fromLatin1(
-                   QCryptographicHash::hash(path->toUtf8(), QCryptographicHash::Sha256)
-                       .toHex()
-                       .left(16));
-    return QStringLiteral("ledeboard");
+// One instance per user, whichever library it reads: a later start hands over the library it
+// names.
+const QString instanceName = QStringLiteral("ledeboard");
+// Set (to anything) in the environment, the tray application says on standard error each time
+// it has listed the stories of its library, and each time it switches library: scripts wait
+// for those lines.
+constexpr char reportListsVariable[] = "LEDEBOARD_REPORT_LISTS";
+
+void reportLists(QObject &context) {
+    LedeboardModel &model = LedeboardModel::shared();
+    QObject::connect(&model, &LedeboardModel::listedChanged, &context, [&model] {
+        if (model.isListed())
+            std::fprintf(stderr, "ledeboard: listed %lld stories of %s\n",
+                         static_cast<long long>(model.notes().size()),
+                         BearDatabase::databasePath().toLocal8Bit().constData());
+    });
+    QObject::connect(&model, &LedeboardModel::libraryAnnounced, &context, [] {
+        std::fprintf(stderr, "ledeboard: switched to %s\n",
+                     BearDatabase::databasePath().toLocal8Bit().constData());
+    });
+}
+
+// The instance of this start, telling the running one which library the command line named.
+void nameLibrary(SingleInstance &instance, const cli::ProgramOptions &options) {
+    instance.setLibraryRequest(options.demo, options.database && !options.demo
+                                                 ? canonicalPath(*options.database)
+                                                 : QString());
 }
 
 // Starts the tray application detached from this process, on the same library.
@@ -60,8 +82,9 @@ bool startTrayApplication(bool demoMode) {
     QStringList arguments;
     if (demoMode)
         arguments << demoFlag;
-    else if (const std::optional<QString> path = BearDatabase::chosenDatabasePath())
-        arguments << QStringLiteral("--database") << *path;
+    else if (const BearDatabase::DatabaseLocation location = BearDatabase::databaseLocation();
+             location.source == BearDatabase::PathSource::option)
+        arguments << QStringLiteral("--database") << location.path;
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -70,8 +93,10 @@ bool startTrayApplication(bool demoMode) {
 
 // The `capture` command: hands the request to the running instance, or starts one and hands
 // it over as soon as it listens.
-bool requestCapturePanel(bool demoMode) {
-    SingleInstance instance(instanceName(demoMode));
+bool requestCapturePanel(const cli::ProgramOptions &options) {
+    const bool demoMode = options.demo;
+    SingleInstance instance(instanceName);
+    nameLibrary(instance, options);
     const auto request = SingleInstance::Request::showCapturePanel;
     if (instance.handOverToRunningInstance(request))
         return true;
@@ -84,6 +109,17 @@ bool requestCapturePanel(bool demoMode) {
         QThread::msleep(startupPollMs);
     }
     return false;
+}
+
+// The settings' "Choose…": a database.sqlite of Bear's, by the desktop's file dialog.
+std::optional<QString> chooseDatabaseFile(const QString &folder) {
+    const QString file = QFileDialog::getOpenFileName(
+        nullptr, QStringLiteral("Choose Bear's database"), folder,
+        QStringLiteral("Bear's database (database.sqlite);;SQLite databases (*.sqlite);;All "
+                       "files (*)"));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
 }
 
 // Lets the next window that asks for the focus take it with the activation token a later start
@@ -115,12 +151,14 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
     arguments.push_back(nullptr);
     QApplication app(argumentCount, arguments.data());
     program::describeApplication();
+    librarysetting::apply(platform::standardUserDefaults());
     // At login the desktop starts the program people start, not this one.
     platform::setProgramStartedAtLogin(
         program::frontProgramFor(QCoreApplication::applicationFilePath()));
     if (options.database)
         BearDatabase::setDatabasePath(*options.database);
-    SingleInstance instance(instanceName(demoMode));
+    SingleInstance instance(instanceName);
+    nameLibrary(instance, options);
     switch (instance.claim()) {
     case SingleInstance::Claim::handedOver:
         return 0;
@@ -152,17 +190,16 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
     LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     AppDelegate delegate(engine);
 
-    std::optional<demo::SampleBear> sampleBear;
-    if (demoMode) {
-        if (const auto library = program::useSampleLibrary()) {
-            sampleBear.emplace(*library,
-                               [&delegate](const QString &) { delegate.openDashboardWindow(); });
-            platform::setUrlHandler([&sampleBear](const QUrl &url) {
-                sampleBear->handle(url);
-                return platform::UrlOpenResult::opened(url);
-            });
-        }
-    }
+    LibrarySwitch library(delegate);
+    if (demoMode)
+        library.useSampleLibrary();
+    LoginItemManager::shared().setProgramArguments(LibrarySwitch::startArguments());
+    QObject::connect(&instance, &SingleInstance::libraryRequested, &library,
+                     &LibrarySwitch::request);
+    DashboardController::setSampleLibraryHandler([&library] { library.request(true, QString()); });
+    LibraryChoice::setFilePicker(chooseDatabaseFile);
+    if (!qEnvironmentVariableIsEmpty(reportListsVariable))
+        reportLists(app);
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
                      [&delegate](const QString &token) {
                          useActivationToken(token);
@@ -183,9 +220,8 @@ int main(int argc, char *argv[]) {
     const cli::ProgramOptions options = program::programOptions(argc, argv);
     program::prepareReads();
     if (options.commandLine)
-        return program::runCommandLine(argc, argv, options.demo, [demoMode = options.demo] {
-            return requestCapturePanel(demoMode);
-        });
+        return program::runCommandLine(argc, argv, options.demo,
+                                       [options] { return requestCapturePanel(options); });
     return runTrayApplication(argc, argv, options);
 }
 

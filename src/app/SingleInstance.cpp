@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +23,14 @@ constexpr int claimTimeoutMs = 15000;
 constexpr int claimRetryMs = 50;
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
 const QByteArray captureMessage = QByteArrayLiteral("capture\n");
+// A hand-over is its request's line, optionally a line naming the library ("library sample", or
+// "library path " and the path percent-encoded), and an empty line.
+const QByteArray libraryWord = QByteArrayLiteral("library ");
+const QByteArray sampleLibrary = QByteArrayLiteral("sample");
+const QByteArray pathLibrary = QByteArrayLiteral("path ");
+const QByteArray messageEnd = QByteArrayLiteral("\n\n");
+// Longer than any path with its encoding and any activation token.
+constexpr qsizetype maxMessageLength = 64 * 1024;
 
 // The activation token a desktop hands a program it starts (XDG_ACTIVATION_TOKEN), passed on to
 // the running instance after the request's word so that its window may take the focus. A token
@@ -69,16 +78,48 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
                 socket->abort();
                 continue;
             }
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const QByteArray message = socket->readAll();
-                if (message.startsWith(activateMessage.trimmed()))
-                    emit activationRequested(activationTokenIn(message));
-                else if (message.startsWith(captureMessage.trimmed()))
-                    emit capturePanelRequested(activationTokenIn(message));
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                if (buffer->size() > maxMessageLength) {
+                    socket->abort();
+                    return;
+                }
+                if (!buffer->contains(messageEnd))
+                    return;
+                const QByteArray message = buffer->left(buffer->indexOf(messageEnd) + 1);
+                answer(message);
                 socket->disconnectFromServer();
             });
         }
     });
+}
+
+void SingleInstance::answer(const QByteArray &message) {
+    const QList<QByteArray> lines = message.split('\n');
+    for (const QByteArray &line : lines.mid(1)) {
+        if (!line.startsWith(libraryWord))
+            continue;
+        const QByteArray library = line.mid(libraryWord.size());
+        if (library == sampleLibrary)
+            emit libraryRequested(true, QString());
+        else if (library.startsWith(pathLibrary) && library.size() > pathLibrary.size())
+            emit libraryRequested(false, QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                             library.mid(pathLibrary.size()))));
+    }
+    if (message.startsWith(activateMessage.trimmed()))
+        emit activationRequested(activationTokenIn(message));
+    else if (message.startsWith(captureMessage.trimmed()))
+        emit capturePanelRequested(activationTokenIn(message));
+}
+
+void SingleInstance::setLibraryRequest(bool sample, const QString &path) {
+    if (sample)
+        m_libraryLine = libraryWord + sampleLibrary + '\n';
+    else if (!path.isEmpty())
+        m_libraryLine = libraryWord + pathLibrary + path.toUtf8().toPercentEncoding() + '\n';
+    else
+        m_libraryLine.clear();
 }
 
 bool SingleInstance::isSameUser(qintptr socketDescriptor) {
@@ -121,7 +162,8 @@ bool SingleInstance::handOverToRunningInstance(Request request) {
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
     socket.write(withActivationToken(request == Request::showCapturePanel ? captureMessage
-                                                                          : activateMessage));
+                                                                          : activateMessage) +
+                 m_libraryLine + '\n');
     socket.waitForBytesWritten(handOverTimeoutMs);
     socket.waitForDisconnected(handOverTimeoutMs);
     return true;

@@ -27,18 +27,14 @@ QString trayToolTip(const std::optional<StoryCounts> &counts) {
 
 TrayToolTip::TrayToolTip(LedeboardModel &model, QSystemTrayIcon &icon, QObject *parent)
     : QObject(parent), m_model(model), m_icon(icon) {
-    // Every read announces the access it found first, then what it read.
-    connect(&m_model, &LedeboardModel::accessChanged, this, [this] {
-        m_read = true;
-        update();
-    });
-    for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::readFailureChanged})
+    for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::accessChanged,
+                        &LedeboardModel::listedChanged})
         connect(&m_model, signal, this, &TrayToolTip::update);
     update();
 }
 
 void TrayToolTip::update() {
-    const bool known = m_read && m_model.access() == BearDatabase::Access::available;
+    const bool known = m_model.isListed() && m_model.access() == BearDatabase::Access::available;
     m_icon.setToolTip(
         trayToolTip(known ? std::optional(storyCounts(m_model.notes())) : std::nullopt));
 }

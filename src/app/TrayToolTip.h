@@ -23,7 +23,8 @@ StoryCounts storyCounts(const QList<StoryNote> &stories);
 QString trayToolTip(const std::optional<StoryCounts> &counts);
 
 // Keeps the tray icon's tooltip telling the counts of the whole library after every read of
-// Bear's data: the program's name alone before the first read and while the data cannot be read.
+// Bear's data: the program's name alone until a read of the library in use has succeeded and
+// while the data cannot be read.
 class TrayToolTip : public QObject {
     Q_OBJECT
 
@@ -35,5 +36,4 @@ private:
 
     LedeboardModel &m_model;
     QSystemTrayIcon &m_icon;
-    bool m_read = false;
 };

@@ -261,6 +261,32 @@ CommandResult showCapturePanel(const CommandArguments &, const Streams &streams)
     return ExitCode::failed;
 }
 
+// Where the path of the library in use came from, in the user's words.
+QString sourceText(BearDatabase::PathSource source) {
+    using BearDatabase::PathSource;
+    switch (source) {
+    case PathSource::option:
+        return QStringLiteral("given with --database");
+    case PathSource::sample:
+        return QStringLiteral("the sample library of --demo");
+    case PathSource::environment:
+        return QStringLiteral("given by LEDEBOARD_BEAR_DATABASE");
+    case PathSource::setting:
+        return QStringLiteral("chosen in Settings");
+    case PathSource::bear:
+        return QStringLiteral("Bear's own place");
+    }
+    return {};
+}
+
+// `where`: the library in use and what chose it, without reading it.
+CommandResult showLibrary(const CommandArguments &, const Streams &streams) {
+    const BearDatabase::DatabaseLocation location = BearDatabase::databaseLocation();
+    writeLine(streams.out, location.path);
+    writeLine(streams.out, sourceText(location.source));
+    return ExitCode::done;
+}
+
 // `help` alone prints the whole usage; `help COMMAND` that command's.
 CommandResult showUsage(const CommandArguments &arguments, const Streams &streams) {
     if (arguments.positionals.isEmpty()) {
@@ -328,6 +354,12 @@ const QList<Command> &commands() {
                         "Ledeboard first when it is not running. Bind it to a key in the\n"
                         "desktop's keyboard settings where the global hot key cannot be\n"
                         "used.")},
+        {{QStringLiteral("where"), {}, {}, 0, 0},
+         showLibrary,
+         QStringLiteral("where"),
+         QStringLiteral("Print the path of the Bear database in use, then what chose it:\n"
+                        "--database, --demo, LEDEBOARD_BEAR_DATABASE, the library chosen\n"
+                        "in Settings, or Bear's own place, first to last in precedence.")},
         {{helpCommand, {}, {}, 0, 1},
          showUsage,
          QStringLiteral("help [COMMAND]"),

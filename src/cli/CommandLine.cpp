@@ -42,7 +42,7 @@ std::variant<GlobalOptions, UsageError> parseGlobalOptions(const QStringList &ar
                 options.database = argument.mid(databaseOption.size() + 1);
             else if (++options.commandIndex < arguments.size())
                 options.database = arguments.at(options.commandIndex);
-            else
+            if (!options.database || options.database->isEmpty())
                 return UsageError{QStringLiteral("%1 needs a value").arg(databaseOption)};
         } else if (argument.startsWith(u'-'))
             return UsageError{QStringLiteral("unknown option %1").arg(argument)};
@@ -96,6 +96,8 @@ std::variant<Parsed, UsageError> parse(const QStringList &arguments) {
     const std::optional<QString> database = parsed.arguments.value(databaseOption);
     if (database && parsed.global.database)
         return UsageError{QStringLiteral("%1 is given more than once").arg(databaseOption)};
+    if (database && database->isEmpty())
+        return UsageError{QStringLiteral("%1 needs a value").arg(databaseOption)};
     if (database)
         parsed.global.database = database;
     parsed.global.demo = parsed.global.demo || parsed.arguments.hasFlag(demoFlag);

@@ -23,6 +23,11 @@ DashboardController::NewStoryHandler &newStoryHandler() {
     return handler;
 }
 
+DashboardController::SampleLibraryHandler &sampleLibraryHandler() {
+    static DashboardController::SampleLibraryHandler handler;
+    return handler;
+}
+
 } // namespace
 
 DashboardController::DashboardController(QObject *parent)
@@ -33,8 +38,10 @@ DashboardController::DashboardController(LedeboardModel &model, ShortcutsStore &
     : QObject(parent), m_model(model), m_shortcuts(shortcuts) {
     for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::queryChanged,
                         &LedeboardModel::beatFilterChanged, &LedeboardModel::accessChanged,
-                        &LedeboardModel::readFailureChanged})
+                        &LedeboardModel::readFailureChanged, &LedeboardModel::listedChanged})
         connect(&m_model, signal, this, &DashboardController::update);
+    connect(&m_model, &LedeboardModel::libraryAnnounced, &m_notice,
+            [this](const QString &announcement) { m_notice.post(announcement); });
     connect(&m_shortcuts, &ShortcutsStore::hotkeysChanged, this,
             &DashboardController::shortcutsChanged);
     update();
@@ -95,8 +102,32 @@ QVariantList DashboardController::statuses() {
 }
 
 QString DashboardController::access() const {
+    if (m_model.access() == BearDatabase::Access::available && !m_model.isListed())
+        return m_model.readFailure().isEmpty() ? QStringLiteral("reading")
+                                               : QStringLiteral("unread");
     return QString::fromLatin1(
         QMetaEnum::fromType<BearDatabase::Access>().valueToKey(static_cast<int>(m_model.access())));
+}
+
+bool DashboardController::welcomes() {
+#ifdef Q_OS_MACOS
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool DashboardController::sampleLibraryAvailable() {
+    return bool(sampleLibraryHandler());
+}
+
+void DashboardController::setSampleLibraryHandler(SampleLibraryHandler handler) {
+    sampleLibraryHandler() = std::move(handler);
+}
+
+void DashboardController::trySampleLibrary() {
+    if (sampleLibraryHandler())
+        sampleLibraryHandler()();
 }
 
 QString DashboardController::readFailureLine() const {

@@ -41,7 +41,15 @@ class DashboardController : public QObject {
 
     // Every status in order, for status menus: [{status, title}].
     Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
+    // What the body shows: "available" (the list), "notInstalled", "accessDenied", or, until
+    // the stories of the library in use have been read, "reading" and, after such a read
+    // failed, "unread".
     Q_PROPERTY(QString access READ access NOTIFY derivedChanged)
+    // Whether a missing database is met with the welcome of a first run (Linux, where Bear's
+    // library is a copy synced from a Mac) rather than the macOS hint to open Bear.
+    Q_PROPERTY(bool welcomes READ welcomes CONSTANT)
+    // Whether "Try the sample library" can be offered (the application takes the request).
+    Q_PROPERTY(bool sampleLibraryAvailable READ sampleLibraryAvailable CONSTANT)
     // "Couldn't read Bear's database: <cause>" after a failed read; empty otherwise.
     Q_PROPERTY(QString readFailureLine READ readFailureLine NOTIFY derivedChanged)
     // The words of the access state shown (AccessTexts).
@@ -74,6 +82,8 @@ public:
     // Takes the story that "New story “…”" starts: the application shows the capture panel
     // filled in with it.
     using NewStoryHandler = std::function<void(const NewStoryDraft &draft)>;
+    // Switches the application to the sample library.
+    using SampleLibraryHandler = std::function<void()>;
 
     static inline const QString fullDiskAccessSettingsUrl =
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
@@ -110,6 +120,11 @@ public:
     // The trimmed query as the slug, the selected status, and the beat filter.
     NewStoryDraft newStoryDraft() const;
     static void setNewStoryHandler(NewStoryHandler handler);
+    static bool welcomes();
+    static bool sampleLibraryAvailable();
+    static void setSampleLibraryHandler(SampleLibraryHandler handler);
+    // The welcome's "Try the sample library".
+    Q_INVOKABLE void trySampleLibrary();
 
     bool isBeatFilterSet() const;
     QString beatMenuSymbol() const;

@@ -113,8 +113,21 @@ Item {
             NotInstalledState {
                 objectName: "notInstalledState"
                 anchors.fill: parent
-                visible: dashboard.access === "notInstalled"
+                visible: dashboard.access === "notInstalled" && !dashboard.welcomes
                 controller: dashboard
+            }
+            WelcomeState {
+                objectName: "welcomeState"
+                anchors.fill: parent
+                visible: dashboard.access === "notInstalled" && dashboard.welcomes
+                controller: dashboard
+            }
+            // After a first read that failed ("unread") the failure line above says why and
+            // the body stays empty: nothing claims that the library holds no stories.
+            ReadingState {
+                objectName: "readingState"
+                anchors.fill: parent
+                visible: dashboard.access === "reading"
             }
         }
     }

@@ -28,11 +28,13 @@ AccessTexts accessTexts(BearDatabase::Access access) {
         return {};
     case Access::notInstalled:
         return {QStringLiteral("Couldn't find Bear's database"),
-                QStringLiteral("Ledeboard looked for it here:"),
+                QStringLiteral("Bear keeps its notes on a Mac. Ledeboard reads a copy of Bear's "
+                               "library synced to this computer, and looked for its database "
+                               "here:"),
                 BearDatabase::databasePath(),
-                QStringLiteral("To read a database kept elsewhere, start Ledeboard with --database "
-                               "PATH or set LEDEBOARD_BEAR_DATABASE; to look around first, try "
-                               "the sample library: ledeboard --demo"),
+                QStringLiteral("Choose the copy's database.sqlite in Settings (or start Ledeboard "
+                               "with --database PATH); to look around first, try the sample "
+                               "library: ledeboard --demo"),
                 {}};
     case Access::accessDenied:
         return {QStringLiteral("Ledeboard can't read Bear's database"),

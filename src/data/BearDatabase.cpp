@@ -69,11 +69,13 @@ const QString writingCause = QStringLiteral("Bear was writing to its database; t
 
 const QString copyName = QStringLiteral("database.sqlite");
 
-// The path another library was chosen by, read by the reading thread while the GUI thread may
+// The paths another library was chosen by, read by the reading thread while the GUI thread may
 // choose again.
 struct OverriddenPath {
     QMutex mutex;
     std::optional<QString> path;
+    PathSource source = PathSource::option;
+    std::optional<QString> setting;
 };
 
 OverriddenPath &overriddenPath() {
@@ -223,10 +225,28 @@ bool writerHoldsExclusiveLock(const QString &path) {
     return ::fcntl(file.fd, F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
 }
 
-// Whether `path` leads through symbolic links that lead back to themselves.
-bool isLinkLoop(const QString &path) {
+// What is at the database's path, as far as this user can tell.
+enum class Found {
+    file,
+    nothing,
+    deniedOnTheWay, // a folder on the way may not be searched by this user
+    linkLoop,       // symbolic links that lead back to themselves
+    notAFile,       // a folder, FIFO, socket or device
+};
+
+Found whatIsAt(const QString &path) {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == ELOOP;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        switch (errno) {
+        case ELOOP:
+            return Found::linkLoop;
+        case EACCES:
+            return Found::deniedOnTheWay;
+        default:
+            return Found::nothing;
+        }
+    }
+    return S_ISREG(info.st_mode) ? Found::file : Found::notAFile;
 }
 
 // Whether the copied file named `name` in the folder has any bytes.
@@ -431,28 +451,43 @@ std::optional<QString> textOrNone(ReadResult<std::optional<QString>> read) {
 
 } // namespace
 
-std::optional<QString> chosenDatabasePath() {
+DatabaseLocation databaseLocation() {
     static const QString fromEnvironment = qEnvironmentVariable(databaseVariable);
-    {
-        const QMutexLocker locker(&overriddenPath().mutex);
-        if (overriddenPath().path)
-            return overriddenPath().path;
-    }
+    const QMutexLocker locker(&overriddenPath().mutex);
+    if (overriddenPath().path)
+        return {*overriddenPath().path, overriddenPath().source};
     if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return std::nullopt;
+        return {fromEnvironment, PathSource::environment};
+    if (overriddenPath().setting)
+        return {*overriddenPath().setting, PathSource::setting};
+    return {bearDatabasePath(), PathSource::bear};
 }
 
 QString databasePath() {
+    return databaseLocation().path;
+}
+
+QString bearDatabasePath() {
     static const QString bearPath =
         QDir::homePath() + QStringLiteral("/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/"
                                           "Application Data/database.sqlite");
-    return chosenDatabasePath().value_or(bearPath);
+    return bearPath;
 }
 
-void setDatabasePath(const QString &path) {
+void setDatabasePath(const QString &path, PathSource source) {
     const QMutexLocker locker(&overriddenPath().mutex);
     overriddenPath().path = path;
+    overriddenPath().source = source;
+}
+
+void clearDatabasePath() {
+    const QMutexLocker locker(&overriddenPath().mutex);
+    overriddenPath().path.reset();
+}
+
+void setSettingDatabasePath(const std::optional<QString> &path) {
+    const QMutexLocker locker(&overriddenPath().mutex);
+    overriddenPath().setting = path && !path->isEmpty() ? path : std::nullopt;
 }
 
 ReadLimits readLimits() {
@@ -465,21 +500,37 @@ void setReadLimits(const ReadLimits &readLimits) {
 
 Access checkAccess() {
     const QString path = databasePath();
-    // A loop of links is something at the path, which the read then names.
-    if (isLinkLoop(path))
-        return Access::available;
-    if (!QFileInfo::exists(path))
+    switch (whatIsAt(path)) {
+    case Found::nothing:
         return Access::notInstalled;
+    case Found::deniedOnTheWay:
+        return Access::accessDenied;
+    case Found::linkLoop:
+    case Found::notAFile:
+        // Something is at the path, which the read then names.
+        return Access::available;
+    case Found::file:
+        break;
+    }
     const FileDescriptor file(openRegularFileForReading(path));
     return file.fd < 0 ? Access::accessDenied : Access::available;
 }
 
 ReadResult<TemporaryCopy> makeTemporaryCopy() {
     const QString source = databasePath();
-    if (isLinkLoop(source))
+    switch (whatIsAt(source)) {
+    case Found::linkLoop:
         return ReadFailure{QStringLiteral("%1 is a loop of symbolic links").arg(source)};
-    if (!fileState(source).exists)
+    case Found::notAFile:
+        return ReadFailure{QStringLiteral("%1 is not a Bear database file").arg(source)};
+    case Found::deniedOnTheWay:
+        return ReadFailure{
+            QStringLiteral("you are not allowed into a folder on the way to %1").arg(source)};
+    case Found::nothing:
         return ReadFailure{QStringLiteral("there is no database at %1").arg(source)};
+    case Found::file:
+        break;
+    }
     ReadResult<CopyFolder> created = CopyFolder::create(platform::temporaryFolder());
     if (auto *failure = std::get_if<ReadFailure>(&created))
         return std::move(*failure);

@@ -26,15 +26,31 @@ Q_ENUM_NS(Access)
 // The environment variable that points Ledeboard at a Bear database kept elsewhere.
 inline constexpr char databaseVariable[] = "LEDEBOARD_BEAR_DATABASE";
 
+// Where the path of the library in use comes from, first to last in precedence.
+// `sample`: the sample library of --demo.
+enum class PathSource : std::uint8_t { option, sample, environment, setting, bear };
+Q_ENUM_NS(PathSource)
+
+struct DatabaseLocation {
+    QString path;
+    PathSource source = PathSource::bear;
+};
+
 // The path set with setDatabasePath, else the one in LEDEBOARD_BEAR_DATABASE (when not empty),
-// else Bear's own: home directory + "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/
-// Application Data/database.sqlite". The variable and the home directory are read on first use
-// and kept for the life of the process.
+// else the one chosen in the settings (setSettingDatabasePath), else Bear's own.
+// The variable and the home directory are read on first use and kept for the life of the
+// process.
+DatabaseLocation databaseLocation();
 QString databasePath();
-// The path chosen instead of Bear's own (setDatabasePath or the environment), if any.
-std::optional<QString> chosenDatabasePath();
+// Bear's own: home directory + "/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/
+// Application Data/database.sqlite".
+QString bearDatabasePath();
 // Points every later read at another library (--database, the sample library, test fixtures).
-void setDatabasePath(const QString &path);
+void setDatabasePath(const QString &path, PathSource source = PathSource::option);
+// Forgets the path set with setDatabasePath: the environment, the settings or Bear's own lead.
+void clearDatabasePath();
+// The library chosen in the settings; none for Bear's own.
+void setSettingDatabasePath(const std::optional<QString> &path);
 
 // How far one read may go, whatever the library holds.
 struct ReadLimits {

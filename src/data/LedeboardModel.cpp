@@ -57,6 +57,25 @@ const QList<StoryNote> &LedeboardModel::notes() const {
 void LedeboardModel::setNotes(QList<StoryNote> notes) {
     dropReads();
     assignNotes(std::move(notes));
+    setListed(true);
+}
+
+void LedeboardModel::setListed(bool listed) {
+    m_listed = listed;
+    emit listedChanged();
+}
+
+void LedeboardModel::useNewLibrary(const QString &announcement) {
+    dropReads();
+    setReadFailure(QString());
+    assignNotes({});
+    setListed(false);
+    emit libraryAnnounced(announcement);
+    requestRefresh();
+}
+
+void LedeboardModel::setAccessCheck(AccessCheck check) {
+    m_checkAccess = std::move(check);
 }
 
 void LedeboardModel::assignNotes(QList<StoryNote> notes) {
@@ -111,12 +130,13 @@ void LedeboardModel::setStoryReader(StoryReader reader) {
 }
 
 std::optional<LibraryState> LedeboardModel::readNeeded() {
-    m_access = BearDatabase::checkAccess();
+    m_access = m_checkAccess();
     emit accessChanged();
     if (m_access != BearDatabase::Access::available) {
         dropReads();
         setReadFailure(QString());
         assignNotes({});
+        setListed(false);
         return std::nullopt;
     }
     // Files unchanged since the last whole read hold the same stories: nothing to copy.
@@ -224,6 +244,7 @@ void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<Story
     }
     setReadFailure(QString());
     assignNotes(std::move(std::get<QList<StoryNote>>(read)));
+    setListed(true);
     if (!state.isRecent())
         m_readState = state;
 }

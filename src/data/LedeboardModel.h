@@ -27,6 +27,9 @@ class LedeboardModel : public QObject {
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readFailureChanged)
     // Whether a read started by requestRefresh has not completed yet.
     Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
+    // Whether the list holds the stories of the library in use: false until a read of it has
+    // succeeded (or a list was set), and again while Bear's data cannot be read.
+    Q_PROPERTY(bool listed READ isListed NOTIFY listedChanged)
 
 public:
     // The request that asks the notes' owner to re-tag `story` with `newStatus`, given the
@@ -45,6 +48,8 @@ public:
     // Copies and reads Bear's database: the stories sorted newest first, or why there are none.
     // Runs on the reading thread for requestRefresh, on the caller's for refresh.
     using StoryReader = std::function<ReadResult<QList<StoryNote>>()>;
+    // Tells whether Bear's database can be read; BearDatabase::checkAccess unless replaced.
+    using AccessCheck = std::function<BearDatabase::Access()>;
 
     explicit LedeboardModel(QObject *parent = nullptr);
     // Waits for the read under way, whose result then goes unused.
@@ -62,6 +67,14 @@ public:
     BearDatabase::Access access() const;
     QString readFailure() const;
     bool isReading() const;
+    bool isListed() const { return m_listed; }
+
+    // Forgets the list of the library read so far, says `announcement` (to the dashboards) and
+    // reads the library now in use.
+    void useNewLibrary(const QString &announcement);
+    // Stands in for the access check (tests show the states of a database that the user may
+    // not read, which root always may).
+    void setAccessCheck(AccessCheck check);
 
     // Checks access and reads the stories on the calling thread, now; a read under way is
     // dropped. For the command line, which has nothing else to do meanwhile.
@@ -132,10 +145,14 @@ signals:
     void accessChanged();
     void readFailureChanged();
     void readingChanged();
+    void listedChanged();
+    // Another library is in use; the dashboards say so.
+    void libraryAnnounced(const QString &announcement);
     void searchIndexed();
 
 private:
     void setReadFailure(const QString &cause);
+    void setListed(bool listed);
     void assignNotes(QList<StoryNote> notes);
     // Checks access; when Bear's files can be read and differ from those of the last whole read,
     // gives their state now, to be remembered when the read that follows succeeds.
@@ -166,6 +183,8 @@ private:
     std::optional<QString> m_beatFilter;
     BearDatabase::Access m_access = BearDatabase::Access::available;
     QString m_readFailure;
+    bool m_listed = false;
+    AccessCheck m_checkAccess = BearDatabase::checkAccess;
     // Bear's files as they were when the list was last read whole; none after a failed read, a
     // list set from outside and a move, which all call for a read.
     std::optional<LibraryState> m_readState;

@@ -2,9 +2,11 @@
 
 #include "data/BearDatabase.h"
 #include "data/InterruptCleanup.h"
+#include "data/LibrarySetting.h"
 #include "demo/SampleBear.h"
 #include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -35,13 +37,14 @@ std::optional<QString> useSampleLibrary() {
     const QString path = demo::ensureSampleLibrary(demo::sampleLibraryFolder());
     if (path.isEmpty())
         return std::nullopt;
-    BearDatabase::setDatabasePath(path);
+    BearDatabase::setDatabasePath(path, BearDatabase::PathSource::sample);
     return path;
 }
 
 int runCommandLine(int argc, char *argv[], bool demoMode, cli::CaptureRequest capture) {
     QCoreApplication app(argc, argv);
     describeApplication();
+    librarysetting::apply(platform::standardUserDefaults());
     const QStringList arguments = app.arguments().mid(1);
     std::optional<demo::SampleBear> sampleBear;
     bool carriedOut = true;

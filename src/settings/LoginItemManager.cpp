@@ -41,3 +41,9 @@ void LoginItemManager::setEnabled(bool on) {
 void LoginItemManager::refreshStatus() {
     setIsEnabled(m_service.status() == platform::LoginItemService::Status::enabled);
 }
+
+void LoginItemManager::setProgramArguments(const QStringList &arguments) {
+    m_service.setArguments(arguments);
+    if (m_service.status() == platform::LoginItemService::Status::enabled)
+        setLastError(m_service.registerApp());
+}

@@ -29,6 +29,9 @@ public:
     Q_INVOKABLE void setEnabled(bool on);
     // isEnabled = (service status is enabled); what the settings view does each time it is shown.
     Q_INVOKABLE void refreshStatus();
+    // The arguments the program is started with at login: those that choose the library in use
+    // when the settings alone would not. An entry already registered is rewritten with them.
+    void setProgramArguments(const QStringList &arguments);
 
 signals:
     void isEnabledChanged();

@@ -5,8 +5,9 @@ import Ledeboard.ui
 import Ledeboard.shortcuts
 import Ledeboard.settings
 
-// The settings window's form, 440 × 440: opening at login, text size, theme, appearance and the
-// six shortcuts. Every control acts directly on the shared objects; the form keeps no state.
+// The settings window's form, 440 × 440: opening at login, Bear's library, text size, theme,
+// appearance and the six shortcuts. Every control acts directly on the shared objects; the form
+// keeps no state.
 // Tab goes through the controls in reading order, each showing the focus ring, and the form
 // scrolls to keep the focused one in sight.
 Rectangle {
@@ -122,6 +123,10 @@ Rectangle {
                     font.pixelSize: 10
                     color: SystemColors.secondary
                 }
+            }
+
+            LibrarySection {
+                Layout.fillWidth: true
             }
 
             FormSection {

@@ -701,7 +701,7 @@ void TestCli::databaseNotReadable_data() {
         QTest::addRow("missing: %s", qPrintable(arguments.join(u' ')))
             << "missing" << arguments << 3;
         QTest::addRow("a folder in its place: %s", qPrintable(arguments.join(u' ')))
-            << "folder" << arguments << 4;
+            << "folder" << arguments << 5;
         QTest::addRow("not a database: %s", qPrintable(arguments.join(u' ')))
             << "corrupt" << arguments << 5;
     }
@@ -736,24 +736,21 @@ void TestCli::databaseNotReadable() {
         QVERIFY2(line.startsWith(QStringLiteral("ledeboard: ")), qPrintable(line));
     if (code == 5) {
         QCOMPARE(lines,
-                 (QStringList{"ledeboard: Couldn't read Bear's database: file is not a database"}));
+                 (QStringList{"ledeboard: Couldn't read Bear's database: " +
+                              (kind == u"folder" ? path + " is not a Bear database file"
+                                                 : QStringLiteral("file is not a database"))}));
         QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
         return;
     }
-    if (code == 3) {
-        QCOMPARE(lines,
-                 (QStringList{"ledeboard: Couldn't find Bear's database",
-                              "ledeboard: Ledeboard looked for it here:", "ledeboard: " + path,
-                              "ledeboard: To read a database kept elsewhere, start Ledeboard with "
-                              "--database PATH or set LEDEBOARD_BEAR_DATABASE; to look around "
-                              "first, try the sample library: ledeboard --demo"}));
-    } else {
-        QCOMPARE(lines,
-                 (QStringList{"ledeboard: Ledeboard can't read Bear's database",
-                              "ledeboard: You are not allowed to read this file, or the folder it "
-                              "is in:",
-                              "ledeboard: " + path}));
-    }
+    QCOMPARE(lines,
+             (QStringList{"ledeboard: Couldn't find Bear's database",
+                          "ledeboard: Bear keeps its notes on a Mac. Ledeboard reads a copy "
+                          "of Bear's library synced to this computer, and looked for its "
+                          "database here:",
+                          "ledeboard: " + path,
+                          "ledeboard: Choose the copy's database.sqlite in Settings (or start "
+                          "Ledeboard with --database PATH); to look around first, try the "
+                          "sample library: ledeboard --demo"}));
 }
 
 void TestCli::sendFailures_data() {

@@ -14,9 +14,14 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <QLocalServer>
 #include <QScopeGuard>
+#include <QSettings>
+
+#include <algorithm>
 
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::BearLibrary;
@@ -65,6 +70,10 @@ private slots:
     void accessDeniedForAnotherUser();
     void readLimitFromTheEnvironment_data();
     void readLimitFromTheEnvironment();
+    void theFileIsClassifiedTruthfully_data();
+    void theFileIsClassifiedTruthfully();
+    void whereTheLibraryComesFrom_data();
+    void whereTheLibraryComesFrom();
 };
 
 void TestCliProcess::versionAndUsage_data() {
@@ -354,6 +363,220 @@ void TestCliProcess::readLimitFromTheEnvironment() {
     QCOMPARE(QString::fromUtf8(run.err), error);
     QCOMPARE(int(run.out.count('\n')), code == 0 ? stories : 0);
     QCOMPARE(testsupport::temporaryCopyFolders(), QStringList());
+}
+
+// What can be found in the database's place, as the fixture makes it.
+enum class InPlace {
+    folder,
+    fifo,
+    socket,
+    device,
+    linkLoop,
+    folderDenied,
+    fileDenied,
+    nothing,
+    emptyValue,
+    emptySeparateValue
+};
+Q_DECLARE_METATYPE(InPlace)
+
+void TestCliProcess::theFileIsClassifiedTruthfully_data() {
+    QTest::addColumn<InPlace>("inPlace");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error"); // %1 stands for the database's path
+
+    const QString notADatabase = QStringLiteral(
+        "ledeboard: Couldn't read Bear's database: %1 is not a Bear database file\n");
+    const QString denied = QStringLiteral("ledeboard: Ledeboard can't read Bear's database\n"
+                                          "ledeboard: You are not allowed to read this file, or "
+                                          "the folder it is in:\nledeboard: %1\n");
+    const QString usage =
+        QStringLiteral("ledeboard: --database needs a value\nTry 'ledeboard --help'.\n");
+    QTest::newRow("a folder") << InPlace::folder << 5 << notADatabase;
+    QTest::newRow("a FIFO") << InPlace::fifo << 5 << notADatabase;
+    QTest::newRow("a socket") << InPlace::socket << 5 << notADatabase;
+    QTest::newRow("a device") << InPlace::device << 5 << notADatabase;
+    QTest::newRow("a loop of links")
+        << InPlace::linkLoop << 5
+        << QStringLiteral(
+               "ledeboard: Couldn't read Bear's database: %1 is a loop of symbolic links\n");
+    QTest::newRow("a folder on the way denies access") << InPlace::folderDenied << 4 << denied;
+    QTest::newRow("a file that may not be read") << InPlace::fileDenied << 4 << denied;
+    QTest::newRow("nothing") << InPlace::nothing << 3
+                             << QStringLiteral("ledeboard: Couldn't find Bear's database\n");
+    QTest::newRow("--database=") << InPlace::emptyValue << 2 << usage;
+    QTest::newRow("--database ''") << InPlace::emptySeparateValue << 2 << usage;
+}
+
+// What is in the database's place decides the exit code and the message, for a user to whom
+// permissions apply: as root the binary runs as nobody, on fixtures in a fresh shared folder.
+void TestCliProcess::theFileIsClassifiedTruthfully() {
+    QFETCH(InPlace, inPlace);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+    const testsupport::SharedFolder shared;
+    QVERIFY(shared.isValid());
+    const QString home = shared.path() + QStringLiteral("/home");
+    const QString temporary = shared.path() + QStringLiteral("/tmp");
+    const QString library = shared.path() + QStringLiteral("/library");
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(temporary) && QDir().mkpath(library));
+    QVERIFY(QFile::setPermissions(temporary, QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(library, QFile::permissions(shared.path())));
+    QString path = library + QStringLiteral("/database.sqlite");
+    QLocalServer socket;
+    switch (inPlace) {
+    case InPlace::folder:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case InPlace::fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        break;
+    case InPlace::socket:
+        QVERIFY(socket.listen(path));
+        break;
+    case InPlace::device:
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        break;
+    case InPlace::linkLoop:
+        QVERIFY(QFile::link(path + QStringLiteral(".other"), path));
+        QVERIFY(QFile::link(path, path + QStringLiteral(".other")));
+        break;
+    case InPlace::folderDenied: {
+        path = library + QStringLiteral("/locked/database.sqlite");
+        BearLibrary locked(path);
+        writeStories(locked);
+        locked.close();
+        QVERIFY(QFile::setPermissions(library + QStringLiteral("/locked"), {}));
+        break;
+    }
+    case InPlace::fileDenied: {
+        BearLibrary unreadable(path);
+        writeStories(unreadable);
+        unreadable.close();
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        break;
+    }
+    case InPlace::nothing:
+    case InPlace::emptyValue:
+    case InPlace::emptySeparateValue:
+        break;
+    }
+    // The shared folder goes with everything in it, also where this user was locked out.
+    const auto unlock = qScopeGuard([&library] {
+        QFile::setPermissions(library + QStringLiteral("/locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QStringList prefix;
+    if (::geteuid() == 0) {
+        if (!testsupport::canRunAsAnotherUser())
+            QSKIP("setpriv is needed to read as another user");
+        prefix = testsupport::asNobody();
+    }
+    QStringList arguments{QStringLiteral("list")};
+    if (inPlace == InPlace::emptyValue)
+        arguments << QStringLiteral("--database=");
+    else if (inPlace == InPlace::emptySeparateValue)
+        arguments << QStringLiteral("--database") << QString();
+    else
+        arguments << QStringLiteral("--database") << path;
+
+    const Finished run = runBinary(arguments, prefix, {}, shared.environmentFor(home, temporary));
+
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    const QString said = QString::fromUtf8(run.err);
+    if (inPlace == InPlace::nothing)
+        QVERIFY2(said.startsWith(error) && said.contains(path), run.err.constData());
+    else
+        QCOMPARE(said, QString(error).replace(QStringLiteral("%1"), path));
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCliProcess::whereTheLibraryComesFrom_data() {
+    QTest::addColumn<QString>("option");   // the value of --database, "-" for none
+    QTest::addColumn<QString>("variable"); // LEDEBOARD_BEAR_DATABASE, "-" for unset
+    QTest::addColumn<QString>("setting");  // the library of the settings, "-" for none
+    QTest::addColumn<QString>("used");     // the library read, "-" for Bear's own
+    QTest::addColumn<QString>("source");
+
+    const QString flag = QStringLiteral("flag/database.sqlite");
+    const QString variable = QStringLiteral("variable/database.sqlite");
+    // A folder named in decomposed French and in Russian, as a Mac's sync would write it.
+    const QString setting =
+        QStringLiteral("Re\u0301glages \u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0438/"
+                       "database.sqlite");
+    QTest::newRow("Bear's own place") << "-"
+                                      << "-"
+                                      << "-"
+                                      << "-"
+                                      << "Bear's own place";
+    QTest::newRow("the setting") << "-"
+                                 << "-" << setting << setting << "chosen in Settings";
+    QTest::newRow("an empty variable leaves the setting")
+        << "-"
+        << "" << setting << setting << "chosen in Settings";
+    QTest::newRow("the variable over the setting")
+        << "-" << variable << setting << variable << "given by LEDEBOARD_BEAR_DATABASE";
+    QTest::newRow("the option over both")
+        << flag << variable << setting << flag << "given with --database";
+    QTest::newRow("the option over Bear's own") << flag << "-"
+                                                << "-" << flag << "given with --database";
+}
+
+// --database > LEDEBOARD_BEAR_DATABASE > the library chosen in Settings > Bear's own place: what
+// `where` prints is the library every command reads.
+void TestCliProcess::whereTheLibraryComesFrom() {
+    QFETCH(QString, option);
+    QFETCH(QString, variable);
+    QFETCH(QString, setting);
+    QFETCH(QString, used);
+    QFETCH(QString, source);
+    const QString home = testsupport::sandboxHome() + u'/';
+    QFile::remove(BearLibrary::defaultPath()); // another test's library under HOME
+    // Each library holds one story named after it.
+    const QList<std::pair<QString, QString>> libraries{
+        {BearLibrary::defaultPath(), QStringLiteral("BEAR")},
+        {home + QStringLiteral("flag/database.sqlite"), QStringLiteral("FLAG")},
+        {home + QStringLiteral("variable/database.sqlite"), QStringLiteral("VARIABLE")},
+        {home + setting, QStringLiteral("SETTING")}};
+    for (const auto &[path, id] : libraries) {
+        if (path == home + u'-')
+            continue;
+        QFile::remove(path);
+        BearLibrary library(path);
+        library.insertNote(note(id, id, QStringLiteral("#stories/in-progress"), 700000000.0));
+    }
+    const QString settingsFile =
+        qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Ledeboard/Ledeboard.conf");
+    const auto forgetSetting = qScopeGuard([&settingsFile] { QFile::remove(settingsFile); });
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        if (setting != u"-")
+            settings.setValue(QStringLiteral("bearDatabase"), home + setting);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (variable != u"-")
+        environment.insert(QStringLiteral("LEDEBOARD_BEAR_DATABASE"),
+                           variable.isEmpty() ? variable : home + variable);
+    QStringList chosen;
+    if (option != u"-")
+        chosen << QStringLiteral("--database") << home + option;
+    const QString usedPath = used == u"-" ? BearLibrary::defaultPath() : home + used;
+
+    const Finished where =
+        runBinary(QStringList{QStringLiteral("where")} + chosen, {}, {}, environment);
+    const Finished list =
+        runBinary(QStringList{QStringLiteral("list"), QStringLiteral("--json")} + chosen, {}, {},
+                  environment);
+
+    QCOMPARE(where.code, 0);
+    QCOMPARE(QString::fromUtf8(where.out), usedPath + u'\n' + source + u'\n');
+    QCOMPARE(list.code, 0);
+    const QString expectedId = std::find_if(libraries.begin(), libraries.end(), [&](const auto &l) {
+                                   return l.first == usedPath;
+                               })->second;
+    for (const auto &[path, id] : libraries)
+        QCOMPARE(list.out.contains("\"" + id.toUtf8() + "\""), id == expectedId);
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

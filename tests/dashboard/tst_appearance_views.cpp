@@ -97,8 +97,7 @@ private slots:
 
     void mediumWeightUsesTheMediumFace() {
         QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Medium)).styleName(), "Regular");
-        QVERIFY(
-            QFontInfo(ScaledFont::font(13, QFont::Medium)).family().startsWith("Quicksand"));
+        QVERIFY(QFontInfo(ScaledFont::font(13, QFont::Medium)).family().startsWith("Quicksand"));
         QCOMPARE(QFontInfo(ScaledFont::font(13, QFont::Bold)).bold(), true);
     }
 
@@ -144,8 +143,7 @@ private slots:
         AppSettings::shared().setTextSize(AppTextSize::medium);
         DashboardHost host;
         QVERIFY(host.show());
-        QTRY_VERIFY_WITH_TIMEOUT(host.find("notInstalledState")->isVisible(),
-                                 testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(host.find("welcomeState")->isVisible(), testsupport::patienceMs);
         QQuickItem *title = host.findText("Couldn't find Bear's database");
         QQuickItem *appTitle = host.find("titleText");
         const double fixed = pointSize(title);

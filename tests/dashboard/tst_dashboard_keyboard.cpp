@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -110,11 +111,12 @@ private slots:
     void buttonsOfTheStatesAreTabStops_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("no database") << "missing"
-                                     << QStringList{"newStoryButton", "searchButton", "beatMenu",
-                                                    "tryAgainButton", "newStoryButton"};
+        QTest::newRow("no database")
+            << "missing"
+            << QStringList{"newStoryButton",       "searchButton",    "beatMenu",
+                           "chooseDatabaseButton", "welcomeTryAgain", "newStoryButton"};
         QTest::newRow("unreadable database")
-            << "folder" << QStringList{"newStoryButton",     "searchButton",  "beatMenu",
+            << "denied" << QStringList{"newStoryButton",     "searchButton",  "beatMenu",
                                        "accessActionButton", "refreshButton", "newStoryButton"};
         QTest::newRow("failed read")
             << "garbage"
@@ -125,8 +127,12 @@ private slots:
         QFETCH(QStringList, order);
         const QString path = BearLibrary::defaultPath();
         QVERIFY(QFile::remove(path));
-        if (damage == "folder")
-            QVERIFY(QDir().mkpath(path));
+        // The test may run as root, whom no file refuses: the access check stands in for one.
+        if (damage == "denied")
+            LedeboardModel::shared().setAccessCheck(
+                [] { return BearDatabase::Access::accessDenied; });
+        const auto realAccess =
+            qScopeGuard([] { LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess); });
         if (damage == "garbage") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -137,8 +143,7 @@ private slots:
                                      host->find(order.at(order.size() - 2))->isVisible(),
                                  testsupport::patienceMs);
         QCOMPARE(focusChain(window(), order.size()), order);
-        if (damage == "folder")
-            QVERIFY(QDir(path).removeRecursively());
+        LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess);
 
         // The last button reads again: with Bear's data back, the list returns.
         library = std::make_unique<BearLibrary>();

@@ -10,9 +10,9 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
-#include "support/StandInOpener.h"
 #include "support/ManualNoticeTimer.h"
 #include "support/Patience.h"
+#include "support/StandInOpener.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextOption>
 #include <QtQuickTest/quicktest.h>
 
 #include <limits>
@@ -177,7 +178,7 @@ private slots:
         QTest::addColumn<bool>("directoryInstead");
         QTest::addColumn<QString>("stateName");
         QTest::addColumn<QString>("title");
-        QTest::newRow("missing database") << false << "notInstalledState"
+        QTest::newRow("missing database") << false << "welcomeState"
                                           << "Couldn't find Bear's database";
         QTest::newRow("unreadable database") << true << "accessDeniedState"
                                              << "Ledeboard can't read Bear's database";
@@ -191,8 +192,12 @@ private slots:
 
         const QString path = BearLibrary::defaultPath();
         QVERIFY(QFile::remove(path));
-        if (directoryInstead) // opening a folder as the database fails for every user, root too
-            QVERIFY(QDir().mkpath(path));
+        // The test may run as root, whom no file refuses: the access check stands in for one.
+        if (directoryInstead)
+            LedeboardModel::shared().setAccessCheck(
+                [] { return BearDatabase::Access::accessDenied; });
+        const auto realAccess =
+            qScopeGuard([] { LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess); });
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
 
         QVERIFY(shown(host->find(stateName)));
@@ -205,14 +210,15 @@ private slots:
         QVERIFY(shown(host->find("newStoryButton")));
         QVERIFY(!shown(host->find("inProgressText")));
 
-        // The path searched or refused, elided in the middle to fit.
-        QQuickItem *pathText = host->find(directoryInstead ? "accessPath" : "notFoundPath");
+        // The path refused, elided in the middle to fit; the path searched, whole and wrapped.
+        QQuickItem *pathText = host->find(directoryInstead ? "accessPath" : "welcomePath");
         QVERIFY(shown(pathText));
         QCOMPARE(text(pathText), path);
-        QCOMPARE(pathText->property("elide").toInt(), int(Qt::ElideMiddle));
-        if (!directoryInstead) {
-            QVERIFY(text(host->find("notFoundHint")).contains("--database PATH"));
-            QVERIFY(text(host->find("notFoundHint")).contains("ledeboard --demo"));
+        if (directoryInstead) {
+            QCOMPARE(pathText->property("elide").toInt(), int(Qt::ElideMiddle));
+        } else {
+            QCOMPARE(pathText->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
+            QVERIFY(shown(host->find("chooseDatabaseButton")));
         }
 
         if (directoryInstead) {
@@ -239,16 +245,16 @@ private slots:
             QVERIFY(arguments.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(arguments.readAll()),
                      QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString() + "\n");
-            QVERIFY(QDir(path).removeRecursively());
         }
 
         // Bear's data comes back: "Refresh" / "Try again" show the list again.
         library = std::make_unique<BearLibrary>();
         fillLibrary(*library);
         library->close();
-        host->click(host->find(directoryInstead ? "refreshButton" : "tryAgainButton"));
-        QVERIFY(shown(host->find("storyList")));
+        LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess);
+        host->click(host->find(directoryInstead ? "refreshButton" : "welcomeTryAgain"));
         QVERIFY(!shown(host->find(stateName)));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("storyList")), testsupport::patienceMs);
         QVERIFY(host->controller().searchVisible());
         QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")),
                                  testsupport::patienceMs); // the row comes back with access

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextOption>
 #include <QtQuickTest/quicktest.h>
@@ -297,11 +298,15 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, directoryInstead);
         const QString blocked = QFileInfo(BearLibrary::defaultPath()).path() + "/blocked";
-        QVERIFY(QDir().mkpath(blocked));
-        BearDatabase::setDatabasePath(directoryInstead ? blocked : blocked + ".missing");
+        BearDatabase::setDatabasePath(blocked + ".missing");
+        // The test may run as root, whom no file refuses: the access check stands in for one.
+        if (directoryInstead)
+            LedeboardModel::shared().setAccessCheck(
+                [] { return BearDatabase::Access::accessDenied; });
+        const auto realAccess =
+            qScopeGuard([] { LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess); });
         showDashboard(size, width);
-        QQuickItem *state =
-            host->find(directoryInstead ? "accessDeniedState" : "notInstalledState");
+        QQuickItem *state = host->find(directoryInstead ? "accessDeniedState" : "welcomeState");
         QTRY_VERIFY_WITH_TIMEOUT(state->isVisible(), testsupport::patienceMs);
         QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
 
@@ -313,12 +318,13 @@ private slots:
                 QCOMPARE(cut(text), QString());
             QCOMPARE(outside(text, state), QString());
         }
-        // Here only the missing database has a hint: a long line, wrapped.
+        // The welcome's explanation is long: wrapped, never cut; its buttons fit too.
         if (!directoryInstead) {
-            QQuickItem *hint = host->find("notFoundHint");
-            QVERIFY(texts.contains(hint));
-            QCOMPARE(hint->property("wrapMode").toInt(), int(QTextOption::WordWrap));
-            QVERIFY(hint->property("lineCount").toInt() >= 2);
+            QQuickItem *explanation = host->find("welcomeExplanation");
+            QVERIFY(texts.contains(explanation));
+            QCOMPARE(explanation->property("wrapMode").toInt(), int(QTextOption::WordWrap));
+            QVERIFY(explanation->property("lineCount").toInt() >= 2);
+            QCOMPARE(outside(host->find("chooseDatabaseButton"), state), QString());
         }
     }
 

@@ -297,7 +297,6 @@ private slots:
                                         untimed.copyAttempts}
             << 0 << "reading took longer than 0 seconds";
 
-        const auto denied = BearDatabase::Access::accessDenied;
         const QString noLibrary = "there is no database at " + m_path;
         QTest::newRow("no library")
             << Setup([](const QString &) { return true; }) << BearDatabase::Access::notInstalled
@@ -311,15 +310,16 @@ private slots:
                })
             << BearDatabase::Access::available << untimed << 0
             << m_path + " is a loop of symbolic links";
+        const QString notADatabase = m_path + " is not a Bear database file";
         QTest::newRow("the library is a FIFO") << Setup([](const QString &path) {
             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-        }) << denied << untimed << 0 << "database.sqlite is not a regular file";
+        }) << available << untimed << 0 << notADatabase;
         QTest::newRow("the library is a folder")
-            << Setup([](const QString &path) { return QDir().mkdir(path); }) << denied << untimed
-            << 0 << "database.sqlite is not a regular file";
+            << Setup([](const QString &path) { return QDir().mkdir(path); }) << available << untimed
+            << 0 << notADatabase;
         QTest::newRow("the library links to /dev/zero")
-            << Setup([](const QString &path) { return QFile::link("/dev/zero", path); }) << denied
-            << untimed << 0 << "database.sqlite is not a regular file";
+            << Setup([](const QString &path) { return QFile::link("/dev/zero", path); })
+            << available << untimed << 0 << notADatabase;
         QTest::newRow("-wal is a FIFO") << Setup([](const QString &path) {
             BearLibrary bear(path);
             return twoStories(bear) &&

@@ -133,8 +133,9 @@ private slots:
         QVERIFY(connections.isEmpty());
     }
 
-    // Something that is not a readable file stands at the database path. Opening a FIFO for
-    // reading would wait for a writer; the reader must answer at once all the same.
+    // Something that is not a file stands at the database path: there is something to read, and
+    // the read names it. Opening a FIFO for reading would wait for a writer; the reader must
+    // answer at once all the same.
     void unreadableFileKind_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("directory") << "directory";
@@ -147,9 +148,9 @@ private slots:
             QVERIFY(QDir().mkdir(m_path));
         else
             QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0644), 0);
-        QCOMPARE(BearDatabase::checkAccess(), Access::accessDenied);
+        QCOMPARE(BearDatabase::checkAccess(), Access::available);
         QCOMPARE(failureOf(BearDatabase::loadNotes()),
-                 OptText("database.sqlite is not a regular file"));
+                 OptText(m_path + " is not a Bear database file"));
         QCOMPARE(BearDatabase::fetchNoteText("A"), OptText());
         QCOMPARE(BearDatabase::fetchTemplateText(), OptText());
         QVERIFY(connections.isEmpty());

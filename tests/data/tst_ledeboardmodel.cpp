@@ -125,6 +125,7 @@ private slots:
         model.refresh();
         QCOMPARE(model.access(), Access::notInstalled);
         QVERIFY(model.notes().isEmpty());
+        QVERIFY(!model.isListed());
         {
             BearLibrary bear;
             bear.insertNote(note("A", "Vote", "#stories/completed", 1));
@@ -134,14 +135,16 @@ private slots:
         model.refresh();
         QCOMPARE(model.access(), Access::available);
         QCOMPARE(ids(model.notes()), QStringList{"A"});
+        QVERIFY(model.isListed());
         QCOMPARE(model.query(), QString("no such words"));
         QCOMPARE(model.beatFilter(), std::optional<QString>("gone"));
 
-        QFile::remove(BearLibrary::defaultPath());
-        QVERIFY(QDir().mkdir(BearLibrary::defaultPath()));
+        // As root no file refuses this process: the access check stands in for one that does.
+        model.setAccessCheck([] { return Access::accessDenied; });
         model.refresh();
         QCOMPARE(model.access(), Access::accessDenied);
         QVERIFY(model.notes().isEmpty());
+        QVERIFY(!model.isListed());
     }
 
     // A library whose files are as they were at the last whole read is not copied again; a

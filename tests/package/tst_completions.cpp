@@ -196,7 +196,7 @@ void TestCompletions::completesWhatIsTyped_data() {
     QTest::addColumn<QString>("shell");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("expected");
-    const QStringList commands{"beats", "capture", "help", "list", "move", "new", "open"};
+    const QStringList commands{"beats", "capture", "help", "list", "move", "new", "open", "where"};
     const QStringList statuses{"completed", "inProgress", "notStarted"};
     const QStringList ids{"A-1", "B-2", "C-3"};
     const QString library = m_library;

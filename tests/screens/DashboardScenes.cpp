@@ -1,5 +1,6 @@
 // The dashboard in its states: by status, searching, filtered by beat, empty, without access,
-// without Bear, and at the largest text size in the midnight theme.
+// on a first run without Bear's database, reading, after a failed first read, and at the largest
+// text size in the midnight theme.
 
 #include "SceneRegistry.h"
 
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QQuickItem>
+
+#include <future>
 
 namespace {
 
@@ -91,16 +94,55 @@ const SceneRegistration empty("dashboard-empty", [](SceneContext &context) {
 });
 
 const SceneRegistration accessDenied("dashboard-access-denied", [](SceneContext &context) {
-    // A folder where the database file should be cannot be read as one.
-    const QString blocked = QFileInfo(context.libraryPath()).path() + QStringLiteral("/blocked");
-    QDir().mkpath(blocked);
-    BearDatabase::setDatabasePath(blocked);
+    // The scenes may run as root, whom no file refuses.
+    LedeboardModel::shared().setAccessCheck([] { return BearDatabase::Access::accessDenied; });
     return render(context, QStringLiteral("dashboard-access-denied.png"));
 });
 
-const SceneRegistration notInstalled("dashboard-not-installed", [](SceneContext &context) {
-    BearDatabase::setDatabasePath(context.libraryPath() + QStringLiteral(".missing"));
-    return render(context, QStringLiteral("dashboard-not-installed.png"));
+// The first run away from the Mac: no database where Ledeboard looks, and the ways on.
+const SceneRegistration welcome("dashboard-welcome", [](SceneContext &context) {
+    BearDatabase::setDatabasePath(
+        QFileInfo(context.libraryPath()).path() +
+        QStringLiteral("/Library/Group Containers/9K33E3U3T4.net.shinyfrog.bear/Application "
+                       "Data/database.sqlite"));
+    DashboardController::setSampleLibraryHandler([] {});
+    return render(context, QStringLiteral("dashboard-welcome.png"));
+});
+
+// Reads the library with `reader` from now on, as if it had just been chosen; the usual reader
+// again when the scene is done.
+class FirstRead {
+public:
+    explicit FirstRead(LedeboardModel::StoryReader reader) {
+        LedeboardModel::shared().setStoryReader(std::move(reader));
+        LedeboardModel::shared().useNewLibrary(QString());
+    }
+    ~FirstRead() {
+        LedeboardModel::shared().setStoryReader(
+            LedeboardModel::patchingReader(BearDatabase::NoteTexts::kept));
+    }
+    FirstRead(const FirstRead &) = delete;
+    FirstRead &operator=(const FirstRead &) = delete;
+};
+
+// Before the first read has finished: no counts, no empty list, a quiet line.
+const SceneRegistration reading("dashboard-reading", [](SceneContext &context) {
+    std::promise<void> gate;
+    const FirstRead held([opened = gate.get_future().share()] {
+        opened.wait();
+        return ReadResult<QList<StoryNote>>(QList<StoryNote>());
+    });
+    const bool saved = render(context, QStringLiteral("dashboard-reading.png"));
+    gate.set_value();
+    return saved;
+});
+
+// After a first read that failed: the failure line, and nothing that says the library is empty.
+const SceneRegistration firstReadFailed("dashboard-first-read-failed", [](SceneContext &context) {
+    const FirstRead failing([] {
+        return ReadResult<QList<StoryNote>>(ReadFailure{QStringLiteral("file is not a database")});
+    });
+    return render(context, QStringLiteral("dashboard-first-read-failed.png"));
 });
 
 const SceneRegistration extraLargeMidnight("dashboard-xl-midnight", [](SceneContext &context) {

@@ -75,10 +75,7 @@ const SceneRegistration
 
 const SceneRegistration
     accessDeniedNarrow("dashboard-access-denied-xl-narrow", [](SceneContext &context) {
-        const QString blocked =
-            QFileInfo(context.libraryPath()).path() + QStringLiteral("/blocked");
-        QDir().mkpath(blocked);
-        BearDatabase::setDatabasePath(blocked);
+        LedeboardModel::shared().setAccessCheck([] { return BearDatabase::Access::accessDenied; });
         AppSettings::shared().setTextSize(AppTextSize::extraLarge);
         return renderDashboard(context, {360, 420},
                                QStringLiteral("dashboard-access-denied-xl-narrow.png"));

@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "dashboard/DashboardController.h"
 #include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
@@ -49,6 +50,8 @@ bool SceneContext::save(QQuickWindow *window, const QString &fileName) {
 void SceneContext::reset() {
     BearDatabase::setDatabasePath(m_libraryPath);
     LedeboardModel &model = LedeboardModel::shared();
+    model.setAccessCheck(BearDatabase::checkAccess);
+    DashboardController::setSampleLibraryHandler({});
     model.setQuery(QString());
     model.setBeatFilter(std::nullopt);
     AppSettings::shared().setTextSize(AppTextSize::large);

@@ -1,4 +1,7 @@
+#include "data/LibrarySetting.h"
+#include "platform/desktop/DesktopEntryExec.h"
 #include "platform/desktop/LoginItemService.h"
+#include "platform/desktop/XdgAutostartLoginItem.h"
 #include "settings/LoginItemManager.h"
 
 #include <QDir>
@@ -6,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Status = platform::LoginItemService::Status;
+using BearDatabase::PathSource;
+using ItemStatus = platform::LoginItemService::Status;
+
+Q_DECLARE_METATYPE(BearDatabase::PathSource)
 
 namespace {
 
@@ -14,13 +20,13 @@ namespace {
 // whether the change fails.
 class ScriptedLoginItemService final : public platform::LoginItemService {
 public:
-    Status current = Status::notRegistered;
-    Status afterRegister = Status::enabled;
-    Status afterUnregister = Status::notRegistered;
+    ItemStatus current = ItemStatus::notRegistered;
+    ItemStatus afterRegister = ItemStatus::enabled;
+    ItemStatus afterUnregister = ItemStatus::notRegistered;
     std::optional<QString> failure;
     QStringList calls;
 
-    Status status() const override { return current; }
+    ItemStatus status() const override { return current; }
     std::optional<QString> registerApp() override {
         calls << QStringLiteral("register");
         if (!failure)
@@ -42,15 +48,15 @@ class TestLoginItemManager : public QObject {
 
 private slots:
     void creationReadsTheStatus_data() {
-        QTest::addColumn<Status>("status");
+        QTest::addColumn<ItemStatus>("status");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("enabled") << Status::enabled << true;
-        QTest::newRow("not registered") << Status::notRegistered << false;
-        QTest::newRow("requires approval") << Status::requiresApproval << false;
-        QTest::newRow("not found") << Status::notFound << false;
+        QTest::newRow("enabled") << ItemStatus::enabled << true;
+        QTest::newRow("not registered") << ItemStatus::notRegistered << false;
+        QTest::newRow("requires approval") << ItemStatus::requiresApproval << false;
+        QTest::newRow("not found") << ItemStatus::notFound << false;
     }
     void creationReadsTheStatus() {
-        QFETCH(Status, status);
+        QFETCH(ItemStatus, status);
         QFETCH(bool, enabled);
         ScriptedLoginItemService service;
         service.current = status;
@@ -63,30 +69,32 @@ private slots:
 
     // The switch ends where the service says, whatever was asked.
     void setEnabledFollowsTheService_data() {
-        QTest::addColumn<Status>("before");
+        QTest::addColumn<ItemStatus>("before");
         QTest::addColumn<bool>("on");
-        QTest::addColumn<Status>("afterChange");
+        QTest::addColumn<ItemStatus>("afterChange");
         QTest::addColumn<std::optional<QString>>("failure");
         QTest::addColumn<QString>("call");
         QTest::addColumn<bool>("enabled");
         const std::optional<QString> none;
         const std::optional<QString> denied(u"Operation not permitted"_qs);
-        QTest::newRow("turned on")
-            << Status::notRegistered << true << Status::enabled << none << u"register"_qs << true;
+        QTest::newRow("turned on") << ItemStatus::notRegistered << true << ItemStatus::enabled
+                                   << none << u"register"_qs << true;
         QTest::newRow("turned on, awaiting approval")
-            << Status::notRegistered << true << Status::requiresApproval << none << u"register"_qs
+            << ItemStatus::notRegistered << true << ItemStatus::requiresApproval << none
+            << u"register"_qs << false;
+        QTest::newRow("turning on fails")
+            << ItemStatus::notRegistered << true << ItemStatus::enabled << denied << u"register"_qs
             << false;
-        QTest::newRow("turning on fails") << Status::notRegistered << true << Status::enabled
-                                          << denied << u"register"_qs << false;
-        QTest::newRow("turned off") << Status::enabled << false << Status::notRegistered << none
-                                    << u"unregister"_qs << false;
-        QTest::newRow("turning off fails") << Status::enabled << false << Status::notRegistered
-                                           << denied << u"unregister"_qs << true;
+        QTest::newRow("turned off") << ItemStatus::enabled << false << ItemStatus::notRegistered
+                                    << none << u"unregister"_qs << false;
+        QTest::newRow("turning off fails")
+            << ItemStatus::enabled << false << ItemStatus::notRegistered << denied
+            << u"unregister"_qs << true;
     }
     void setEnabledFollowsTheService() {
-        QFETCH(Status, before);
+        QFETCH(ItemStatus, before);
         QFETCH(bool, on);
-        QFETCH(Status, afterChange);
+        QFETCH(ItemStatus, afterChange);
         QFETCH(std::optional<QString>, failure);
         QFETCH(QString, call);
         QFETCH(bool, enabled);
@@ -115,7 +123,7 @@ private slots:
         QCOMPARE(manager.lastError(), std::optional<QString>(u"Not a directory"_qs));
 
         // Showing the settings again refreshes the switch but keeps the error line.
-        service.current = Status::enabled;
+        service.current = ItemStatus::enabled;
         manager.refreshStatus();
         QVERIFY(manager.isEnabled());
         QCOMPARE(manager.lastErrorText(), u"Not a directory"_qs);
@@ -128,10 +136,10 @@ private slots:
 
     void refreshShowsAChangeMadeElsewhere() {
         ScriptedLoginItemService service;
-        service.current = Status::enabled;
+        service.current = ItemStatus::enabled;
         LoginItemManager manager(service);
         QSignalSpy enabledChanged(&manager, &LoginItemManager::isEnabledChanged);
-        service.current = Status::notRegistered; // the user switched it off in the desktop
+        service.current = ItemStatus::notRegistered; // the user switched it off in the desktop
         QVERIFY(manager.isEnabled());
         manager.refreshStatus();
         QVERIFY(!manager.isEnabled());
@@ -190,6 +198,63 @@ private slots:
         QVERIFY(manager.isEnabled());
         QCOMPARE(manager.lastError(), std::nullopt);
         manager.setEnabled(false);
+    }
+
+    // The login item starts Ledeboard on the library in use: with --database or --demo when
+    // the settings alone would not lead there, and an entry already registered is rewritten.
+    void theEntryStartsLedeboardOnTheLibraryInUse_data() {
+        QTest::addColumn<PathSource>("source");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("arguments");
+        // A copy synced from a Mac, its folder named in decomposed French, Russian and Chinese.
+        const QString synced = QStringLiteral("/srv/Bibliothe\u0300que \u0411\u0438\u0431\u043b"
+                                              "\u0438\u043e\u0442\u0435\u043a\u0430 "
+                                              "\u7b14\u8bb0/database.sqlite");
+        QTest::newRow("Bear's own place")
+            << PathSource::bear << "/home/ann/x.sqlite" << QStringList();
+        QTest::newRow("chosen in Settings") << PathSource::setting << synced << QStringList();
+        QTest::newRow("--database")
+            << PathSource::option << synced << QStringList{"--database", synced};
+        QTest::newRow("LEDEBOARD_BEAR_DATABASE")
+            << PathSource::environment << synced << QStringList{"--database", synced};
+        QTest::newRow("--demo") << PathSource::sample << "/home/ann/.local/share/demo.sqlite"
+                                << QStringList{"--demo"};
+    }
+    void theEntryStartsLedeboardOnTheLibraryInUse() {
+        QFETCH(PathSource, source);
+        QFETCH(QString, path);
+        QFETCH(QStringList, arguments);
+        const QString configHome = QDir::homePath() + QStringLiteral("/login-config");
+        QDir(configHome).removeRecursively();
+        const QString program = QStringLiteral("/usr/bin/ledeboard");
+        platform::XdgAutostartLoginItem service(configHome, program);
+        LoginItemManager manager(service);
+        manager.setEnabled(true);
+        QVERIFY(manager.isEnabled());
+
+        manager.setProgramArguments(librarysetting::startArguments({path, source}));
+
+        QCOMPARE(manager.lastError(), std::nullopt);
+        QCOMPARE(service.status(), ItemStatus::enabled);
+        QFile entry(service.entryPath());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QString exec;
+        for (const QString &line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Exec=")))
+                exec = line.mid(5);
+        }
+        QCOMPARE(platform::execArguments(exec), std::optional(QStringList{program} + arguments));
+    }
+
+    // A switched-off login item stays off when the library changes.
+    void anEntryNotRegisteredIsNotWritten() {
+        const QString configHome = QDir::homePath() + QStringLiteral("/login-config-off");
+        QDir(configHome).removeRecursively();
+        platform::XdgAutostartLoginItem service(configHome, QStringLiteral("/usr/bin/ledeboard"));
+        LoginItemManager manager(service);
+        manager.setProgramArguments({QStringLiteral("--demo")});
+        QCOMPARE(service.status(), ItemStatus::notRegistered);
+        QVERIFY(!QFile::exists(service.entryPath()));
     }
 };
 

@@ -464,7 +464,7 @@ void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
 // Tab goes through the form in reading order; each control shows the focus ring and the form
 // scrolls to keep it in sight. Shift+Tab goes back.
 void SettingsViewTest::tabGoesThroughTheFormInReadingOrder() {
-    QStringList expected{QStringLiteral("openAtLogin")};
+    QStringList expected{QStringLiteral("openAtLogin"), QStringLiteral("chooseLibrary")};
     for (const char *size : {"Small", "Medium", "Large", "Extra Large"})
         expected << QStringLiteral("segment:") + QString::fromLatin1(size);
     for (const char *theme : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,9 @@ public:
     // Each returns none on success, or the description of the failure.
     virtual std::optional<QString> registerApp() = 0;
     virtual std::optional<QString> unregisterApp() = 0;
+    // The arguments the program is given at login (the library it reads), for the next
+    // registerApp; a service that records no command ignores them.
+    virtual void setArguments(const QStringList &arguments) { Q_UNUSED(arguments) }
 };
 
 // The service of this system: the XDG autostart entry of the running program (or the one

@@ -96,7 +96,7 @@ QString XdgAutostartLoginItem::entryText() const {
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=Ledeboard\n");
     text += QStringLiteral("Comment=Your Bear stories by status, from the system tray\n");
-    text += QStringLiteral("Exec=") + execValue({m_programPath}) + u'\n';
+    text += QStringLiteral("Exec=") + execValue(QStringList{m_programPath} + m_arguments) + u'\n';
     text += QStringLiteral("Icon=ledeboard\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");

@@ -11,7 +11,8 @@ namespace platform {
 // - status: enabled when the entry exists, is this program's (it carries the X-Ledeboard marker
 //   or its Exec runs this program) and is not switched off (Hidden=true, or
 //   X-GNOME-Autostart-enabled=false, as desktop settings do); not registered otherwise.
-// - registerApp writes the entry atomically. An entry of another program at that path is left
+// - registerApp writes the entry atomically, its Exec running the program with the arguments
+//   given (an entry already there is rewritten). An entry of another program at that path is left
 //   alone and the registration fails, rather than overwriting a file this program did not write.
 // - unregisterApp removes this program's entry; with no entry, or another program's, there is
 //   nothing to remove and it succeeds.
@@ -28,6 +29,7 @@ public:
     Status status() const override;
     std::optional<QString> registerApp() override;
     std::optional<QString> unregisterApp() override;
+    void setArguments(const QStringList &arguments) override { m_arguments = arguments; }
 
 private:
     // `notAFile`: a link, folder, FIFO or socket in the entry's place, which is neither read
@@ -38,6 +40,7 @@ private:
 
     QString m_configHome;
     QString m_programPath;
+    QStringList m_arguments;
 };
 
 } // namespace platform
