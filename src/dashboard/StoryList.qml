@@ -7,20 +7,43 @@ import Ledeboard.dashboard
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
 // state when there are none. The list is one tab stop: Up and Down move the highlighted card
 // (the list scrolls to keep it in view), Return or Enter open it in Bear, and the Menu key or
-// Shift+F10 open its "Change status" menu.
+// Shift+F10 open its "Change status" menu. Each time its window is shown, and when the stories
+// change while the keys are elsewhere, the list starts at its newest story with the highlight
+// on it, unless the user scrolled it away from there (dragging, the wheel or the scroll bar):
+// that place is kept.
 ListView {
     id: list
 
     required property DashboardController controller
+    // Room kept free under the last card for what the dashboard lays over the list's foot.
+    property real reservedBottom: 0
+    // The user has scrolled the list away from its beginning and not back.
+    property bool keptPlace: false
+
+    function returnToTop() {
+        if (keptPlace)
+            return
+        currentIndex = 0
+        positionViewAtBeginning()
+    }
 
     clip: true
     spacing: 8
     leftMargin: 16
     rightMargin: 16
-    bottomMargin: 16
+    bottomMargin: 16 + reservedBottom
     boundsBehavior: Flickable.StopAtBounds
     model: controller.displayedNotes
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        onPressedChanged: {
+            if (pressed)
+                list.keptPlace = true
+            else
+                list.keptPlace = !list.atYBeginning
+        }
+    }
+    onMovementStarted: keptPlace = true
+    onMovementEnded: keptPlace = !atYBeginning
     activeFocusOnTab: count > 0 || activeFocus
 
     Keys.onReturnPressed: event => openCurrent(event)
@@ -42,9 +65,28 @@ ListView {
     Connections {
         target: list.controller
         function onSelectedStatusChanged() {
-            list.currentIndex = 0
-            list.positionViewAtBeginning()
+            list.keptPlace = false
+            list.returnToTop()
         }
+    }
+    Connections {
+        target: list.Window.window
+        function onVisibleChanged() {
+            if (list.Window.window.visible)
+                list.returnToTop()
+        }
+    }
+    // Stories that arrive above the first one shown would otherwise push it down; while the keys
+    // work the list, its highlight stays where they put it.
+    function followChange() {
+        if (!activeFocus)
+            returnToTop()
+    }
+    Connections {
+        target: list.model
+        function onRowsInserted() { Qt.callLater(list.followChange) }
+        function onRowsMoved() { Qt.callLater(list.followChange) }
+        function onModelReset() { Qt.callLater(list.followChange) }
     }
 
     header: Item {

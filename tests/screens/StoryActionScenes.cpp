@@ -70,4 +70,22 @@ const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
                   });
 });
 
+// The line shown after a move, with the list scrolled to its end: the last card stays above it.
+const SceneRegistration undoAtEnd("dashboard-undo-list-end", [](SceneContext &context) {
+    return render(context, QStringLiteral("dashboard-undo-list-end.png"),
+                  [](DashboardController &controller) {
+                      const QList<StoryNote> stories =
+                          LedeboardModel::shared().filteredNotes(Status::inProgress);
+                      if (stories.isEmpty())
+                          return;
+                      const AcceptingBearHandler accepted;
+                      controller.moveNote(stories.first().id, QStringLiteral("completed"));
+                      SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
+                      auto *list =
+                          controller.view()->findChild<QQuickItem *>(QStringLiteral("storyList"));
+                      if (list)
+                          QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                  });
+});
+
 } // namespace
