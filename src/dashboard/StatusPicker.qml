@@ -4,8 +4,9 @@ import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The segmented control of the three statuses, each with its count on one line, in the scaled
-// font; the selected segment is tinted with the theme's accent. Choosing a segment selects it at
-// once.
+// font; the selected segment is tinted with the theme's accent. Where the three do not fit, their
+// texts shrink to two thirds of their size, but never below their size at the smallest text
+// size, before the labels are shortened. Choosing a segment selects it at once.
 // The segments are named after the statuses, which never change; only their texts follow the
 // counts.
 SegmentedControl {
@@ -16,6 +17,7 @@ SegmentedControl {
     model: controller.statuses.map(entry => entry.status)
     labels: controller.segments.map(entry => entry.label)
     counts: controller.segments.map(entry => entry.count)
+    leastFit: Math.min(1, Math.max(2 / 3, AppSettings.smallestFontScale / AppSettings.fontScale))
     currentIndex: model.indexOf(controller.selectedStatus)
     tint: AppSettings.accent
     textColor: SystemColors.primary

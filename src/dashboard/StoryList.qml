@@ -7,24 +7,29 @@ import Ledeboard.dashboard
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
 // state when there are none. The list is one tab stop: Up and Down move the highlighted card
 // (the list scrolls to keep it in view), Return or Enter open it in Bear, and the Menu key or
-// Shift+F10 open its "Change status" menu. Each time its window is shown, and when the stories
-// change while the keys are elsewhere, the list starts at its newest story with the highlight
-// on it, unless the user scrolled it away from there (dragging, the wheel or the scroll bar):
-// that place is kept.
+// Shift+F10 open its "Change status" menu. Each time its window is shown the list starts at its
+// newest story with the highlight on it, unless the user scrolled it away from there (dragging,
+// the wheel or the scroll bar): that place is kept.
 ListView {
     id: list
 
     required property DashboardController controller
-    // Room kept free under the last card for what the dashboard lays over the list's foot.
+    // Room kept free under the last card for what the dashboard lays over the list's foot. A
+    // list shown to its end when the room grows follows its end while the room is kept (and
+    // until the user scrolls), so its last card stays clear.
     property real reservedBottom: 0
+    property real reservedBefore: 0
+    property bool followsEnd: false
     // The user has scrolled the list away from its beginning and not back.
     property bool keptPlace: false
 
     function returnToTop() {
-        if (keptPlace)
+        if (keptPlace || count === 0)
             return
-        currentIndex = 0
-        positionViewAtBeginning()
+        if (currentIndex !== 0)
+            currentIndex = 0
+        if (!atYBeginning)
+            positionViewAtBeginning()
     }
 
     clip: true
@@ -42,7 +47,27 @@ ListView {
                 list.keptPlace = !list.atYBeginning
         }
     }
-    onMovementStarted: keptPlace = true
+    function keepEnd() {
+        if (followsEnd && contentHeight + topMargin + bottomMargin > height)
+            contentY = originY + contentHeight + bottomMargin - height
+    }
+    onReservedBottomChanged: {
+        const endBefore = originY + contentHeight + 16 + reservedBefore - height
+        reservedBefore = reservedBottom
+        if (reservedBottom <= 0)
+            followsEnd = false
+        else if (followsEnd || (contentY > originY - topMargin && contentY >= endBefore - 1))
+            followsEnd = true
+        Qt.callLater(keepEnd)
+    }
+    onContentHeightChanged: {
+        if (followsEnd)
+            Qt.callLater(keepEnd)
+    }
+    onMovementStarted: {
+        keptPlace = true
+        followsEnd = false
+    }
     onMovementEnded: keptPlace = !atYBeginning
     activeFocusOnTab: count > 0 || activeFocus
 
@@ -76,19 +101,6 @@ ListView {
                 list.returnToTop()
         }
     }
-    // Stories that arrive above the first one shown would otherwise push it down; while the keys
-    // work the list, its highlight stays where they put it.
-    function followChange() {
-        if (!activeFocus)
-            returnToTop()
-    }
-    Connections {
-        target: list.model
-        function onRowsInserted() { Qt.callLater(list.followChange) }
-        function onRowsMoved() { Qt.callLater(list.followChange) }
-        function onModelReset() { Qt.callLater(list.followChange) }
-    }
-
     header: Item {
         width: list.width - list.leftMargin - list.rightMargin
         height: list.count === 0 ? emptyState.implicitHeight + 60 : 4

@@ -37,13 +37,22 @@ Rectangle {
             id: message
 
             objectName: "noticeText"
+            // Its width on one line, measured apart: a wrapped text reports its wrapped width.
+            readonly property real naturalWidth: Math.ceil(messageMetrics.advanceWidth) + 1
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: naturalWidth
+            Layout.maximumWidth: naturalWidth
             text: bar.notice.text
             color: SystemColors.noticeText
             wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 12
+
+            TextMetrics {
+                id: messageMetrics
+                font: message.font
+                text: message.text
+            }
         }
         Text {
             objectName: "noticeDash"

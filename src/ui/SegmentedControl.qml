@@ -39,9 +39,16 @@ Control {
     readonly property real fixedSum: sumOver("fixedWidth")
     readonly property real nameSum: sumOver("nameWidth")
     readonly property real paddingSum: sumOver("paddingWidth")
-    // How much the counted texts shrink to fit, the same for every segment.
-    readonly property real fit: textSum <= 0 ? 1
-                                             : Math.min(1, Math.max(leastFit, (availableWidth - paddingSum) / textSum))
+    // How much the counted texts shrink to fit, the same for every segment. A font drawn smaller
+    // is not narrower exactly in proportion (its size is rounded and hinted when drawn: up to 7 %
+    // wider under X11), so texts that must shrink shrink further than their widths at full size
+    // say.
+    readonly property real fit: {
+        if (textSum <= 0)
+            return 1
+        const needed = (availableWidth - paddingSum) / textSum
+        return needed >= 1 ? 1 : Math.max(leastFit, needed * 0.92)
+    }
     readonly property real tallestSegment: {
         let tallest = 0
         for (let i = 0; i < segmentRepeater.count; ++i)
@@ -202,6 +209,8 @@ Control {
                             text: segment.name
                             font.family: label.font.family
                             font.weight: label.font.weight
+                            // Unhinted, as the scaled font is, so that its width follows its size.
+                            font.hintingPreference: Font.PreferNoHinting
                             // In points, which a font given in pixels reports too.
                             font.pointSize: label.font.pointSize * control.fit
                             color: label.color

@@ -430,19 +430,21 @@ private:
     }
 
     // Empty when every segment of the picker shows its label and count on one line inside it,
-    // the count whole and the three in the same font, no smaller than three quarters of the
-    // picker's; a label may be shortened only where `mayShorten`, and keeps a few letters.
+    // the count whole and the three in the same font, no smaller than two thirds of the
+    // picker's nor than the picker's at the smallest text size; a label may be shortened only
+    // where `mayShorten`, and keeps a few letters.
     static QString segmentFits(QQuickItem *picker, bool mayShorten) {
         const QList<QQuickItem *> names = testsupport::findAllItems(picker, "segmentName");
         const QList<QQuickItem *> counts = testsupport::findAllItems(picker, "segmentCount");
         if (names.size() != 3 || counts.size() != 3)
             return QStringLiteral("not three segments");
-        const QFont full = picker->property("font").value<QFont>();
+        const qreal full = picker->property("font").value<QFont>().pointSizeF();
         const QFont shown = names.first()->property("font").value<QFont>();
-        if (shown.pointSizeF() < 0.75 * full.pointSizeF() - 0.01)
-            return QStringLiteral("labels shrunk to %1 of %2")
-                .arg(shown.pointSizeF())
-                .arg(full.pointSizeF());
+        const qreal least =
+            std::min(full, std::max(full * 2 / 3,
+                                    ScaledFont::pointSizeForUnits(12 * scale(AppTextSize::small))));
+        if (shown.pointSizeF() < least - 0.01)
+            return QStringLiteral("labels shrunk to %1 of %2").arg(shown.pointSizeF()).arg(full);
         const qreal lineHeight = QFontMetricsF(shown).height();
         for (int i = 0; i < 3; ++i) {
             QQuickItem *segment = names.at(i)->parentItem()->parentItem()->parentItem();
