@@ -15,16 +15,14 @@ FocusScope {
 
     required property CaptureForm form
 
-    // The beat list opens below its picker and shows this many rows at once; while it is open
-    // the panel grows to hold it, since a list cannot reach outside its window here.
-    readonly property int beatRowsShown: 8
+    // The beat list pops over the form, inside the panel, which keeps its size while the list is
+    // open: the list shows as many rows as the panel's height holds and scrolls through the rest.
     readonly property int beatRowHeight: 24
+    readonly property int beatListMargin: 4
     readonly property real formHeight: rows.implicitHeight + 32
-    readonly property real beatListBottom: rows.y + beatRow.y + beatRow.height + 2
-                                           + beatPicker.popup.height + 16
 
     width: 300
-    height: beatPicker.popup.visible ? Math.max(formHeight, beatListBottom) : formHeight
+    height: formHeight
 
     function returnPressed(event, listOpen) {
         if (listOpen) {
@@ -149,13 +147,14 @@ FocusScope {
                         color: choice.highlighted ? SystemColors.controlAccent : SystemColors.clear
                     }
                 }
-                // Below the picker, never pushed back inside the window: the panel grows instead.
+                // Below the picker where it fits, otherwise moved up over the form; never past the
+                // panel's edges.
                 popup: Popup {
                     objectName: "beatList"
                     y: beatPicker.height + 2
+                    margins: view.beatListMargin
                     width: beatPicker.width
-                    height: Math.min(contentItem.implicitHeight + 2,
-                                     view.beatRowsShown * view.beatRowHeight + 2)
+                    height: Math.min(contentItem.implicitHeight + 2, view.height - 2 * view.beatListMargin)
                     padding: 1
 
                     contentItem: ListView {

@@ -24,7 +24,7 @@ void CapturePanelWindow::keyPressEvent(QKeyEvent *event) {
 void CapturePanelWindow::resizeEvent(QResizeEvent *event) {
     QQuickView::resizeEvent(event);
     // The view follows its form's size by comparing it with the size the window has, not the one
-    // it asked for: when the form grows and shrinks back (the beat list opens and closes) before
+    // it asked for: when the form grows and shrinks back (a notice line shows and goes) before
     // the first resize is answered, that late answer leaves the window at the grown size.
     const QQuickItem *form = rootObject();
     if (!form)

@@ -150,6 +150,7 @@ QVariantList DashboardController::segments() const {
         const qsizetype count = m_model.filteredCount(status);
         result << QVariantMap{
             {QStringLiteral("status"), rawValue(status)},
+            {QStringLiteral("label"), label(status)},
             {QStringLiteral("text"), QStringLiteral("%1  %2").arg(label(status)).arg(count)},
             {QStringLiteral("count"), count}};
     }

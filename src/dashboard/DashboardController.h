@@ -60,6 +60,7 @@ class DashboardController : public QObject {
     Q_PROPERTY(QString accessActionLabel READ accessActionLabel NOTIFY derivedChanged)
     Q_PROPERTY(bool searching READ isSearching NOTIFY derivedChanged)
     Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY derivedChanged)
+    // The status picker's segments, in order: [{status, label, text, count}].
     Q_PROPERTY(QVariantList segments READ segments NOTIFY derivedChanged)
     Q_PROPERTY(QString resultSummary READ resultSummary NOTIFY derivedChanged)
     Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY derivedChanged)

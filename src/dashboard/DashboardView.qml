@@ -103,6 +103,7 @@ Item {
                 anchors.fill: parent
                 visible: dashboard.access === "available"
                 controller: dashboard
+                reservedBottom: noticeBar.visible ? noticeBar.height + noticeBar.anchors.bottomMargin : 0
             }
             AccessDeniedState {
                 objectName: "accessDeniedState"
@@ -132,12 +133,14 @@ Item {
         }
     }
 
+    // Over the foot of the list, which keeps room for it under its last card while it shows.
     NoticeBar {
+        id: noticeBar
         objectName: "noticeBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.margins: 16
+        anchors.bottomMargin: 16
+        width: Math.min(implicitWidth, parent.width - 32)
         notice: dashboard.notice
     }
 }

@@ -7,20 +7,68 @@ import Ledeboard.dashboard
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
 // state when there are none. The list is one tab stop: Up and Down move the highlighted card
 // (the list scrolls to keep it in view), Return or Enter open it in Bear, and the Menu key or
-// Shift+F10 open its "Change status" menu.
+// Shift+F10 open its "Change status" menu. Each time its window is shown the list starts at its
+// newest story with the highlight on it, unless the user scrolled it away from there (dragging,
+// the wheel or the scroll bar): that place is kept.
 ListView {
     id: list
 
     required property DashboardController controller
+    // Room kept free under the last card for what the dashboard lays over the list's foot. A
+    // list shown to its end when the room grows follows its end while the room is kept (and
+    // until the user scrolls), so its last card stays clear.
+    property real reservedBottom: 0
+    property real reservedBefore: 0
+    property bool followsEnd: false
+    // The user has scrolled the list away from its beginning and not back.
+    property bool keptPlace: false
+
+    function returnToTop() {
+        if (keptPlace || count === 0)
+            return
+        if (currentIndex !== 0)
+            currentIndex = 0
+        if (!atYBeginning)
+            positionViewAtBeginning()
+    }
 
     clip: true
     spacing: 8
     leftMargin: 16
     rightMargin: 16
-    bottomMargin: 16
+    bottomMargin: 16 + reservedBottom
     boundsBehavior: Flickable.StopAtBounds
     model: controller.displayedNotes
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        onPressedChanged: {
+            if (pressed)
+                list.keptPlace = true
+            else
+                list.keptPlace = !list.atYBeginning
+        }
+    }
+    function keepEnd() {
+        if (followsEnd && contentHeight + topMargin + bottomMargin > height)
+            contentY = originY + contentHeight + bottomMargin - height
+    }
+    onReservedBottomChanged: {
+        const endBefore = originY + contentHeight + 16 + reservedBefore - height
+        reservedBefore = reservedBottom
+        if (reservedBottom <= 0)
+            followsEnd = false
+        else if (followsEnd || (contentY > originY - topMargin && contentY >= endBefore - 1))
+            followsEnd = true
+        Qt.callLater(keepEnd)
+    }
+    onContentHeightChanged: {
+        if (followsEnd)
+            Qt.callLater(keepEnd)
+    }
+    onMovementStarted: {
+        keptPlace = true
+        followsEnd = false
+    }
+    onMovementEnded: keptPlace = !atYBeginning
     activeFocusOnTab: count > 0 || activeFocus
 
     Keys.onReturnPressed: event => openCurrent(event)
@@ -42,11 +90,17 @@ ListView {
     Connections {
         target: list.controller
         function onSelectedStatusChanged() {
-            list.currentIndex = 0
-            list.positionViewAtBeginning()
+            list.keptPlace = false
+            list.returnToTop()
         }
     }
-
+    Connections {
+        target: list.Window.window
+        function onVisibleChanged() {
+            if (list.Window.window.visible)
+                list.returnToTop()
+        }
+    }
     header: Item {
         width: list.width - list.leftMargin - list.rightMargin
         height: list.count === 0 ? emptyState.implicitHeight + 60 : 4

@@ -90,6 +90,10 @@ double AppSettings::fontScale() const {
     return scale(m_textSize);
 }
 
+double AppSettings::smallestFontScale() {
+    return scale(AppTextSize::small);
+}
+
 QString AppSettings::themeName() const {
     return rawValue(m_theme);
 }

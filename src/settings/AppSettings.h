@@ -21,6 +21,8 @@ class AppSettings : public QObject {
     // For QML: raw values and derived values, all notifying with the field they follow.
     Q_PROPERTY(QString textSizeName READ textSizeName WRITE setTextSizeName NOTIFY textSizeChanged)
     Q_PROPERTY(double fontScale READ fontScale NOTIFY textSizeChanged)
+    // The scale of the smallest text size, the least a text that must shrink to fit goes to.
+    Q_PROPERTY(double smallestFontScale READ smallestFontScale CONSTANT)
     Q_PROPERTY(QString themeName READ themeName WRITE setThemeName NOTIFY themeChanged)
     Q_PROPERTY(QColor accent READ accentColor NOTIFY themeChanged)
     Q_PROPERTY(QColor accentSecondary READ accentSecondaryColor NOTIFY themeChanged)
@@ -54,6 +56,7 @@ public:
     QString textSizeName() const;
     void setTextSizeName(const QString &rawValue); // unknown raw values are ignored
     double fontScale() const;                      // scale(textSize())
+    static double smallestFontScale();             // scale(AppTextSize::small)
     QString themeName() const;
     void setThemeName(const QString &rawValue);
     QColor accentColor() const;

@@ -9,7 +9,8 @@ import Ledeboard.settings
 // appearance and the six shortcuts. Every control acts directly on the shared objects; the form
 // keeps no state.
 // Tab goes through the controls in reading order, each showing the focus ring, and the form
-// scrolls to keep the focused one in sight.
+// scrolls to keep the focused one in sight. A form taller than the window scrolls, with its
+// scroll bar always in view.
 Rectangle {
     id: view
 
@@ -47,7 +48,11 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ScrollBar.vertical: ScrollBar {}
+        // Shown whenever the form is taller than the window, not only while it moves.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "formScrollBar"
+            policy: form.contentHeight > form.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         FocusFollower {
             flickable: form

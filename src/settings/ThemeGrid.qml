@@ -4,20 +4,26 @@ import Ledeboard.ui
 import Ledeboard.shortcuts
 import Ledeboard.settings
 
-// The theme swatches: as many columns of at least 42 as fit, 12 apart, cells centred. A swatch
-// shows the theme's gradient; the chosen one carries a white ring and a checkmark. Each swatch is
-// a tab stop with the focus ring; Space, Return or Enter choose the focused one.
+// The theme swatches, all seven in one row: each swatch centred in an equal share of the width,
+// with at least 6 between two swatches. Only a row too narrow for that (never the settings
+// window's) breaks into more rows of equal columns. A swatch shows the theme's gradient; the
+// chosen one carries a white ring and a checkmark. Each swatch is a tab stop with the focus
+// ring; Space, Return or Enter choose the focused one.
 Grid {
     id: grid
 
-    readonly property int minimumColumnWidth: 42
+    readonly property int swatchSize: 34
+    readonly property int leastGap: 6
     readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
 
-    columns: Math.max(1, Math.floor((width + columnSpacing) / (minimumColumnWidth + columnSpacing)))
-    columnSpacing: 12
+    columns: Math.max(1, Math.min(cells.count,
+                                  Math.floor((width + columnSpacing) / (swatchSize + leastGap + columnSpacing))))
+    columnSpacing: 0
     rowSpacing: 12
 
     Repeater {
+        id: cells
+
         model: ThemeSwatchModel {
             id: swatches
         }
@@ -32,7 +38,7 @@ Grid {
             required property bool selected
 
             width: grid.cellWidth
-            height: 34
+            height: grid.swatchSize
 
             AbstractButton {
                 id: swatch
@@ -40,8 +46,8 @@ Grid {
                 objectName: "swatch:" + cell.label
                 Accessible.name: cell.label
                 anchors.centerIn: parent
-                width: 34
-                height: 34
+                width: grid.swatchSize
+                height: grid.swatchSize
                 focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: hovered

@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Ledeboard.ui
 
-// Shows a Notice as a dark rounded bar with wrapped white text and, when the notice offers one,
-// its action as a button after a dash; a click elsewhere on the bar dismisses it. Tab reaches the
+// Shows a Notice as a dark rounded bar: its white text and, when the notice offers one, its
+// action as a button just after a dash, in one row as wide as they need (the text wraps only
+// where the bar is given less room); a click elsewhere on the bar dismisses it. Tab reaches the
 // action, which Space, Return or Enter run.
 Rectangle {
     id: bar
@@ -14,7 +15,7 @@ Rectangle {
     visible: notice.shown
     radius: 8
     color: SystemColors.noticeBackground
-    implicitWidth: 300
+    implicitWidth: content.implicitWidth + 24
     implicitHeight: content.implicitHeight + 16
 
     MouseArea {
@@ -36,14 +37,25 @@ Rectangle {
             id: message
 
             objectName: "noticeText"
+            // Its width on one line, measured apart: a wrapped text reports its wrapped width.
+            readonly property real naturalWidth: Math.ceil(messageMetrics.advanceWidth) + 1
             Layout.fillWidth: true
+            Layout.preferredWidth: naturalWidth
+            Layout.maximumWidth: naturalWidth
             text: bar.notice.text
             color: SystemColors.noticeText
             wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 12
+
+            TextMetrics {
+                id: messageMetrics
+                font: message.font
+                text: message.text
+            }
         }
         Text {
+            objectName: "noticeDash"
             visible: bar.notice.actionLabel !== ""
             text: "\u2014"
             color: SystemColors.noticeText

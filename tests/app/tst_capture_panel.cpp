@@ -77,7 +77,7 @@ private slots:
     void aSecondCreateWhileTheTemplateIsReadSendsNothingMore();
     void aDraftFillsSlugStatusAndOfferedBeat_data();
     void aDraftFillsSlugStatusAndOfferedBeat();
-    void theBeatListShowsEightRowsAndClosesOnAChoice();
+    void theBeatListPopsOverThePanelAndClosesOnAChoice();
     void tabGoesThroughTheFormInReadingOrder();
     void keysPressTheFocusedControl_data();
     void keysPressTheFocusedControl();
@@ -451,14 +451,14 @@ void CapturePanelTest::aDraftFillsSlugStatusAndOfferedBeat() {
                                                            : defaultBeats().at(2))));
 }
 
-// The list opens below its picker with eight rows in view, all inside the panel, which grows
-// while the list is open and takes its own size back after a click on a row.
-void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
+// The list pops over the form inside the panel, which keeps its size while the list is open:
+// several rows in view, all inside the panel; a click on a row chooses it and closes the list.
+void CapturePanelTest::theBeatListPopsOverThePanelAndClosesOnAChoice() {
     showAndWait();
     // The window takes the form's height once the form is laid out.
     const auto formHeight = [this] { return int(root()->property("formHeight").toReal()); };
     QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), formHeight(), testsupport::patienceMs);
-    const int closedHeight = panel()->height();
+    const QSize closedSize = panel()->size();
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
     click(picker);
     QObject *popup = picker->property("popup").value<QObject *>();
@@ -467,13 +467,18 @@ void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     QQuickItem *list =
         testsupport::findItem(panel()->contentItem(), QStringLiteral("beatListView"));
     QVERIFY(list);
-    QVERIFY2(list->height() >= 8 * 24, qPrintable(QString::number(list->height())));
-    QTRY_VERIFY_WITH_TIMEOUT(panel()->height() > closedHeight, testsupport::patienceMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(list->height() >= 6 * 24, qPrintable(QString::number(list->height())),
+                              testsupport::patienceMs);
     const QRectF inPanel = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
-    QVERIFY(inPanel.top() >= picker->mapToScene({0, picker->height()}).y());
-    QTRY_VERIFY_WITH_TIMEOUT(inPanel.bottom() <= panel()->height(), testsupport::patienceMs);
+    QVERIFY2(inPanel.top() >= 0 && inPanel.bottom() <= closedSize.height(),
+             qPrintable(QStringLiteral("%1 to %2 in a panel %3 high")
+                            .arg(inPanel.top())
+                            .arg(inPanel.bottom())
+                            .arg(closedSize.height())));
+    QCOMPARE(panel()->size(), closedSize);
+    QCOMPARE(int(root()->height()), closedSize.height());
 
-    const QString label = CaptureForm::beatLabels().at(7);
+    const QString label = CaptureForm::beatLabels().at(5);
     QQuickItem *row = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         (row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)),
@@ -482,7 +487,7 @@ void CapturePanelTest::theBeatListShowsEightRowsAndClosesOnAChoice() {
     click(row);
     QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), testsupport::patienceMs);
     QCOMPARE(picker->property("displayText").toString(), label);
-    QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), closedHeight, testsupport::patienceMs);
+    QCOMPARE(panel()->size(), closedSize);
     QVERIFY(panel()->isVisible());
     QCOMPARE(m_bear->requests().size(), 0);
 }

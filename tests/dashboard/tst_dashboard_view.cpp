@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextOption>
+#include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
 #include <limits>
@@ -61,6 +62,42 @@ void typeText(QWindow *window, const QString &typed) {
 
 QString text(QQuickItem *item) {
     return item ? item->property("text").toString() : QString();
+}
+
+// Turns the mouse wheel over the middle of `item`: `notches` down, or up when negative.
+void turnWheel(QQuickWindow &window, QQuickItem *item, int notches) {
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // A second after the last turn, as a hand turns it: the view takes its speed from them.
+    static quint64 timestamp = 0;
+    event.setTimestamp(timestamp += 1000);
+    QGuiApplication::sendEvent(&window, &event);
+}
+
+// Turns the wheel over `list`, `notches` at a time, until `reached` holds once the list has come
+// to rest; false when a hundred turns do not get there.
+bool turnWheelUntil(QQuickWindow &window, QQuickItem *list, int notches, const char *reached) {
+    for (int turn = 0; turn < 100; ++turn) {
+        if (list->property(reached).toBool())
+            return true;
+        turnWheel(window, list, notches);
+        if (!QTest::qWaitFor([list] { return !list->property("moving").toBool(); },
+                             testsupport::patienceMs))
+            return false;
+    }
+    return list->property(reached).toBool();
+}
+
+// A library of `count` stories in progress, "Progress 0" the newest, and `fresh` newer ones,
+// "Fresh 0" to "Fresh <fresh - 1>", the last the newest of all.
+void writeLongList(BearLibrary &library, int count, int fresh = 0) {
+    for (int i = 0; i < count; ++i)
+        library.insertNote(note(QString("P%1").arg(i), QString("Progress %1").arg(i),
+                                "#stories/in-progress", 1000 - i));
+    for (int i = 0; i < fresh; ++i)
+        library.insertNote(note(QString("F%1").arg(i), QString("Fresh %1").arg(i),
+                                "#stories/in-progress", 2000 + i));
 }
 
 // Visible, and every ancestor too.
@@ -105,8 +142,9 @@ private slots:
                                   testsupport::patienceMs);
         QCOMPARE(text(host->find("inProgressText")), "2 in progress");
         QStringList segments;
-        for (QQuickItem *segment : host->findAll("segmentText"))
-            segments << text(segment);
+        const QList<QQuickItem *> counts = host->findAll("segmentCount");
+        for (QQuickItem *name : host->findAll("segmentName"))
+            segments << text(name) + text(counts.value(segments.size()));
         QCOMPARE(segments, (QStringList{"Not Started  1", "In Progress  2", "Completed  1"}));
         QTRY_VERIFY_WITH_TIMEOUT(host->findAll("cardTitle").size() == 2, testsupport::patienceMs);
         QCOMPARE(text(host->findAll("cardTitle").at(0)), "Budget vote");
@@ -838,7 +876,158 @@ private slots:
         QVERIFY(host->findText("Progress 0"));
     }
 
+    // Shown again after stories arrived and the text size changed while it was hidden, the list
+    // starts at the newest story, the keys' highlight on it.
+    void reopeningStartsAtTheNewestStory() {
+        library = std::make_unique<BearLibrary>();
+        writeLongList(*library, 30);
+        library->close();
+        LedeboardModel::shared().refresh();
+        QQuickItem *list = host->find("storyList");
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
+                                 testsupport::patienceMs);
+        list->forceActiveFocus();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(&host->window(), Qt::Key_Down);
+        QVERIFY(list->property("currentIndex").toInt() >= 8);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("atYBeginning").toBool(), testsupport::patienceMs);
+
+        host->window().hide();
+        library = std::make_unique<BearLibrary>();
+        writeLongList(*library, 30, 3);
+        library->close();
+        AppSettings::shared().setTextSize(AppTextSize::extraLarge);
+        LedeboardModel::shared().refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
+        QVERIFY(host->show());
+
+        QTRY_COMPARE_WITH_TIMEOUT(topCardTitle(), "Fresh 2", testsupport::patienceMs);
+        QVERIFY(list->property("atYBeginning").toBool());
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QCOMPARE(list->property("currentItem").value<QQuickItem *>()->property("noteId").toString(),
+                 "F2");
+    }
+
+    // A list the user scrolled keeps its place when shown again, stories arriving above it or
+    // not; scrolled back to the top, it follows the newest story again.
+    void aListTheUserScrolledKeepsItsPlace() {
+        library = std::make_unique<BearLibrary>();
+        writeLongList(*library, 30);
+        library->close();
+        LedeboardModel::shared().refresh();
+        QQuickItem *list = host->find("storyList");
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
+                                 testsupport::patienceMs);
+        const auto settled = [list] { return !list->property("moving").toBool(); };
+        turnWheel(host->window(), list, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), testsupport::patienceMs);
+        QVERIFY(!list->property("atYBeginning").toBool());
+        const QString scrolledTo = topCardTitle();
+        QVERIFY2(scrolledTo.startsWith("Progress ") && scrolledTo != "Progress 0",
+                 qPrintable(scrolledTo));
+
+        const auto reopenWith = [this](int fresh) {
+            host->window().hide();
+            library = std::make_unique<BearLibrary>();
+            writeLongList(*library, 30, fresh);
+            library->close();
+            LedeboardModel::shared().refresh();
+            QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(),
+                                     testsupport::patienceMs);
+            QVERIFY(host->show());
+        };
+        reopenWith(1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->controller().displayedNotes()->count(), 31,
+                                  testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
+        QCOMPARE(topCardTitle(), scrolledTo);
+
+        QVERIFY(turnWheelUntil(host->window(), list, -3, "atYBeginning"));
+        reopenWith(2);
+        QTRY_COMPARE_WITH_TIMEOUT(topCardTitle(), "Fresh 1", testsupport::patienceMs);
+    }
+
+    // The line after a move is one row, its text then "Undo" close beside it, as wide as they
+    // need; while it shows, the list scrolls far enough for its last card to stand clear of it.
+    void theUndoLineLeavesTheListsEndInReach() {
+        library = std::make_unique<BearLibrary>();
+        library->insertNote(note("M1", "Çağrı İzmir — 東京 📰",
+                                 "# Çağrı İzmir — 東京 📰\n#stories/in-progress", 5000));
+        writeLongList(*library, 30); // left open: the stand-in for Bear writes to it
+        LedeboardModel::shared().refresh();
+        FakeBear bear(library.get());
+        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
+        host->controller().notice()->setTimer(std::move(timer));
+        QQuickItem *list = host->find("storyList");
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
+                                 testsupport::patienceMs);
+
+        QQuickItem *menuButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("M1"), testsupport::patienceMs);
+        host->click(menuButton);
+        QQuickItem *completed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
+                                     completed->isVisible(),
+                                 testsupport::patienceMs);
+        host->click(completed);
+        QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
+        QQuickItem *bar = host->find("noticeBar");
+        QTRY_VERIFY_WITH_TIMEOUT(shown(bar), testsupport::patienceMs);
+        QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
+
+        QQuickItem *message = host->find("noticeText");
+        QQuickItem *action = host->find("noticeAction");
+        QCOMPARE(text(message), "Moved “Çağrı İzmir — 東京 📰” to Completed");
+        QCOMPARE(message->property("lineCount").toInt(), 1);
+        const QRectF messageRect =
+            message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
+        const QRectF actionRect =
+            action->mapRectToScene(QRectF(0, 0, action->width(), action->height()));
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        // Side by side, the dash between them, centred on the same line.
+        QVERIFY2(actionRect.left() > messageRect.right() &&
+                     actionRect.left() - messageRect.right() < 30,
+                 qPrintable(QString("text ends at %1, Undo starts at %2")
+                                .arg(messageRect.right())
+                                .arg(actionRect.left())));
+        QVERIFY(qAbs(actionRect.center().y() - messageRect.center().y()) <= 2);
+        QVERIFY(barRect.right() - actionRect.right() <= 16);
+        QVERIFY(barRect.left() >= 16 && barRect.width() < list->width() - 32);
+
+        QVERIFY(turnWheelUntil(host->window(), list, 3, "atYEnd"));
+        QQuickItem *lastMenu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(lastMenu = menuButtonOf("P29"), testsupport::patienceMs);
+        const QRectF lastMenuRect =
+            lastMenu->mapRectToScene(QRectF(0, 0, lastMenu->width(), lastMenu->height()));
+        const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QVERIFY2(lastMenuRect.bottom() < barRect.top() && lastMenuRect.bottom() < listRect.bottom(),
+                 qPrintable(QString("the last card's menu ends at %1, the line starts at %2")
+                                .arg(lastMenuRect.bottom())
+                                .arg(barRect.top())));
+        host->click(lastMenu);
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
+                                     completed->isVisible(),
+                                 testsupport::patienceMs);
+    }
+
 private:
+    // The title of the card at the top of the list's view.
+    QString topCardTitle() const {
+        QQuickItem *list = host->find("storyList");
+        QString top;
+        qreal topY = std::numeric_limits<qreal>::max();
+        for (QQuickItem *title : host->findAll("cardTitle")) {
+            if (!shown(title))
+                continue;
+            const qreal y = title->mapToItem(list, QPointF(0, title->height())).y();
+            if (y > 0 && y < list->height() && y < topY) {
+                topY = y;
+                top = text(title);
+            }
+        }
+        return top;
+    }
+
     // The "…" button of the shown card of the story with that id, or null.
     QQuickItem *menuButtonOf(const QString &id) const {
         for (QQuickItem *button : host->findAll("statusMenuButton")) {

@@ -1,6 +1,7 @@
 // Text fits at every text size, in the popover's width (420) and at the dashboard window's
-// narrowest (360), with three-digit counts in every status: no text is cut or runs past the
-// edge of what holds it, and no control leaves its card.
+// narrowest (360), with three-digit counts in every status (and two- and four-digit ones in the
+// status picker): no text is cut or runs past the edge of what holds it, no control leaves its
+// card, and the status picker keeps each label and count on one line.
 
 #include "DashboardHost.h"
 
@@ -16,10 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextOption>
 #include <QtQuickTest/quicktest.h>
+
+#include <optional>
+#include <tuple>
 
 using testsupport::BearLibrary;
 using testsupport::findItem;
@@ -110,6 +115,34 @@ void writeBusyLibrary() {
     QVERIFY(library.execute("COMMIT"));
 }
 
+// The library the status picker is tried on: two-digit counts in the beat uk-politics,
+// three-digit ones in uk-immigration and four-digit ones in all.
+QString thousandsPath() {
+    return QFileInfo(BearLibrary::defaultPath()).path() + "/thousands.sqlite";
+}
+
+void writeThousandsLibrary() {
+    BearLibrary library(thousandsPath());
+    QVERIFY(library.execute("BEGIN"));
+    const std::tuple<const char *, const char *, int> groups[] = {
+        {"not-started", "uk-politics", 80},     {"in-progress", "uk-politics", 88},
+        {"completed", "uk-politics", 80},       {"not-started", "uk-immigration", 808},
+        {"in-progress", "uk-immigration", 888}, {"completed", "uk-immigration", 800},
+        {"not-started", "uk-courts", 8000},     {"in-progress", "uk-courts", 7912},
+        {"completed", "uk-courts", 7928}};
+    int written = 0;
+    for (const auto &[tag, beat, count] : groups) {
+        for (int i = 0; i < count; ++i, ++written) {
+            const QString title = QStringLiteral("Story %1").arg(written);
+            QVERIFY(library.insertNote(
+                        note(QStringLiteral("T%1").arg(written), title,
+                             QStringLiteral("# %1\n#stories/%2 #beats/%3").arg(title, tag, beat),
+                             100000 - written)) > 0);
+        }
+    }
+    QVERIFY(library.execute("COMMIT"));
+}
+
 void addSizesAndWidths() {
     QTest::addColumn<AppTextSize>("size");
     QTest::addColumn<int>("width");
@@ -126,12 +159,16 @@ class TextFitsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { writeBusyLibrary(); }
+    void initTestCase() {
+        writeBusyLibrary();
+        writeThousandsLibrary();
+    }
 
     void init() {
         QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
         BearDatabase::setDatabasePath(BearLibrary::defaultPath());
         LedeboardModel::shared().setQuery(QString());
+        LedeboardModel::shared().setBeatFilter(std::nullopt);
     }
 
     void cleanup() {
@@ -164,15 +201,55 @@ private slots:
             QVERIFY2(!sceneRect(title).intersects(sceneRect(capsule)), qPrintable(describe(title)));
         }
 
-        const QList<QQuickItem *> labels = host->findAll("segmentText");
-        QCOMPARE(labels.size(), 3);
-        for (QQuickItem *label : labels) {
-            // The status picker's labels follow the text size.
-            QCOMPARE(label->property("font").value<QFont>().pointSizeF(),
-                     ScaledFont::pointSizeForUnits(12 * scale(size)));
-            QCOMPARE(cut(label), QString());
-            QCOMPARE(outside(label, label->parentItem()), QString()); // inside its segment
-            QCOMPARE(outside(label->parentItem(), picker), QString());
+        const QList<QQuickItem *> names = host->findAll("segmentName");
+        QCOMPARE(names.size(), 3);
+        // The status picker's labels follow the text size, and are made smaller only where the
+        // picker has less room than they need at that size.
+        const qreal full = ScaledFont::pointSizeForUnits(12 * scale(size));
+        QCOMPARE(picker->property("font").value<QFont>().pointSizeF(), full);
+        const qreal shown = names.first()->property("font").value<QFont>().pointSizeF();
+        QVERIFY(shown <= full + 0.001);
+        if (shown < full)
+            QVERIFY(picker->property("naturalWidth").toReal() >
+                    picker->property("availableWidth").toReal());
+        QCOMPARE(segmentFits(picker, true), QString());
+    }
+
+    // Two-, three- and four-digit counts: each segment keeps its label and count on one line,
+    // inside the segment, the count whole; the three shrink alike where they must, and only
+    // then are the labels shortened, never below a few letters. The header keeps its height
+    // whatever the counts.
+    void statusPickerFitsAnyCount_data() { addSizesAndWidths(); }
+    void statusPickerFitsAnyCount() {
+        QFETCH(AppTextSize, size);
+        QFETCH(int, width);
+        BearDatabase::setDatabasePath(thousandsPath());
+        showDashboard(size, width);
+        QQuickItem *card = host->find("headerCard");
+        QQuickItem *picker = host->find("statusPicker");
+
+        const struct {
+            std::optional<QString> beat;
+            QStringList texts;
+        } cases[] = {
+            {"uk-politics", {"Not Started  80", "In Progress  88", "Completed  80"}},
+            {"uk-immigration", {"Not Started  808", "In Progress  888", "Completed  800"}},
+            {std::nullopt, {"Not Started  8888", "In Progress  8888", "Completed  8808"}},
+        };
+        qreal headerHeight = -1;
+        for (const auto &[beat, texts] : cases) {
+            LedeboardModel::shared().setBeatFilter(beat);
+            QTRY_COMPARE_WITH_TIMEOUT(segmentLabels(), texts, testsupport::patienceMs);
+            QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
+            const QString what = texts.join(", ");
+            QVERIFY2(segmentFits(picker, true).isEmpty(),
+                     qPrintable(what + ": " + segmentFits(picker, true)));
+            QCOMPARE(outside(picker, card), QString());
+            if (headerHeight < 0)
+                headerHeight = card->height();
+            QVERIFY2(qFuzzyCompare(card->height(), headerHeight),
+                     qPrintable(what + ": " + QString::number(card->height()) + " against " +
+                                QString::number(headerHeight)));
         }
     }
 
@@ -345,11 +422,66 @@ private:
         return item;
     }
 
+    // What each segment of the status picker shows: its label and its count.
     QStringList segmentLabels() const {
         QStringList texts;
-        for (QQuickItem *label : host->findAll("segmentText"))
-            texts << label->property("text").toString();
+        const QList<QQuickItem *> names = host->findAll("segmentName");
+        const QList<QQuickItem *> counts = host->findAll("segmentCount");
+        for (qsizetype i = 0; i < std::min(names.size(), counts.size()); ++i) {
+            if (names.at(i)->isVisible())
+                texts << names.at(i)->property("text").toString() +
+                             counts.at(i)->property("text").toString();
+        }
         return texts;
+    }
+
+    // Empty when every segment of the picker shows its label and count on one line inside it,
+    // the count whole and the three in the same font, no smaller than two thirds of the
+    // picker's nor than the picker's at the smallest text size; a label may be shortened only
+    // where `mayShorten`, and keeps a few letters.
+    static QString segmentFits(QQuickItem *picker, bool mayShorten) {
+        const QList<QQuickItem *> names = testsupport::findAllItems(picker, "segmentName");
+        const QList<QQuickItem *> counts = testsupport::findAllItems(picker, "segmentCount");
+        if (names.size() != 3 || counts.size() != 3)
+            return QStringLiteral("not three segments");
+        const qreal full = picker->property("font").value<QFont>().pointSizeF();
+        const QFont shown = names.first()->property("font").value<QFont>();
+        const qreal least =
+            std::min(full, std::max(full * 2 / 3,
+                                    ScaledFont::pointSizeForUnits(12 * scale(AppTextSize::small))));
+        if (shown.pointSizeF() < least - 0.01)
+            return QStringLiteral("labels shrunk to %1 of %2").arg(shown.pointSizeF()).arg(full);
+        const qreal lineHeight = QFontMetricsF(shown).height();
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *segment = names.at(i)->parentItem()->parentItem()->parentItem();
+            for (QQuickItem *text : {names.at(i), counts.at(i)}) {
+                if (text->property("font").value<QFont>() != shown)
+                    return describe(text) + " is not in the same font as the others";
+                if (text->property("lineCount").toInt() != 1 ||
+                    text->property("contentHeight").toReal() > 1.5 * lineHeight)
+                    return describe(text) + " is not on one line";
+                if (QString why = outside(text, segment); !why.isEmpty())
+                    return why;
+            }
+            if (QString why = cut(counts.at(i)); !why.isEmpty())
+                return why;
+            if (QString why = outside(segment, picker); !why.isEmpty())
+                return why;
+            if (sceneRect(names.at(i)).right() > sceneRect(counts.at(i)).left() + tolerance)
+                return describe(names.at(i)) + " runs into its count";
+            if (names.at(i)->property("truncated").toBool()) {
+                if (!mayShorten)
+                    return describe(names.at(i)) + " is shortened";
+                // Room for at least three letters and the ellipsis.
+                const QFontMetricsF metrics(shown);
+                const QString name = names.at(i)->property("text").toString();
+                if (names.at(i)->width() < metrics.horizontalAdvance(name.left(3) + "…"))
+                    return describe(names.at(i)) + " keeps fewer than three letters";
+            } else if (QString why = cut(names.at(i)); !why.isEmpty()) {
+                return why;
+            }
+        }
+        return {};
     }
 
     std::unique_ptr<DashboardHost> host;

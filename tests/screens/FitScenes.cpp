@@ -1,6 +1,6 @@
 // The largest text with three-digit counts in every status: the dashboard window at its
 // narrowest, listing and searching, the popover, and the states without Bear's data at the
-// narrowest width.
+// narrowest width; four-digit counts in the popover and at the narrowest width.
 
 #include "SampleLibrary.h"
 #include "SceneRegistry.h"
@@ -19,15 +19,25 @@ namespace {
 // The dashboard window's narrowest width, at a height showing a few cards.
 const QSize narrowDashboard(360, 600);
 
-// Reads the busy library at extra-large text. False when it cannot be written.
-bool useBusyLibrary(SceneContext &context) {
-    const QString path = QFileInfo(context.libraryPath()).path() + QStringLiteral("/busy.sqlite");
-    if (!QFileInfo::exists(path) && !writeBusyLibrary(path))
+// Reads the library at `fileName` beside the sample one, written by `write` when missing, at
+// extra-large text. False when it cannot be written.
+bool useLibrary(SceneContext &context, const QString &fileName,
+                bool (*write)(const QString &path)) {
+    const QString path = QFileInfo(context.libraryPath()).path() + QLatin1Char('/') + fileName;
+    if (!QFileInfo::exists(path) && !write(path))
         return false;
     BearDatabase::setDatabasePath(path);
     AppSettings::shared().setTextSize(AppTextSize::extraLarge);
     LedeboardModel::shared().refresh();
     return true;
+}
+
+bool useBusyLibrary(SceneContext &context) {
+    return useLibrary(context, QStringLiteral("busy.sqlite"), writeBusyLibrary);
+}
+
+bool useThousandsLibrary(SceneContext &context) {
+    return useLibrary(context, QStringLiteral("thousands.sqlite"), writeThousandsLibrary);
 }
 
 bool renderDashboard(SceneContext &context, const QSize &size, const QString &fileName) {
@@ -64,6 +74,21 @@ const SceneRegistration popoverCounts("popover-xl-counts", [](SceneContext &cont
         context.show(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")), {420, 640});
     return view && context.save(view.get(), QStringLiteral("popover-xl-counts.png"));
 });
+
+const SceneRegistration popoverThousands("popover-xl-thousands", [](SceneContext &context) {
+    if (!useThousandsLibrary(context))
+        return false;
+    auto view =
+        context.show(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")), {420, 640});
+    return view && context.save(view.get(), QStringLiteral("popover-xl-thousands.png"));
+});
+
+const SceneRegistration
+    xlNarrowThousands("dashboard-xl-narrow-thousands", [](SceneContext &context) {
+        return useThousandsLibrary(context) &&
+               renderDashboard(context, narrowDashboard,
+                               QStringLiteral("dashboard-xl-narrow-thousands.png"));
+    });
 
 const SceneRegistration
     notInstalledNarrow("dashboard-not-installed-xl-narrow", [](SceneContext &context) {

@@ -1,11 +1,12 @@
 // The tray popover's content, the capture panel with a story half typed, and the settings
-// window idle and recording a shortcut.
+// window idle (at the default and the largest text size) and recording a shortcut.
 
 #include "SceneRegistry.h"
 
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
 #include "platform/UrlOpener.h"
+#include "settings/AppSettings.h"
 #include "shortcuts/ShortcutsStore.h"
 
 #include "support/QuickItems.h"
@@ -39,7 +40,7 @@ const SceneRegistration capturePanel("capture-panel", [](SceneContext &context) 
     return saved;
 });
 
-// The beat list open below its picker, the panel grown to show eight rows of it.
+// The beat list open over the form, the panel at its own size.
 const SceneRegistration capturePanelBeats("capture-panel-beats", [](SceneContext &context) {
     CapturePanel &panel = CapturePanel::shared();
     panel.show();
@@ -93,6 +94,14 @@ std::unique_ptr<QQuickView> showSettings(SceneContext &context) {
 const SceneRegistration settings("settings", [](SceneContext &context) {
     auto view = showSettings(context);
     return view && context.save(view.get(), QStringLiteral("settings.png"));
+});
+
+// The largest text size changes nothing here: the swatches still share one row, and the
+// scroll bar shows that the shortcuts lie further down.
+const SceneRegistration settingsExtraLarge("settings-xl", [](SceneContext &context) {
+    AppSettings::shared().setTextSize(AppTextSize::extraLarge);
+    auto view = showSettings(context);
+    return view && context.save(view.get(), QStringLiteral("settings-xl.png"));
 });
 
 const SceneRegistration settingsRecording("settings-recording", [](SceneContext &context) {

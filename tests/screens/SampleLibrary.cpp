@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -59,14 +60,17 @@ bool writeSampleLibrary(const QString &path) {
     return true;
 }
 
-bool writeBusyLibrary(const QString &path) {
+namespace {
+
+struct StatusCount {
+    const char *tag;
+    int count;
+};
+
+bool writeCountedLibrary(const QString &path, const std::array<StatusCount, 3> &statuses) {
     demo::BearNotesTable library(path, demo::BearNotesTable::Journal::rollback);
     if (!library.isOpen() || !library.begin())
         return false;
-    const struct {
-        const char *tag;
-        int count;
-    } statuses[] = {{"not-started", 104}, {"in-progress", 128}, {"completed", 316}};
     const QStringList beats{QStringLiteral("uk-politics"), QStringLiteral("uk-immigration"),
                             QStringLiteral("defense"), QStringLiteral("uk-media")};
     int written = 0;
@@ -89,4 +93,16 @@ bool writeBusyLibrary(const QString &path) {
         return false;
     library.close();
     return true;
+}
+
+} // namespace
+
+bool writeBusyLibrary(const QString &path) {
+    return writeCountedLibrary(path,
+                               {{{"not-started", 104}, {"in-progress", 128}, {"completed", 316}}});
+}
+
+bool writeThousandsLibrary(const QString &path) {
+    return writeCountedLibrary(
+        path, {{{"not-started", 9104}, {"in-progress", 9128}, {"completed", 9316}}});
 }

@@ -1,13 +1,19 @@
 // The dashboard's story actions: starting a story from a search, and the line that undoes a
 // move.
 
+#include "SampleLibrary.h"
 #include "SceneRegistry.h"
 
 #include "dashboard/DashboardController.h"
+#include "data/BearDatabase.h"
 #include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QWheelEvent>
 
 namespace {
 
@@ -68,6 +74,39 @@ const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
                       // The move completes once the note's text has been read.
                       SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
                   });
+});
+
+// The line shown after a move in a long list scrolled to its end: the last card stays above it.
+const SceneRegistration undoAtEnd("dashboard-undo-list-end", [](SceneContext &context) {
+    const QString path = QFileInfo(context.libraryPath()).path() + QStringLiteral("/busy.sqlite");
+    if (!QFileInfo::exists(path) && !writeBusyLibrary(path))
+        return false;
+    BearDatabase::setDatabasePath(path);
+    LedeboardModel::shared().refresh();
+    return render(
+        context, QStringLiteral("dashboard-undo-list-end.png"),
+        [](DashboardController &controller) {
+            // Scrolled to the end as a person does, with the wheel.
+            auto *list = controller.view()->findChild<QQuickItem *>(QStringLiteral("storyList"));
+            QQuickWindow *window = list ? list->window() : nullptr;
+            if (!window)
+                return;
+            for (int turn = 0; turn < 100 && !list->property("atYEnd").toBool(); ++turn) {
+                const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+                QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -1200),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                wheel.setTimestamp(quint64(turn + 1) * 1000);
+                QGuiApplication::sendEvent(window, &wheel);
+                SceneContext::settleUntil([&] { return !list->property("moving").toBool(); });
+            }
+            const QList<StoryNote> stories =
+                LedeboardModel::shared().filteredNotes(Status::inProgress);
+            if (stories.isEmpty())
+                return;
+            const AcceptingBearHandler accepted;
+            controller.moveNote(stories.last().id, QStringLiteral("completed"));
+            SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
+        });
 });
 
 } // namespace

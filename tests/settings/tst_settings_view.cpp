@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -70,6 +71,9 @@ private slots:
     void textSizeSegmentsStoreTheSize();
     void swatchMovesTheCheckAndStoresTheTheme_data();
     void swatchMovesTheCheckAndStoresTheTheme();
+    void allSwatchesStandInOneRow_data();
+    void allSwatchesStandInOneRow();
+    void theFormScrollsWithABarInSight();
     void recordingAndResettingAShortcut();
     void aFourModifierCombinationFitsItsRow();
     void sharedCombinationMarksBothRows_data();
@@ -263,6 +267,79 @@ void SettingsViewTest::swatchMovesTheCheckAndStoresTheTheme() {
     QCOMPARE(storedText(AppSettings::themeKey), stored);
     for (const char *label : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"})
         QCOMPARE(swatchChecked(QString::fromLatin1(label)), QString::fromLatin1(label) == theme);
+}
+
+void SettingsViewTest::allSwatchesStandInOneRow_data() {
+    QTest::addColumn<AppTextSize>("size");
+    for (AppTextSize size : allCases<AppTextSize>())
+        QTest::addRow("%s", qPrintable(rawValue(size))) << size;
+}
+
+// Whatever the text size, the seven swatches stand side by side in one row, apart, inside the
+// form's group and the window.
+void SettingsViewTest::allSwatchesStandInOneRow() {
+    QFETCH(AppTextSize, size);
+    AppSettings::shared().setTextSize(size);
+    auto restore = qScopeGuard([] { AppSettings::shared().setTextSize(AppTextSize::large); });
+    QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("swatch:Midnight")), testsupport::patienceMs);
+    QList<QRectF> boxes;
+    for (const char *label : {"Aurora", "Sunset", "Ocean", "Forest", "Dusk", "Rose", "Midnight"}) {
+        QQuickItem *swatch = item(QStringLiteral("swatch:") + QString::fromLatin1(label));
+        QVERIFY(swatch && swatch->isVisible());
+        boxes << sceneRect(swatch);
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(qFuzzyCompare(boxes.at(i).top(), boxes.first().top()),
+                 qPrintable(QStringLiteral("swatch %1 at %2, the first at %3")
+                                .arg(i)
+                                .arg(boxes.at(i).top())
+                                .arg(boxes.first().top())));
+        QVERIFY(boxes.at(i).left() >= 0 && boxes.at(i).right() <= m_view->width());
+        if (i > 0)
+            QVERIFY2(boxes.at(i).left() - boxes.at(i - 1).right() >= 6,
+                     qPrintable(QStringLiteral("%1 between swatches %2 and %3")
+                                    .arg(boxes.at(i).left() - boxes.at(i - 1).right())
+                                    .arg(i - 1)
+                                    .arg(i)));
+    }
+}
+
+// The form is taller than the window: its scroll bar is in sight before anything moves, and the
+// wheel or a drag of the bar brings the last shortcut into the window.
+void SettingsViewTest::theFormScrollsWithABarInSight() {
+    QQuickItem *bar = item(QStringLiteral("formScrollBar"));
+    QVERIFY(bar);
+    QQuickItem *form = bar->parentItem();
+    QVERIFY(form->property("contentHeight").toReal() > form->height());
+    QQuickItem *handle = bar->property("contentItem").value<QQuickItem *>();
+    QVERIFY(bar->isVisible() && handle && handle->isVisible());
+    QVERIFY2(handle->opacity() >= 0.5, qPrintable(QString::number(handle->opacity())));
+    const QRectF handleBox = sceneRect(handle);
+    QVERIFY(handleBox.width() >= 2 && handleBox.right() <= m_view->width());
+    QVERIFY(handleBox.height() < form->height());
+
+    QQuickItem *lastReset = item(QStringLiteral("reset:View: Completed"));
+    QVERIFY(sceneRect(lastReset).top() > m_view->height());
+
+    const QPointF middle(m_view->width() / 2.0, m_view->height() / 2.0);
+    for (int turn = 0; turn < 100 && !form->property("atYEnd").toBool(); ++turn) {
+        QWheelEvent wheel(middle, m_view->mapToGlobal(middle), QPoint(), QPoint(0, -120 * 3),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_view.get(), &wheel);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->property("moving").toBool(), testsupport::patienceMs);
+    }
+    QVERIFY(sceneRect(lastReset).bottom() <= m_view->height());
+    QVERIFY(handle->opacity() >= 0.5);
+
+    // Back to the top by dragging the bar's handle.
+    const QPoint grab = sceneRect(handle).center().toPoint();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, grab);
+    for (int y = grab.y(); y >= 0; y -= 20)
+        QTest::mouseMove(m_view.get(), QPoint(grab.x(), y));
+    QTest::mouseMove(m_view.get(), QPoint(grab.x(), 0));
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(grab.x(), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(form->property("atYBeginning").toBool(), testsupport::patienceMs);
+    QVERIFY(sceneRect(lastReset).top() > m_view->height());
 }
 
 void SettingsViewTest::recordingAndResettingAShortcut() {

@@ -17,4 +17,16 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName) {
     return nullptr;
 }
 
+QList<QQuickItem *> findAllItems(QQuickItem *root, const QString &objectName) {
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == objectName)
+        found << root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        found << findAllItems(child, objectName);
+    return found;
+}
+
 } // namespace testsupport

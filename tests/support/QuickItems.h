@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QQuickItem;
@@ -9,5 +10,7 @@ namespace testsupport {
 // The first item named `objectName` in the visual tree under `root` (root included), where the
 // items that repeaters and views create live too; null when there is none.
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+// Every item named `objectName` in the visual tree under `root` (root included), in tree order.
+QList<QQuickItem *> findAllItems(QQuickItem *root, const QString &objectName);
 
 } // namespace testsupport
