@@ -101,6 +101,11 @@ private slots:
         for (const char letter : QByteArray("budget"))
             QTest::keyClick(window(), letter);
         QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
+        // The search row slides in; until it has, neither the field nor its clear button is
+        // shown, and Tab passes them by as it should.
+        QQuickItem *clearButton = host->findAll("clearButton").value(0);
+        QVERIFY(clearButton);
+        QTRY_VERIFY_WITH_TIMEOUT(clearButton->isVisible(), testsupport::patienceMs);
         QCOMPARE(focusChain(window(), 7),
                  (QStringList{"clearButton", "storyList", "newStoryRow", "newStoryButton",
                               "searchButton", "beatMenu", "searchField"}));
