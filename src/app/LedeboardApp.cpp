@@ -56,12 +56,15 @@ constexpr char reportListsVariable[] = "LEDEBOARD_REPORT_LISTS";
 
 void reportLists(QObject &context) {
     LedeboardModel &model = LedeboardModel::shared();
-    QObject::connect(&model, &LedeboardModel::listedChanged, &context, [&model] {
+    const auto reportList = [&model] {
         if (model.isListed())
             std::fprintf(stderr, "ledeboard: listed %lld stories of %s\n",
                          static_cast<long long>(model.notes().size()),
                          BearDatabase::databasePath().toLocal8Bit().constData());
-    });
+    };
+    // The first list of a library makes it listed; each later one changes the notes.
+    QObject::connect(&model, &LedeboardModel::listedChanged, &context, reportList);
+    QObject::connect(&model, &LedeboardModel::notesChanged, &context, reportList);
     QObject::connect(&model, &LedeboardModel::libraryAnnounced, &context, [] {
         std::fprintf(stderr, "ledeboard: switched to %s\n",
                      BearDatabase::databasePath().toLocal8Bit().constData());

@@ -61,6 +61,8 @@ void LedeboardModel::setNotes(QList<StoryNote> notes) {
 }
 
 void LedeboardModel::setListed(bool listed) {
+    if (m_listed == listed)
+        return;
     m_listed = listed;
     emit listedChanged();
 }
