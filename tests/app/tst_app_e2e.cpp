@@ -2,6 +2,8 @@
 // xdotool, the global hot key, typing, and a second start. The sample library lives in the test's
 // own data folder.
 
+#include "support/XWindows.h"
+
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -37,28 +39,10 @@ QString binary() {
     return QStringLiteral(LEDEBOARD_BINARY);
 }
 
-QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(waitMs);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QString xdotool(const QStringList &arguments) {
-    return run(QStringLiteral("xdotool"), arguments);
-}
-
-// Windows of ours whose title matches `pattern` (a regular expression), mapped ones only when
-// `visibleOnly`.
-QStringList windowsNamed(const QString &pattern, bool visibleOnly = true) {
-    QStringList arguments{QStringLiteral("search")};
-    if (visibleOnly)
-        arguments << QStringLiteral("--onlyvisible");
-    arguments << QStringLiteral("--name") << pattern;
-    return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using xwindows::geometryOf;
+using xwindows::run;
+using xwindows::windowsNamed;
+using xwindows::xdotool;
 
 // The first window whose title matches `pattern`, once one shows; empty when none does in time.
 // (A window manager may unmap a window for a moment while it takes it in, so waits for windows
@@ -79,22 +63,9 @@ QString wmClassOf(const QString &window) {
 // Every window goes by the same class hint, whichever program started the application.
 const QString ourWmClass = QStringLiteral("\"ledeboard\", \"Ledeboard\"");
 
-QRect geometryOf(const QString &window) {
-    QHash<QString, int> values;
-    for (const QString &line :
-         xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        values.insert(line.section(QLatin1Char('='), 0, 0),
-                      line.section(QLatin1Char('='), 1).toInt());
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
-}
-
 // Our mapped windows (the tray icon, the popover, the panel and the windows).
 QStringList visibleWindowsOfOurs() {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--classname"), QStringLiteral("ledeboard")})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return xwindows::visibleWindowsOfClass(QStringLiteral("ledeboard"));
 }
 
 // Dashboard windows, shown or not. The popover and the toolkit's 1 x 1 leader window carry the

@@ -5,6 +5,7 @@
 // from.
 
 #include "support/BearLibrary.h"
+#include "support/XWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,9 @@ QString binary() {
     return QStringLiteral(LEDEBOARD_BINARY);
 }
 
-// Our windows titled exactly `title`, mapped ones.
+// Our mapped windows titled exactly `title`.
 QStringList windowsTitled(const QString &title) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), u'^' + title + u'$'});
-    xdotool.waitForFinished(waitMs);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return xwindows::windowsNamed(u'^' + title + u'$');
 }
 
 } // namespace

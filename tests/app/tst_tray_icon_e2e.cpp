@@ -2,6 +2,7 @@
 // tray that names the colour of its icons. The icon's pixels are read off the screen and set
 // against the tray's own.
 
+#include "support/XWindows.h"
 #include "ui/Contrast.h"
 
 #include <QDir>
@@ -26,30 +27,12 @@ constexpr int waitMs = 30000;
 constexpr int startupWaitMs = 3 * waitMs;
 constexpr int trayHeight = 32;
 
-QString run(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(waitMs);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QRect geometryOf(const QString &window) {
-    QHash<QString, int> values;
-    for (const QString &line : run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                               QStringLiteral("--shell"), window})
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        values.insert(line.section(QLatin1Char('='), 0, 0),
-                      line.section(QLatin1Char('='), 1).toInt());
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
-}
+using xwindows::geometryOf;
+using xwindows::run;
 
 // Where our icon sits in the tray strip at the top of the screen; empty until it is docked.
 QRect trayIconGeometry() {
-    for (const QString &window : run(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--classname"), QStringLiteral("ledeboard")})
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString &window : xwindows::visibleWindowsOfClass(QStringLiteral("ledeboard"))) {
         const QRect rect = geometryOf(window);
         if (rect.top() < trayHeight && rect.width() <= trayHeight && rect.height() <= trayHeight &&
             !rect.isEmpty())
