@@ -11,8 +11,10 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -303,6 +305,92 @@ bool joinsHangul(UGraphemeClusterBreak first, UGraphemeClusterBreak second) {
 using CaseMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *,
                                 UErrorCode *);
 
+constexpr char16_t capitalSigma = 0x03A3;
+constexpr char16_t finalSigma = 0x03C2;
+constexpr char16_t sigma = 0x03C3;
+constexpr char16_t capitalIWithDot = 0x0130;
+constexpr char16_t combiningDotAbove = 0x0307;
+
+// The simple lower case of every code unit, or `special` where the code point's lower case takes
+// more than a look-up: surrogates, a capital I with a dot above, a capital and a final sigma, a
+// lower case outside the Basic Multilingual Plane. U+FFFF, its own lower case, reads as
+// `special` too.
+struct SimpleLowerCase {
+    static constexpr char16_t special = 0xFFFF;
+
+    SimpleLowerCase() {
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const auto lower = char32_t(u_tolower(UChar32(u)));
+            const bool looked = QChar::isSurrogate(u) || u == capitalIWithDot ||
+                                u == capitalSigma || u == finalSigma || lower > 0xFFFF;
+            table[u] = looked ? special : char16_t(lower);
+        }
+    }
+
+    char16_t operator[](char16_t u) const { return table[u]; }
+
+    std::array<char16_t, 0x10000> table;
+};
+
+const SimpleLowerCase &simpleLowerCase() {
+    static const auto lowerCase = std::make_unique<const SimpleLowerCase>();
+    return *lowerCase;
+}
+
+// What lower-casing code point by code point does with a capital sigma, whose lower case is
+// final or not by its neighbours, and with a final sigma.
+enum class Sigmas {
+    // Leaves it to the caller: gives none for a text with a capital sigma.
+    asWritten,
+    // Lower-cases both to a sigma.
+    asSigma,
+};
+
+// The full lower case of `text`, which outside Latin-1 is the simple lower case of each code
+// point but for a capital I with a dot above (an i and a combining dot) and a capital sigma;
+// none where ICU has to decide.
+std::optional<QString> lowerEachCodePoint(QStringView text, Sigmas sigmas) {
+    const SimpleLowerCase &simple = simpleLowerCase();
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    QString result(size, Qt::Uninitialized);
+    auto *lowered = reinterpret_cast<char16_t *>(result.data());
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = units[i];
+        const char16_t lower = simple[u];
+        if (Q_LIKELY(lower != SimpleLowerCase::special)) {
+            lowered[out++] = lower;
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            const auto pair = char32_t(u_tolower(UChar32(QChar::surrogateToUcs4(u, units[i + 1]))));
+            if (!QChar::requiresSurrogates(pair))
+                return std::nullopt;
+            lowered[out++] = QChar::highSurrogate(pair);
+            lowered[out++] = QChar::lowSurrogate(pair);
+            ++i;
+        } else if (QChar::isSurrogate(u) || u == SimpleLowerCase::special) {
+            lowered[out++] = u;
+        } else if (u == finalSigma || (u == capitalSigma && sigmas == Sigmas::asSigma)) {
+            lowered[out++] = sigmas == Sigmas::asSigma ? sigma : finalSigma;
+        } else if (u == capitalIWithDot) {
+            // Each one lengthens the text by one code unit; room for more is made in steps
+            // that grow with what is left.
+            if (out + 2 + (size - i - 1) > result.size()) {
+                result.resize(out + 2 + (size - i - 1) + 8 + (size - i) / 8);
+                lowered = reinterpret_cast<char16_t *>(result.data());
+            }
+            lowered[out++] = u'i';
+            lowered[out++] = combiningDotAbove;
+        } else {
+            return std::nullopt;
+        }
+    }
+    result.resize(out);
+    return result;
+}
+
 QString mapCase(const QString &text, CaseMapping mapping) {
     if (text.isEmpty())
         return text;
@@ -520,9 +608,14 @@ std::optional<qsizetype> indexInLowerCase(QStringView text, QStringView needle, 
 }
 
 QString searchForm(const QString &text) {
-    QString form = normalized(toLower(text));
-    form.replace(QChar(0x03C2), QChar(0x03C3));
-    return form;
+    if (isBelow(text, 0x100))
+        return latin1Lower(text);
+    std::optional<QString> lowered = lowerEachCodePoint(text, Sigmas::asSigma);
+    if (!lowered) {
+        lowered = mapCase(text, u_strToLower);
+        lowered->replace(QChar(finalSigma), QChar(sigma));
+    }
+    return normalized(*lowered);
 }
 
 QString normalized(const QString &text) {
@@ -556,6 +649,8 @@ bool equivalent(const QString &a, const QString &b) {
 QString toLower(const QString &text) {
     if (isBelow(text, 0x100))
         return latin1Lower(text);
+    if (std::optional<QString> lowered = lowerEachCodePoint(text, Sigmas::asWritten))
+        return *std::move(lowered);
     return mapCase(text, u_strToLower);
 }
 

@@ -5,6 +5,10 @@
 
 #include <QTest>
 
+#include <unicode/ustring.h>
+
+#include <random>
+
 namespace {
 
 // `count` texts of `size` bytes, each distinct in every byte from its neighbours.
@@ -13,6 +17,17 @@ QList<QByteArray> texts(int count, qsizetype size, char first) {
     for (int i = 0; i < count; ++i)
         made.append(QByteArray(size, char(first + i % 50)) + QByteArray::number(i));
     return made;
+}
+
+// What ICU decodes, each maximal ill-formed subsequence replaced by one U+FFFD.
+QString decodedByIcu(const QByteArray &bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(text.data()), int32_t(text.size()), &length,
+                         bytes.constData(), int32_t(bytes.size()), 0xFFFD, nullptr, &error);
+    text.resize(U_SUCCESS(error) ? length : 0);
+    return text;
 }
 
 QList<NoteText> copied(NoteTextBlocks &blocks, const QList<QByteArray> &bytes) {
@@ -64,8 +79,9 @@ private slots:
         QTest::newRow("valid in several scripts")
             << QByteArray("Caf\xC3\xA9 \xD7\xA9\xD7\x81 \xE6\x9D\xB1 \xF0\x9F\x98\x80")
             << QStringLiteral("Caf\u00e9 \u05e9\u05c1 \u6771 \U0001F600");
-        QTest::newRow("a replacement character stored as such")
-            << QByteArray("a\xEF\xBF\xBD" "b") << QStringLiteral("a\ufffdb");
+        QTest::newRow("a replacement character stored as such") << QByteArray("a\xEF\xBF\xBD"
+                                                                              "b")
+                                                                << QStringLiteral("a\ufffdb");
         QTest::newRow("three-byte sequence cut off before a letter")
             << QByteArray("a\xE2\x82z") << QStringLiteral("a\ufffdz");
         QTest::newRow("three-byte sequence cut off at the end")
@@ -105,6 +121,67 @@ private slots:
         QString reused = QStringLiteral("a longer text decoded before");
         decodeUtf8Into(reused, bytes);
         QCOMPARE(reused, text);
+    }
+
+    // Every code point, after runs of ASCII that end on either side of a block the decoder
+    // takes at once, and before a cut-off sequence: decoded as ICU decodes it.
+    void everyCodePointDecodes() {
+        qsizetype differences = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c) || c == 0xFEFF)
+                continue;
+            const QByteArray character = QString::fromUcs4(&c, 1).toUtf8();
+            for (const QByteArray &bytes :
+                 {character, QByteArray(15, 'a') + character + QByteArray(17, 'b'),
+                  QByteArray(16, 'a') + character + "\xE2\x82"}) {
+                if (decodeUtf8(bytes) != decodedByIcu(bytes) && differences++ < 10)
+                    qWarning("U+%04X: %s", unsigned(c), bytes.toPercentEncoding().constData());
+            }
+        }
+        QCOMPARE(differences, 0);
+    }
+
+    // Random texts in several scripts, well-formed and with bytes changed, cut or dropped:
+    // decoded as ICU decodes them, one U+FFFD for each maximal ill-formed subsequence.
+    void randomBytesDecodeAsIcuDoes() {
+        std::mt19937 random(20261218);
+        const QList<QByteArray> pieces{"plain words ",
+                                       "Caf\xC3\xA9",
+                                       "\xD7\xA9\xD7\x81",
+                                       "\xD0\x96",
+                                       "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+                                       "\xEF\xBF\xBD",
+                                       "\r\n",
+                                       QByteArray(20, 'x')};
+        qsizetype differences = 0;
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray bytes;
+            const int count = int(random() % 12);
+            for (int i = 0; i < count; ++i)
+                bytes += pieces[qsizetype(random() % pieces.size())];
+            const int changes = bytes.isEmpty() ? 0 : int(random() % 4);
+            for (int i = 0; i < changes; ++i) {
+                const qsizetype at = qsizetype(random() % bytes.size());
+                switch (random() % 3) {
+                case 0:
+                    bytes[at] = char(random() % 256);
+                    break;
+                case 1:
+                    bytes.remove(at, 1);
+                    break;
+                default:
+                    bytes.truncate(at);
+                }
+                if (bytes.isEmpty())
+                    break;
+            }
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                continue;
+            if (decodeUtf8(bytes) != decodedByIcu(bytes) && differences++ < 10)
+                qWarning("%s", bytes.toPercentEncoding().constData());
+        }
+        QCOMPARE(differences, 0);
     }
 
     // The texts of one read outlive its blocks object; later reads, made after some or all of

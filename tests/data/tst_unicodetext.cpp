@@ -5,6 +5,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
+#include <unicode/ustring.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -63,6 +64,17 @@ QString composedByIcu(const QString &text) {
                            int32_t(text.size())),
         error);
     return QString(reinterpret_cast<const QChar *>(composed.getBuffer()), composed.length());
+}
+
+// The full lower case of the whole text, as ICU maps it, independent of any language.
+QString lowerCaseByIcu(const QString &text) {
+    UErrorCode error = U_ZERO_ERROR;
+    QString lowered(text.size() * 3 + 1, Qt::Uninitialized);
+    const int32_t length = u_strToLower(
+        reinterpret_cast<UChar *>(lowered.data()), int32_t(lowered.size()),
+        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), "", &error);
+    lowered.resize(U_SUCCESS(error) ? length : 0);
+    return lowered;
 }
 
 // `unit` repeated to at least `size` code units.
@@ -378,6 +390,48 @@ private slots:
         QString form = composedByIcu(unicodetext::toLower(text));
         form.replace(QChar(0x03c2), QChar(0x03c3));
         QCOMPARE(unicodetext::searchForm(text), form);
+    }
+
+    // Lower-casing code point by code point gives what ICU gives for the whole text, and so does
+    // the search form, for every code point, alone and between letters of another script, before
+    // and after a capital sigma (whose lower case depends on its neighbours), a final sigma and a
+    // capital I with a dot above.
+    void lowerCaseOfEveryCodePointAsIcuMapsTheText() {
+        const QStringList contexts{QStringLiteral("%1"),       QStringLiteral("\u0416%1a"),
+                                   QStringLiteral("\u03a3%1"), QStringLiteral("%1\u03a3 "),
+                                   QStringLiteral("\u03c2%1"), QStringLiteral("\u0130%1")};
+        qsizetype differences = 0;
+        const auto compare = [&differences](const QString &text, const QString &got,
+                                            const QString &expected) {
+            if (got != expected && differences++ < 10)
+                qWarning("%s: %s, ICU gives %s", qPrintable(text.toUtf8().toPercentEncoding()),
+                         qPrintable(got.toUtf8().toPercentEncoding()),
+                         qPrintable(expected.toUtf8().toPercentEncoding()));
+        };
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const QString character = QString::fromUcs4(&c, 1);
+            for (const QString &context : contexts) {
+                const QString text = context.arg(character);
+                const QString lowered = lowerCaseByIcu(text);
+                compare(text, unicodetext::toLower(text), lowered);
+                QString form = composedByIcu(lowered);
+                form.replace(QChar(0x03c2), QChar(0x03c3));
+                compare(text, unicodetext::searchForm(text), form);
+            }
+        }
+        // Texts that lower-casing lengthens many times over.
+        const QString dotted = QStringLiteral("\u0130");
+        for (const QString &text :
+             {dotted.repeated(5000), (dotted + QStringLiteral("\u0416 ")).repeated(3000),
+              QStringLiteral("\U0001F600").repeated(100) + dotted.repeated(300) +
+                  QStringLiteral("\u03a3").repeated(50)}) {
+            const QString lowered = lowerCaseByIcu(text);
+            compare(text, unicodetext::toLower(text), lowered);
+            QString form = composedByIcu(lowered);
+            form.replace(QChar(0x03c2), QChar(0x03c3));
+            compare(text, unicodetext::searchForm(text), form);
+        }
+        QCOMPARE(differences, 0);
     }
 
     // Every position of many texts: the boundary checks answer as a segmentation of the whole
