@@ -123,19 +123,20 @@ private slots:
         QCOMPARE(reused, text);
     }
 
-    // Every code point, after runs of ASCII that end on either side of a block the decoder
-    // takes at once, and before a cut-off sequence: decoded as ICU decodes it.
+    // Every code point, after runs of ASCII that end at each place of a block the decoder takes
+    // at once, 256 code points to a text, each text also with a cut-off sequence at its end:
+    // decoded as ICU decodes it.
     void everyCodePointDecodes() {
         qsizetype differences = 0;
-        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-            if (QChar::isSurrogate(c) || c == 0xFEFF)
-                continue;
-            const QByteArray character = QString::fromUcs4(&c, 1).toUtf8();
-            for (const QByteArray &bytes :
-                 {character, QByteArray(15, 'a') + character + QByteArray(17, 'b'),
-                  QByteArray(16, 'a') + character + "\xE2\x82"}) {
-                if (decodeUtf8(bytes) != decodedByIcu(bytes) && differences++ < 10)
-                    qWarning("U+%04X: %s", unsigned(c), bytes.toPercentEncoding().constData());
+        for (char32_t block = 0; block <= 0x10FFFF; block += 0x100) {
+            QByteArray bytes;
+            for (char32_t c = block; c < block + 0x100; ++c) {
+                if (!QChar::isSurrogate(c))
+                    bytes += QByteArray(qsizetype(c % 18), 'a') + QString::fromUcs4(&c, 1).toUtf8();
+            }
+            for (const QByteArray &text : {bytes, bytes + "\xE2\x82"}) {
+                if (decodeUtf8(text) != decodedByIcu(text) && differences++ < 10)
+                    qWarning("the code points from U+%04X", unsigned(block));
             }
         }
         QCOMPARE(differences, 0);

@@ -395,11 +395,14 @@ private slots:
     // Lower-casing code point by code point gives what ICU gives for the whole text, and so does
     // the search form, for every code point, alone and between letters of another script, before
     // and after a capital sigma (whose lower case depends on its neighbours), a final sigma and a
-    // capital I with a dot above.
+    // capital I with a dot above. The code points go 256 to a text; a text with a capital sigma
+    // or a capital I with a dot is lower-cased by ICU as a whole, so the contexts without them
+    // leave those two out.
     void lowerCaseOfEveryCodePointAsIcuMapsTheText() {
-        const QStringList contexts{QStringLiteral("%1"),       QStringLiteral("\u0416%1a"),
-                                   QStringLiteral("\u03a3%1"), QStringLiteral("%1\u03a3 "),
-                                   QStringLiteral("\u03c2%1"), QStringLiteral("\u0130%1")};
+        const QStringList plainContexts{QStringLiteral("%1 "), QStringLiteral("\u0416%1a ")};
+        const QStringList contexts =
+            plainContexts + QStringList{QStringLiteral("\u03a3%1 "), QStringLiteral("%1\u03a3 "),
+                                        QStringLiteral("\u03c2%1 "), QStringLiteral("\u0130%1 ")};
         qsizetype differences = 0;
         const auto compare = [&differences](const QString &text, const QString &got,
                                             const QString &expected) {
@@ -408,15 +411,22 @@ private slots:
                          qPrintable(got.toUtf8().toPercentEncoding()),
                          qPrintable(expected.toUtf8().toPercentEncoding()));
         };
-        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-            const QString character = QString::fromUcs4(&c, 1);
+        const auto compareBoth = [&compare](const QString &text) {
+            const QString lowered = lowerCaseByIcu(text);
+            compare(text, unicodetext::toLower(text), lowered);
+            QString form = composedByIcu(lowered);
+            form.replace(QChar(0x03c2), QChar(0x03c3));
+            compare(text, unicodetext::searchForm(text), form);
+        };
+        for (char32_t block = 0; block <= 0x10FFFF; block += 0x100) {
             for (const QString &context : contexts) {
-                const QString text = context.arg(character);
-                const QString lowered = lowerCaseByIcu(text);
-                compare(text, unicodetext::toLower(text), lowered);
-                QString form = composedByIcu(lowered);
-                form.replace(QChar(0x03c2), QChar(0x03c3));
-                compare(text, unicodetext::searchForm(text), form);
+                const bool plain = plainContexts.contains(context);
+                QString text;
+                for (char32_t c = block; c < block + 0x100; ++c) {
+                    if (!plain || (c != 0x03a3 && c != 0x0130))
+                        text += context.arg(QString::fromUcs4(&c, 1));
+                }
+                compareBoth(text);
             }
         }
         // Texts that lower-casing lengthens many times over.
@@ -424,13 +434,8 @@ private slots:
         for (const QString &text :
              {dotted.repeated(5000), (dotted + QStringLiteral("\u0416 ")).repeated(3000),
               QStringLiteral("\U0001F600").repeated(100) + dotted.repeated(300) +
-                  QStringLiteral("\u03a3").repeated(50)}) {
-            const QString lowered = lowerCaseByIcu(text);
-            compare(text, unicodetext::toLower(text), lowered);
-            QString form = composedByIcu(lowered);
-            form.replace(QChar(0x03c2), QChar(0x03c3));
-            compare(text, unicodetext::searchForm(text), form);
-        }
+                  QStringLiteral("\u03a3").repeated(50)})
+            compareBoth(text);
         QCOMPARE(differences, 0);
     }
 
