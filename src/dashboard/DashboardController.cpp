@@ -36,15 +36,28 @@ DashboardController::DashboardController(QObject *parent)
 DashboardController::DashboardController(LedeboardModel &model, ShortcutsStore &shortcuts,
                                          QObject *parent)
     : QObject(parent), m_model(model), m_shortcuts(shortcuts) {
-    for (auto signal : {&LedeboardModel::notesChanged, &LedeboardModel::queryChanged,
-                        &LedeboardModel::beatFilterChanged, &LedeboardModel::accessChanged,
-                        &LedeboardModel::readFailureChanged, &LedeboardModel::listedChanged})
-        connect(&m_model, signal, this, &DashboardController::update);
+    // Each change of the model tells the views what it changes, so that a keystroke re-reads
+    // the query's properties and the counts, not the library's state or the beat menu.
+    connect(&m_model, &LedeboardModel::notesChanged, this, [this] {
+        updateList();
+        emit beatMenuChanged();
+    });
+    connect(&m_model, &LedeboardModel::queryChanged, this, [this] {
+        emit queryChanged();
+        updateList();
+    });
+    connect(&m_model, &LedeboardModel::beatFilterChanged, this, [this] {
+        updateList();
+        emit beatMenuChanged();
+    });
+    for (auto signal : {&LedeboardModel::accessChanged, &LedeboardModel::readFailureChanged,
+                        &LedeboardModel::listedChanged})
+        connect(&m_model, signal, this, &DashboardController::updateLibraryState);
     connect(&m_model, &LedeboardModel::libraryAnnounced, &m_notice,
             [this](const QString &announcement) { m_notice.post(announcement); });
     connect(&m_shortcuts, &ShortcutsStore::hotkeysChanged, this,
             &DashboardController::shortcutsChanged);
-    update();
+    updateLibraryState();
 }
 
 void DashboardController::setView(QQuickItem *view) {
@@ -90,7 +103,7 @@ void DashboardController::setSelectedStatus(const QString &statusRawValue) {
         return;
     m_selectedStatus = *status;
     emit selectedStatusChanged();
-    update();
+    updateList();
 }
 
 QVariantList DashboardController::statuses() {
@@ -133,6 +146,14 @@ void DashboardController::trySampleLibrary() {
 QString DashboardController::readFailureLine() const {
     const QString cause = m_model.readFailure();
     return cause.isEmpty() ? QString() : QStringLiteral("Couldn't read Bear's database: ") + cause;
+}
+
+QString DashboardController::query() const {
+    return m_model.query();
+}
+
+void DashboardController::setQuery(const QString &query) {
+    m_model.setQuery(query);
 }
 
 bool DashboardController::isSearching() const {
@@ -336,9 +357,14 @@ void DashboardController::openAccessHelp() {
 #endif
 }
 
-void DashboardController::update() {
-    m_accessTexts = accessTexts(m_model.access());
+void DashboardController::updateList() {
     m_displayed.setStories(m_model.isSearching() ? m_model.searchResults()
                                                  : m_model.filteredNotes(m_selectedStatus));
-    emit derivedChanged();
+    emit countsChanged();
+}
+
+void DashboardController::updateLibraryState() {
+    m_accessTexts = accessTexts(m_model.access());
+    emit libraryStateChanged();
+    updateList();
 }

@@ -44,34 +44,36 @@ class DashboardController : public QObject {
     // What the body shows: "available" (the list), "notInstalled", "accessDenied", or, until
     // the stories of the library in use have been read, "reading" and, after such a read
     // failed, "unread".
-    Q_PROPERTY(QString access READ access NOTIFY derivedChanged)
+    Q_PROPERTY(QString access READ access NOTIFY libraryStateChanged)
     // Whether a missing database is met with the welcome of a first run (Linux, where Bear's
     // library is a copy synced from a Mac) rather than the macOS hint to open Bear.
     Q_PROPERTY(bool welcomes READ welcomes CONSTANT)
     // Whether "Try the sample library" can be offered (the application takes the request).
     Q_PROPERTY(bool sampleLibraryAvailable READ sampleLibraryAvailable CONSTANT)
     // "Couldn't read Bear's database: <cause>" after a failed read; empty otherwise.
-    Q_PROPERTY(QString readFailureLine READ readFailureLine NOTIFY derivedChanged)
+    Q_PROPERTY(QString readFailureLine READ readFailureLine NOTIFY libraryStateChanged)
     // The words of the access state shown (AccessTexts).
-    Q_PROPERTY(QString accessTitle READ accessTitle NOTIFY derivedChanged)
-    Q_PROPERTY(QString accessExplanation READ accessExplanation NOTIFY derivedChanged)
-    Q_PROPERTY(QString accessPath READ accessPath NOTIFY derivedChanged)
-    Q_PROPERTY(QString accessHint READ accessHint NOTIFY derivedChanged)
-    Q_PROPERTY(QString accessActionLabel READ accessActionLabel NOTIFY derivedChanged)
-    Q_PROPERTY(bool searching READ isSearching NOTIFY derivedChanged)
-    Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY derivedChanged)
+    Q_PROPERTY(QString accessTitle READ accessTitle NOTIFY libraryStateChanged)
+    Q_PROPERTY(QString accessExplanation READ accessExplanation NOTIFY libraryStateChanged)
+    Q_PROPERTY(QString accessPath READ accessPath NOTIFY libraryStateChanged)
+    Q_PROPERTY(QString accessHint READ accessHint NOTIFY libraryStateChanged)
+    Q_PROPERTY(QString accessActionLabel READ accessActionLabel NOTIFY libraryStateChanged)
+    // What the search field shows and sets.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool searching READ isSearching NOTIFY queryChanged)
+    Q_PROPERTY(QString inProgressLine READ inProgressLine NOTIFY countsChanged)
     // The status picker's segments, in order: [{status, label, text, count}].
-    Q_PROPERTY(QVariantList segments READ segments NOTIFY derivedChanged)
-    Q_PROPERTY(QString resultSummary READ resultSummary NOTIFY derivedChanged)
-    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY derivedChanged)
-    Q_PROPERTY(bool queryEmpty READ isQueryEmpty NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList segments READ segments NOTIFY countsChanged)
+    Q_PROPERTY(QString resultSummary READ resultSummary NOTIFY countsChanged)
+    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY countsChanged)
+    Q_PROPERTY(bool queryEmpty READ isQueryEmpty NOTIFY queryChanged)
     // While searching: "New story “<query>”", the trimmed query in quotes; empty otherwise.
-    Q_PROPERTY(QString newStoryFromSearchText READ newStoryFromSearchText NOTIFY derivedChanged)
+    Q_PROPERTY(QString newStoryFromSearchText READ newStoryFromSearchText NOTIFY queryChanged)
 
-    Q_PROPERTY(bool beatFilterSet READ isBeatFilterSet NOTIFY derivedChanged)
-    Q_PROPERTY(QString beatMenuSymbol READ beatMenuSymbol NOTIFY derivedChanged)
-    Q_PROPERTY(QString beatMenuTooltip READ beatMenuTooltip NOTIFY derivedChanged)
-    Q_PROPERTY(QVariantList beatMenuItems READ beatMenuItems NOTIFY derivedChanged)
+    Q_PROPERTY(bool beatFilterSet READ isBeatFilterSet NOTIFY beatMenuChanged)
+    Q_PROPERTY(QString beatMenuSymbol READ beatMenuSymbol NOTIFY beatMenuChanged)
+    Q_PROPERTY(QString beatMenuTooltip READ beatMenuTooltip NOTIFY beatMenuChanged)
+    Q_PROPERTY(QVariantList beatMenuItems READ beatMenuItems NOTIFY beatMenuChanged)
 
     Q_PROPERTY(QString newStoryShortcut READ newStoryShortcut NOTIFY shortcutsChanged)
     Q_PROPERTY(QString refreshShortcut READ refreshShortcut NOTIFY shortcutsChanged)
@@ -111,6 +113,8 @@ public:
     QString accessPath() const { return m_accessTexts.path; }
     QString accessHint() const { return m_accessTexts.hint; }
     QString accessActionLabel() const { return m_accessTexts.actionLabel; }
+    QString query() const;
+    void setQuery(const QString &query);
     bool isSearching() const;
     QString inProgressLine() const;
     QVariantList segments() const;
@@ -165,7 +169,15 @@ signals:
     void viewChanged();
     void selectedStatusChanged();
     void searchVisibleChanged();
-    void derivedChanged();
+    // The library's state changed: whether it is read, its access and the read failure.
+    void libraryStateChanged();
+    // The query changed.
+    void queryChanged();
+    // The counts, the list's lines or the empty state's text changed: the notes, the query, the
+    // beat filter or the selected status did.
+    void countsChanged();
+    // The beat filter or the beats there are changed.
+    void beatMenuChanged();
     void shortcutsChanged();
     void newStoryFocusRequested();
     // The settings button was pressed: the host opens the settings window.
@@ -174,7 +186,8 @@ signals:
     void newStoryRequested();
 
 private:
-    void update();
+    void updateList();
+    void updateLibraryState();
     // The undo of a move: the same request from the new status back to the old one.
     void moveBack(const QString &id, Status status);
     void watchWindow(QWindow *window);

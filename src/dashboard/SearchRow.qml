@@ -5,7 +5,7 @@ import Ledeboard.ui
 import Ledeboard.settings
 import Ledeboard.dashboard
 
-// The search field row: icon, the field bound to the model's query, and the clear button, which
+// The search field row: icon, the field bound to the controller's query, and the clear button, which
 // stays in its place and shows only while the query holds a character. The row shows the focus
 // ring while the field has the keyboard; the clear button is a tab stop while it shows.
 Item {
@@ -53,8 +53,8 @@ Item {
             color: SystemColors.primary
             selectByMouse: true
             ScaledFont.size: 13
-            text: LedeboardModel.query
-            onTextEdited: LedeboardModel.query = text
+            text: row.controller.query
+            onTextEdited: row.controller.query = text
             Keys.onDownPressed: event => {
                 event.accepted = row.controller.searching
                 row.controller.focusNewStoryFromSearch()

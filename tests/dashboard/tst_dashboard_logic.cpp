@@ -182,6 +182,51 @@ private slots:
         QCOMPARE(model->query(), QString());
     }
 
+    // Each change tells the views what it changes and nothing more: a keystroke re-reads the
+    // query's properties and the counts, not the library's state or the beat menu.
+    void eachChangeTellsWhatItChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("a keystroke") << "query" << QStringList{"query", "counts"};
+        QTest::newRow("a beat chosen") << "beat" << QStringList{"counts", "beatMenu"};
+        QTest::newRow("another status") << "status" << QStringList{"counts"};
+        QTest::newRow("a new list") << "notes" << QStringList{"counts", "beatMenu"};
+        QTest::newRow("another library")
+            << "library" << QStringList{"libraryState", "counts", "beatMenu"};
+    }
+    void eachChangeTellsWhatItChanges() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, told);
+        QSignalSpy libraryState(controller.get(), &DashboardController::libraryStateChanged);
+        QSignalSpy query(controller.get(), &DashboardController::queryChanged);
+        QSignalSpy counts(controller.get(), &DashboardController::countsChanged);
+        QSignalSpy beatMenu(controller.get(), &DashboardController::beatMenuChanged);
+        if (change == "query")
+            controller->setQuery("royal");
+        else if (change == "beat")
+            controller->chooseBeat("arts");
+        else if (change == "status")
+            controller->setSelectedStatus("completed");
+        else if (change == "notes")
+            model->setNotes(library().mid(1));
+        else
+            model->useNewLibrary("Now reading another library");
+        QStringList heard;
+        for (const auto &[name, spy] : {std::pair{"libraryState", &libraryState},
+                                        {"query", &query},
+                                        {"counts", &counts},
+                                        {"beatMenu", &beatMenu}}) {
+            if (!spy->isEmpty())
+                heard << name;
+        }
+        QCOMPARE(heard, told);
+        if (change == "query") {
+            QCOMPARE(model->query(), "royal");
+            QCOMPARE(controller->query(), "royal");
+            QCOMPARE(ids(*controller->displayedNotes()), QStringList{"p2"});
+        }
+    }
+
     void beatMenu() {
         QVariantList items = controller->beatMenuItems();
         QCOMPARE(items.size(), 1 + 11 + 1); // All Beats, the defaults, then "arts" from a note
