@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
-import Ledeboard.dashboard
 import Ledeboard.app
 
 // The capture panel's form, 300 wide and as high as its rows need. Return anywhere in the form
@@ -17,11 +15,13 @@ FocusScope {
 
     // The beat list pops over the form, inside the panel, which keeps its size while the list is
     // open: the list shows as many rows as the panel's height holds and scrolls through the rest.
-    readonly property int beatRowHeight: 24
+    readonly property int beatRowHeight: Measures.controlHeight
     readonly property int beatListMargin: 4
-    readonly property real formHeight: rows.implicitHeight + 32
+    readonly property int beatListGap: 2
+    readonly property real formHeight: rows.implicitHeight + 2 * Measures.pageMargin
+    readonly property real formWidth: 300
 
-    width: 300
+    width: formWidth
     height: formHeight
 
     function returnPressed(event, listOpen) {
@@ -43,15 +43,16 @@ FocusScope {
     ColumnLayout {
         id: rows
 
-        x: 16
-        y: 16
-        width: view.width - 32
-        spacing: 12
+        x: Measures.pageMargin
+        y: Measures.pageMargin
+        width: view.width - 2 * Measures.pageMargin
+        spacing: Measures.blockSpacing
 
         Label {
             text: "New Story"
-            font.pixelSize: 13
-            font.bold: true
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.weight: Font.Bold
+            ScaledFont.scaled: false
             color: SystemColors.label
         }
 
@@ -64,20 +65,21 @@ FocusScope {
             placeholderText: "Story slug…"
             Accessible.name: "Story slug"
             text: view.form.slug
-            font.pixelSize: 13
-            implicitHeight: 26
-            padding: 6
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.scaled: false
+            implicitHeight: Measures.fieldHeight
+            padding: Measures.itemSpacing
             onTextEdited: view.form.slug = text
 
             background: Rectangle {
-                radius: 5
+                radius: Measures.fieldRadius
                 color: SystemColors.surface
                 border.color: SystemColors.controlBorder
             }
 
             FocusRing {
                 visible: slugField.activeFocus
-                controlRadius: 5
+                controlRadius: Measures.fieldRadius
             }
         }
 
@@ -93,11 +95,12 @@ FocusScope {
             id: beatRow
 
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Measures.rowSpacing
 
             Label {
                 text: "Beat"
-                font.pixelSize: 13
+                ScaledFont.size: Measures.bodyTextSize
+                ScaledFont.scaled: false
                 color: SystemColors.label
             }
             ComboBox {
@@ -108,18 +111,19 @@ FocusScope {
                 Layout.fillWidth: true
                 model: view.form.beatLabels
                 currentIndex: view.form.beatIndex
-                font.pixelSize: 13
-                implicitHeight: 26
+                ScaledFont.size: Measures.bodyTextSize
+                ScaledFont.scaled: false
+                implicitHeight: Measures.fieldHeight
 
                 background: Rectangle {
-                    radius: 5
+                    radius: Measures.fieldRadius
                     color: beatPicker.pressed ? SystemColors.menuPressed : SystemColors.surface
                     border.color: SystemColors.controlBorder
                 }
 
                 FocusRing {
                     visible: beatPicker.visualFocus
-                    controlRadius: 5
+                    controlRadius: Measures.fieldRadius
                 }
                 onActivated: index => view.form.beatIndex = index
 
@@ -133,11 +137,12 @@ FocusScope {
                     width: ListView.view ? ListView.view.width : implicitWidth
                     implicitHeight: view.beatRowHeight
                     padding: 0
-                    leftPadding: 8
+                    leftPadding: Measures.rowSpacing
                     highlighted: beatPicker.highlightedIndex === index
                     contentItem: Text {
                         text: choice.modelData
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         elide: Text.ElideRight
                         verticalAlignment: Text.AlignVCenter
                         color: choice.highlighted ? SystemColors.textOn(SystemColors.controlAccent)
@@ -151,11 +156,12 @@ FocusScope {
                 // panel's edges.
                 popup: Popup {
                     objectName: "beatList"
-                    y: beatPicker.height + 2
+                    y: beatPicker.height + view.beatListGap
                     margins: view.beatListMargin
                     width: beatPicker.width
-                    height: Math.min(contentItem.implicitHeight + 2, view.height - 2 * view.beatListMargin)
-                    padding: 1
+                    height: Math.min(contentItem.implicitHeight + 2 * padding,
+                                     view.height - 2 * view.beatListMargin)
+                    padding: Measures.hairline
 
                     contentItem: ListView {
                         objectName: "beatListView"
@@ -167,7 +173,7 @@ FocusScope {
                         ScrollIndicator.vertical: ScrollIndicator {}
                     }
                     background: Rectangle {
-                        radius: 5
+                        radius: Measures.fieldRadius
                         color: SystemColors.surface
                         border.color: SystemColors.controlBorder
                     }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 import Ledeboard.app
 
@@ -13,9 +12,14 @@ import Ledeboard.app
 Rectangle {
     id: content
 
-    width: 420
-    height: 640
+    width: Measures.popoverWidth
+    height: Measures.popoverHeight
     color: SystemColors.popoverBackground
+
+    // The bottom bar's buttons' distance from the popover's sides.
+    readonly property real barInset: 14
+    // Between the window symbol and "Open in Window".
+    readonly property real iconGap: 5
 
     PopoverRequests {
         id: requests
@@ -33,17 +37,17 @@ Rectangle {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: 1
+            implicitHeight: Measures.hairline
             color: SystemColors.separator
         }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
-            spacing: 12
+            Layout.leftMargin: content.barInset
+            Layout.rightMargin: content.barInset
+            Layout.topMargin: Measures.rowSpacing
+            Layout.bottomMargin: Measures.rowSpacing
+            spacing: Measures.blockSpacing
 
             AbstractButton {
                 id: openWindow
@@ -60,19 +64,20 @@ Rectangle {
                 }
 
                 contentItem: Row {
-                    spacing: 5
+                    spacing: content.iconGap
 
                     SymbolIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "macwindow"
-                        size: 14
+                        size: Measures.toolbarIconSize
                         scaled: false
                         color: openWindow.pressed ? SystemColors.primary : SystemColors.secondary
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: openWindow.text
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         color: openWindow.pressed ? SystemColors.primary : SystemColors.secondary
                     }
                 }
@@ -92,7 +97,7 @@ Rectangle {
                 hoverEnabled: true
                 ToolTip.visible: quitHover.hovered
                 ToolTip.text: "Quit Ledeboard"
-                ToolTip.delay: 500
+                ToolTip.delay: Measures.tooltipDelay
                 onClicked: Qt.quit()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -109,7 +114,7 @@ Rectangle {
 
                 contentItem: SymbolIcon {
                     name: "power"
-                    size: 14
+                    size: Measures.toolbarIconSize
                     scaled: false
                     color: quit.pressed ? SystemColors.primary : SystemColors.secondary
                 }
@@ -122,7 +127,7 @@ Rectangle {
         objectName: "popoverEdge"
         anchors.fill: parent
         color: SystemColors.clear
-        border.width: 1
+        border.width: Measures.hairline
         border.color: SystemColors.popoverEdge
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // In place of the list when Bear's database cannot be read: why, in the platform's words, with a
@@ -13,13 +12,13 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: parent.width - 40
-        spacing: 12
+        width: parent.width - 2 * Measures.stateMargin
+        spacing: Measures.blockSpacing
 
         SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             name: "lock.shield"
-            size: 38
+            size: Measures.stateIconSize
             scaled: false
             color: SystemColors.secondary
         }
@@ -27,8 +26,9 @@ Item {
             objectName: "accessTitle"
             Layout.fillWidth: true
             text: state.controller.accessTitle
-            font.pixelSize: 15
-            font.bold: true
+            ScaledFont.size: Measures.stateTitleTextSize
+            ScaledFont.weight: Font.Bold
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
@@ -36,10 +36,11 @@ Item {
         Text {
             objectName: "accessExplanation"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Measures.stateTextInset
+            Layout.rightMargin: Measures.stateTextInset
             text: state.controller.accessExplanation
-            font.pixelSize: 13
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -47,11 +48,12 @@ Item {
         Text {
             objectName: "accessPath"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Measures.stateTextInset
+            Layout.rightMargin: Measures.stateTextInset
             visible: text !== ""
             text: state.controller.accessPath
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
             elide: Text.ElideMiddle
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -59,7 +61,7 @@ Item {
 
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 10
+            spacing: Measures.groupSpacing
             PushButton {
                 objectName: "accessActionButton"
                 text: state.controller.accessActionLabel
@@ -75,11 +77,11 @@ Item {
         Text {
             objectName: "accessHint"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Measures.stateTextInset
+            Layout.rightMargin: Measures.stateTextInset
             visible: text !== ""
             text: state.controller.accessHint
-            ScaledFont.size: 11
+            ScaledFont.size: Measures.captionTextSize
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary

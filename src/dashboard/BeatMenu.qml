@@ -15,7 +15,7 @@ ToolbarButton {
     symbol: controller.beatMenuSymbol
     symbolColor: controller.beatFilterSet ? AppSettings.accent : SystemColors.primary
     tooltip: controller.beatMenuTooltip
-    onClicked: menu.popup(button, 0, button.height + 4)
+    onClicked: menu.popup(button, 0, button.height + Measures.tightSpacing)
 
     function choose(item) {
         if (item.allBeats)

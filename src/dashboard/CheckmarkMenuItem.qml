@@ -1,25 +1,25 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ledeboard.ui
-import Ledeboard.settings
-import Ledeboard.dashboard
 
 // A menu item whose image is the "checkmark" symbol when `checkmark` is set, and none otherwise.
 MenuItem {
     id: item
 
     property bool checkmark: false
+    // The column the checkmark is drawn in, whether shown or not.
+    readonly property real checkmarkWidth: 14
 
-    implicitHeight: 24
+    implicitHeight: Measures.controlHeight
     contentItem: Row {
-        spacing: 6
-        leftPadding: 4
+        spacing: Measures.itemSpacing
+        leftPadding: Measures.tightSpacing
         SymbolIcon {
             objectName: "checkmarkIcon"
             anchors.verticalCenter: parent.verticalCenter
-            width: 14
+            width: item.checkmarkWidth
             name: "checkmark"
-            size: 12
+            size: Measures.menuCheckmarkSize
             scaled: false
             opacity: item.checkmark ? 1.0 : 0.0
             color: item.highlighted ? SystemColors.surface : SystemColors.primary
@@ -27,12 +27,13 @@ MenuItem {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
-            font.pixelSize: 13
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.scaled: false
             color: item.highlighted ? SystemColors.surface : SystemColors.primary
         }
     }
     background: Rectangle {
-        radius: 4
+        radius: Measures.menuItemRadius
         color: item.highlighted ? SystemColors.controlAccent : SystemColors.clear
     }
 }

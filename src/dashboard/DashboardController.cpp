@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMetaEnum>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -114,12 +113,32 @@ QVariantList DashboardController::statuses() {
     return result;
 }
 
-QString DashboardController::access() const {
-    if (m_model.access() == BearDatabase::Access::available && !m_model.isListed())
-        return m_model.readFailure().isEmpty() ? QStringLiteral("reading")
-                                               : QStringLiteral("unread");
-    return QString::fromLatin1(
-        QMetaEnum::fromType<BearDatabase::Access>().valueToKey(static_cast<int>(m_model.access())));
+void DashboardController::selectStatus(StoryStatus status) {
+    switch (status) {
+    case NotStarted:
+        setSelectedStatus(rawValue(Status::notStarted));
+        return;
+    case InProgress:
+        setSelectedStatus(rawValue(Status::inProgress));
+        return;
+    case Completed:
+        setSelectedStatus(rawValue(Status::completed));
+        return;
+    }
+}
+
+DashboardController::AccessState DashboardController::access() const {
+    switch (m_model.access()) {
+    case BearDatabase::Access::available:
+        if (m_model.isListed())
+            return Available;
+        return m_model.readFailure().isEmpty() ? Reading : Unread;
+    case BearDatabase::Access::notInstalled:
+        return NotInstalled;
+    case BearDatabase::Access::accessDenied:
+        return AccessDenied;
+    }
+    return NotInstalled;
 }
 
 bool DashboardController::welcomes() {

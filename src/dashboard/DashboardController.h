@@ -41,10 +41,10 @@ class DashboardController : public QObject {
 
     // Every status in order, for status menus: [{status, title}].
     Q_PROPERTY(QVariantList statuses READ statuses CONSTANT)
-    // What the body shows: "available" (the list), "notInstalled", "accessDenied", or, until
-    // the stories of the library in use have been read, "reading" and, after such a read
-    // failed, "unread".
-    Q_PROPERTY(QString access READ access NOTIFY libraryStateChanged)
+    // What the body shows: Available (the list), NotInstalled, AccessDenied, or, until the
+    // stories of the library in use have been read, Reading and, after such a read failed,
+    // Unread.
+    Q_PROPERTY(AccessState access READ access NOTIFY libraryStateChanged)
     // Whether a missing database is met with the welcome of a first run (Linux, where Bear's
     // library is a copy synced from a Mac) rather than the macOS hint to open Bear.
     Q_PROPERTY(bool welcomes READ welcomes CONSTANT)
@@ -82,6 +82,12 @@ class DashboardController : public QObject {
     Q_PROPERTY(QString viewCompletedShortcut READ viewCompletedShortcut NOTIFY shortcutsChanged)
 
 public:
+    // The views' names of the statuses and of what the body shows.
+    enum StoryStatus { NotStarted, InProgress, Completed };
+    Q_ENUM(StoryStatus)
+    enum AccessState { Available, NotInstalled, AccessDenied, Reading, Unread };
+    Q_ENUM(AccessState)
+
     // Takes the story that "New story “…”" starts: the application shows the capture panel
     // filled in with it.
     using NewStoryHandler = std::function<void(const NewStoryDraft &draft)>;
@@ -101,12 +107,13 @@ public:
 
     QString selectedStatus() const { return rawValue(m_selectedStatus); }
     void setSelectedStatus(const QString &statusRawValue);
+    Q_INVOKABLE void selectStatus(StoryStatus status);
     bool searchVisible() const { return m_searchVisible; }
     StoryListModel *displayedNotes() { return &m_displayed; }
     Notice *notice() { return &m_notice; }
 
     static QVariantList statuses();
-    QString access() const;
+    AccessState access() const;
     QString readFailureLine() const;
     QString accessTitle() const { return m_accessTexts.title; }
     QString accessExplanation() const { return m_accessTexts.explanation; }

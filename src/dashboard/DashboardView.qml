@@ -13,8 +13,8 @@ Item {
     property bool settingsAvailable: false
     readonly property DashboardController controller: dashboard
 
-    implicitWidth: 420
-    implicitHeight: 640
+    implicitWidth: Measures.popoverWidth
+    implicitHeight: Measures.popoverHeight
     Appearance.fontScale: AppSettings.fontScale
 
     DashboardController {
@@ -36,17 +36,17 @@ Item {
     Shortcut {
         sequence: dashboard.viewNotStartedShortcut
         context: Qt.WindowShortcut
-        onActivated: dashboard.selectedStatus = "notStarted"
+        onActivated: dashboard.selectStatus(DashboardController.NotStarted)
     }
     Shortcut {
         sequence: dashboard.viewInProgressShortcut
         context: Qt.WindowShortcut
-        onActivated: dashboard.selectedStatus = "inProgress"
+        onActivated: dashboard.selectStatus(DashboardController.InProgress)
     }
     Shortcut {
         sequence: dashboard.viewCompletedShortcut
         context: Qt.WindowShortcut
-        onActivated: dashboard.selectedStatus = "completed"
+        onActivated: dashboard.selectStatus(DashboardController.Completed)
     }
     Shortcut {
         sequence: dashboard.refreshShortcut
@@ -74,11 +74,11 @@ Item {
         HeaderCard {
             objectName: "headerCard"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            intendedWidth: root.width - 32
-            Layout.topMargin: 12
-            Layout.bottomMargin: 8
+            Layout.leftMargin: Measures.pageMargin
+            Layout.rightMargin: Measures.pageMargin
+            intendedWidth: root.width - 2 * Measures.pageMargin
+            Layout.topMargin: Measures.blockSpacing
+            Layout.bottomMargin: Measures.rowSpacing
             controller: dashboard
             settingsAvailable: root.settingsAvailable
             onSettingsRequested: dashboard.settingsRequested()
@@ -87,9 +87,9 @@ Item {
         ReadFailureLine {
             objectName: "readFailureLine"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
+            Layout.leftMargin: Measures.pageMargin
+            Layout.rightMargin: Measures.pageMargin
+            Layout.bottomMargin: Measures.rowSpacing
             visible: dashboard.readFailureLine !== ""
             controller: dashboard
         }
@@ -101,34 +101,34 @@ Item {
             StoryList {
                 objectName: "storyList"
                 anchors.fill: parent
-                visible: dashboard.access === "available"
+                visible: dashboard.access === DashboardController.Available
                 controller: dashboard
                 reservedBottom: noticeBar.visible ? noticeBar.height + noticeBar.anchors.bottomMargin : 0
             }
             AccessDeniedState {
                 objectName: "accessDeniedState"
                 anchors.fill: parent
-                visible: dashboard.access === "accessDenied"
+                visible: dashboard.access === DashboardController.AccessDenied
                 controller: dashboard
             }
             NotInstalledState {
                 objectName: "notInstalledState"
                 anchors.fill: parent
-                visible: dashboard.access === "notInstalled" && !dashboard.welcomes
+                visible: dashboard.access === DashboardController.NotInstalled && !dashboard.welcomes
                 controller: dashboard
             }
             WelcomeState {
                 objectName: "welcomeState"
                 anchors.fill: parent
-                visible: dashboard.access === "notInstalled" && dashboard.welcomes
+                visible: dashboard.access === DashboardController.NotInstalled && dashboard.welcomes
                 controller: dashboard
             }
-            // After a first read that failed ("unread") the failure line above says why and
+            // After a first read that failed (Unread) the failure line above says why and
             // the body stays empty: nothing claims that the library holds no stories.
             ReadingState {
                 objectName: "readingState"
                 anchors.fill: parent
-                visible: dashboard.access === "reading"
+                visible: dashboard.access === DashboardController.Reading
             }
         }
     }
@@ -139,8 +139,8 @@ Item {
         objectName: "noticeBar"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
-        width: Math.min(implicitWidth, parent.width - 32)
+        anchors.bottomMargin: Measures.pageMargin
+        width: Math.min(implicitWidth, parent.width - 2 * Measures.pageMargin)
         notice: dashboard.notice
     }
 }

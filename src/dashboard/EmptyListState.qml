@@ -1,6 +1,5 @@
 import QtQuick
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // At the top of an empty list: the tray and which list is empty; for a search that found
@@ -10,24 +9,24 @@ Column {
 
     required property DashboardController controller
 
-    spacing: 6
+    spacing: Measures.itemSpacing
 
     SymbolIcon {
         anchors.horizontalCenter: parent.horizontalCenter
         name: "tray"
-        size: 26
+        size: Measures.emptyListIconSize
         color: SystemColors.tertiary
     }
     Text {
         objectName: "emptyStateText"
         anchors.horizontalCenter: parent.horizontalCenter
         text: empty.controller.emptyStateText
-        ScaledFont.size: 13
+        ScaledFont.size: Measures.bodyTextSize
         color: SystemColors.secondary
     }
     Item {
-        width: 1
-        height: 6
+        width: Measures.hairline
+        height: Measures.itemSpacing
         visible: newStory.visible
     }
     NewStoryRow {

@@ -14,18 +14,24 @@ Item {
     // The width the host gives the card, known before any layout runs. The toolbar's spacing is
     // chosen from it rather than from the card's own width, which a layout sets while it places
     // the title row: a toolbar changing its width then would be placed wrongly.
-    property real intendedWidth: 420 - 32
+    property real intendedWidth: Measures.popoverWidth - 2 * Measures.pageMargin
+    // Above and below the card's content, and between the title block and the search row,
+    // the summary or the picker.
+    readonly property real verticalPadding: 14
+    readonly property real partGap: 14
+    // Between the title and the in-progress line.
+    readonly property real subtitleGap: 2
 
     signal settingsRequested
 
-    readonly property bool available: controller.access === "available"
+    readonly property bool available: controller.access === DashboardController.Available
 
-    implicitHeight: content.implicitHeight + 28
+    implicitHeight: content.implicitHeight + 2 * verticalPadding
 
     CardSurface {
         anchors.fill: parent
-        radius: 20
-        strokeWidth: 1.5
+        radius: Measures.headerCardRadius
+        strokeWidth: Measures.strongStroke
         strokeColor: AppSettings.accent
         strokeEndColor: AppSettings.accentSecondary
         shadowColor: SystemColors.withOpacity(AppSettings.accent, 0.15)
@@ -36,15 +42,15 @@ Item {
     ColumnLayout {
         id: content
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        anchors.topMargin: 14
-        anchors.bottomMargin: 14
+        anchors.leftMargin: Measures.pageMargin
+        anchors.rightMargin: Measures.pageMargin
+        anchors.topMargin: card.verticalPadding
+        anchors.bottomMargin: card.verticalPadding
         spacing: 0
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Measures.groupSpacing
 
             // Takes the room the toolbar leaves, shrinking to fit it.
             Text {
@@ -53,7 +59,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
                 text: "Ledeboard"
-                ScaledFont.size: 22
+                ScaledFont.size: Measures.titleTextSize
                 ScaledFont.weight: Font.Bold
                 color: SystemColors.primary
                 maximumLineCount: 1
@@ -70,14 +76,16 @@ Item {
             }
             Item {
                 Layout.fillWidth: true
-                Layout.minimumWidth: 8
+                Layout.minimumWidth: Measures.rowSpacing
             }
             // Its buttons stand closer where at their regular spacing the title would keep less
             // than three quarters of its size (the row: the card less its padding of 16 on
             // each side; beside the title two spacings and the spacer's 8).
             ToolbarCapsule {
                 objectName: "toolbarCapsule"
-                compact: card.intendedWidth - 32 - regularWidth - 28 < titleMetrics.advanceWidth * 0.75
+                compact: card.intendedWidth - 2 * Measures.pageMargin - regularWidth
+                         - (2 * Measures.groupSpacing + Measures.rowSpacing)
+                         < titleMetrics.advanceWidth * 0.75
                 Layout.alignment: Qt.AlignTop
                 controller: card.controller
                 settingsAvailable: card.settingsAvailable
@@ -89,10 +97,10 @@ Item {
         Text {
             objectName: "inProgressText"
             Layout.fillWidth: true
-            Layout.topMargin: 2
+            Layout.topMargin: card.subtitleGap
             visible: card.controller.inProgressLine !== ""
             text: card.controller.inProgressLine
-            ScaledFont.size: 13
+            ScaledFont.size: Measures.bodyTextSize
             ScaledFont.weight: Font.Medium
             wrapMode: Text.WordWrap
             color: SystemColors.secondary
@@ -104,12 +112,12 @@ Item {
             objectName: "searchSlot"
             readonly property bool shown: card.available && card.controller.searchVisible
             Layout.fillWidth: true
-            Layout.preferredHeight: shown ? searchRow.implicitHeight + 14 : 0
+            Layout.preferredHeight: shown ? searchRow.implicitHeight + card.partGap : 0
             visible: Layout.preferredHeight > 0
             clip: true
             Behavior on Layout.preferredHeight {
                 NumberAnimation {
-                    duration: 200
+                    duration: Measures.slideDuration
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
                 }
@@ -129,14 +137,14 @@ Item {
         ResultSummary {
             objectName: "resultSummary"
             Layout.fillWidth: true
-            Layout.topMargin: 14
+            Layout.topMargin: card.partGap
             visible: card.available && card.controller.searching
             controller: card.controller
         }
         StatusPicker {
             objectName: "statusPicker"
             Layout.fillWidth: true
-            Layout.topMargin: 14
+            Layout.topMargin: card.partGap
             visible: card.available && !card.controller.searching
             controller: card.controller
         }

@@ -14,10 +14,10 @@ AbstractButton {
     required property DashboardController controller
 
     focusPolicy: Qt.StrongFocus
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 10
-    bottomPadding: 10
+    leftPadding: Measures.cardHorizontalPadding
+    rightPadding: Measures.cardHorizontalPadding
+    topPadding: Measures.cardVerticalPadding
+    bottomPadding: Measures.cardVerticalPadding
     text: controller.newStoryFromSearchText
 
     onClicked: controller.newStoryFromSearch()
@@ -26,30 +26,32 @@ AbstractButton {
 
     background: RoundedSurface {
         objectName: "newStorySurface"
-        radius: 12
+        radius: Measures.cardRadius
         color: SystemColors.surface
-        strokeWidth: 1
-        strokeColor: SystemColors.withOpacity(AppSettings.accent, row.hovered ? 0.5 : 0.12)
+        strokeWidth: Measures.hairline
+        strokeColor: SystemColors.withOpacity(AppSettings.accent,
+                                              row.hovered ? Measures.hoveredCardStrokeOpacity
+                                                          : Measures.cardStrokeOpacity)
     }
 
     FocusRing {
         visible: row.activeFocus
-        controlRadius: 12
+        controlRadius: Measures.cardRadius
     }
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Measures.rowSpacing
 
         SymbolIcon {
             name: "plus"
-            size: 13
+            size: Measures.inlineIconSize
             color: AppSettings.accent
         }
         Text {
             objectName: "newStoryText"
             Layout.fillWidth: true
             text: row.text
-            ScaledFont.size: 13
+            ScaledFont.size: Measures.bodyTextSize
             ScaledFont.weight: Font.DemiBold
             color: SystemColors.primary
             maximumLineCount: 1

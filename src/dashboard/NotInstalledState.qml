@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // In place of the list when there is no Bear database: what to check, and a way to try again.
@@ -12,21 +11,22 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: parent.width - 40
-        spacing: 10
+        width: parent.width - 2 * Measures.stateMargin
+        spacing: Measures.groupSpacing
 
         SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             name: "externaldrive.badge.questionmark"
-            size: 38
+            size: Measures.stateIconSize
             scaled: false
             color: SystemColors.secondary
         }
         Text {
             Layout.fillWidth: true
             text: state.controller.accessTitle
-            font.pixelSize: 15
-            font.bold: true
+            ScaledFont.size: Measures.stateTitleTextSize
+            ScaledFont.weight: Font.Bold
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
@@ -34,7 +34,8 @@ Item {
         Text {
             Layout.fillWidth: true
             text: state.controller.accessExplanation
-            font.pixelSize: 13
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -45,7 +46,8 @@ Item {
             Layout.fillWidth: true
             visible: text !== ""
             text: state.controller.accessPath
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
             elide: Text.ElideMiddle
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -54,11 +56,11 @@ Item {
         Text {
             objectName: "notFoundHint"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: Measures.stateTextInset
+            Layout.rightMargin: Measures.stateTextInset
             visible: text !== ""
             text: state.controller.accessHint
-            ScaledFont.size: 11
+            ScaledFont.size: Measures.captionTextSize
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary

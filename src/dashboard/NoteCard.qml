@@ -31,6 +31,14 @@ Item {
     // Hover (the border and the tooltips) is followed only while the window is shown: a window
     // hidden under the pointer gets no leave event, and would show both again when it reopens.
     readonly property bool tracksHover: Window.visibility !== Window.Hidden
+    // The accent bar at the card's left edge, the status dot, the beat chip's room above and
+    // below its text, and the status menu's distance below its button.
+    readonly property real accentBarInset: 8
+    readonly property real accentBarWidth: 3
+    readonly property real accentBarRadius: 2
+    readonly property real statusDotSize: 6
+    readonly property real chipVerticalPadding: 2
+    readonly property real menuGap: 2
 
     signal open
     signal move(string status)
@@ -54,10 +62,10 @@ Item {
     function popupStatusMenu() {
         if (!statusMenu)
             statusMenu = statusMenuComponent.createObject(menuButton)
-        statusMenu.popup(menuButton, 0, menuButton.height + 2)
+        statusMenu.popup(menuButton, 0, menuButton.height + menuGap)
     }
 
-    implicitHeight: row.implicitHeight + 20
+    implicitHeight: row.implicitHeight + 2 * Measures.cardVerticalPadding
 
     // Read as its title, status and beat.
     Accessible.role: Accessible.ListItem
@@ -72,9 +80,11 @@ Item {
         id: surface
         objectName: "cardSurface"
         anchors.fill: parent
-        radius: 12
-        strokeWidth: 1
-        strokeColor: SystemColors.withOpacity(AppSettings.accent, card.hovering ? 0.5 : 0.12)
+        radius: Measures.cardRadius
+        strokeWidth: Measures.hairline
+        strokeColor: SystemColors.withOpacity(AppSettings.accent,
+                                              card.hovering ? Measures.hoveredCardStrokeOpacity
+                                                            : Measures.cardStrokeOpacity)
     }
     FocusRing {
         visible: card.keyboardCurrent
@@ -83,10 +93,10 @@ Item {
     RoundedSurface {
         objectName: "accentBar"
         x: 0
-        y: 8
-        width: 3
-        height: parent.height - 16
-        radius: 2
+        y: card.accentBarInset
+        width: card.accentBarWidth
+        height: parent.height - 2 * card.accentBarInset
+        radius: card.accentBarRadius
         color: AppSettings.accent
         endColor: AppSettings.accentSecondary
     }
@@ -94,11 +104,11 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        anchors.topMargin: 10
-        anchors.bottomMargin: 10
-        spacing: 10
+        anchors.leftMargin: Measures.cardHorizontalPadding
+        anchors.rightMargin: Measures.cardHorizontalPadding
+        anchors.topMargin: Measures.cardVerticalPadding
+        anchors.bottomMargin: Measures.cardVerticalPadding
+        spacing: Measures.groupSpacing
 
         AbstractButton {
             id: openButton
@@ -117,16 +127,16 @@ Item {
             }
             ToolTip.visible: openHover.hovered
             ToolTip.text: "Open in Bear"
-            ToolTip.delay: 800
+            ToolTip.delay: Measures.tooltipDelay
 
             contentItem: ColumnLayout {
-                spacing: 6
+                spacing: Measures.itemSpacing
 
                 Text {
                     objectName: "cardTitle"
                     Layout.fillWidth: true
                     text: card.noteTitle
-                    ScaledFont.size: 13
+                    ScaledFont.size: Measures.bodyTextSize
                     ScaledFont.weight: Font.DemiBold
                     color: SystemColors.primary
                     maximumLineCount: 1
@@ -138,24 +148,24 @@ Item {
                 Flow {
                     objectName: "factsRow"
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Measures.rowSpacing
 
                     Row {
                         objectName: "statusFact"
                         visible: card.showStatus
                         height: beatChip.implicitHeight
-                        spacing: 4
+                        spacing: Measures.tightSpacing
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 6
-                            height: 6
-                            radius: 3
+                            width: card.statusDotSize
+                            height: card.statusDotSize
+                            radius: card.statusDotSize / 2
                             color: StatusDot.color(card.noteStatus)
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.noteStatusLabel
-                            ScaledFont.size: 11
+                            ScaledFont.size: Measures.captionTextSize
                             ScaledFont.weight: Font.Medium
                             color: SystemColors.secondary
                         }
@@ -164,9 +174,9 @@ Item {
                         id: beatChip
                         objectName: "beatChip"
                         visible: card.noteBeat !== ""
-                        width: chipText.implicitWidth + 12
+                        width: chipText.implicitWidth + 2 * Measures.itemSpacing
                         height: implicitHeight
-                        implicitHeight: chipText.implicitHeight + 4
+                        implicitHeight: chipText.implicitHeight + 2 * card.chipVerticalPadding
                         RoundedSurface {
                             anchors.fill: parent
                             radius: height / 2
@@ -176,7 +186,7 @@ Item {
                             id: chipText
                             anchors.centerIn: parent
                             text: card.noteBeatLabel
-                            ScaledFont.size: 11
+                            ScaledFont.size: Measures.captionTextSize
                             ScaledFont.weight: Font.Medium
                             color: AppSettings.chipText
                         }
@@ -187,7 +197,7 @@ Item {
                         height: beatChip.implicitHeight
                         verticalAlignment: Text.AlignVCenter
                         text: card.noteDate
-                        ScaledFont.size: 11
+                        ScaledFont.size: Measures.captionTextSize
                         color: SystemColors.secondary
                     }
                 }
@@ -205,7 +215,7 @@ Item {
             background: null
             contentItem: SymbolIcon {
                 name: "ellipsis.circle"
-                size: 15
+                size: Measures.cardMenuIconSize
                 color: SystemColors.secondary
             }
             onClicked: card.popupStatusMenu()
@@ -215,7 +225,7 @@ Item {
             }
             ToolTip.visible: menuHover.hovered
             ToolTip.text: "Change status"
-            ToolTip.delay: 600
+            ToolTip.delay: Measures.tooltipDelay
 
             Component {
                 id: statusMenuComponent

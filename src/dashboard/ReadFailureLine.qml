@@ -16,14 +16,15 @@ Item {
         id: row
         anchors.left: parent.left
         anchors.right: parent.right
-        spacing: 8
+        spacing: Measures.rowSpacing
 
         Text {
             objectName: "readFailureText"
             Layout.fillWidth: true
             text: line.controller.readFailureLine
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
             color: SystemColors.secondary
         }
         PushButton {

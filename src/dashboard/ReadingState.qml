@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.dashboard
 
 // In place of the list until the first read of the library in use has finished: no counts and
 // no empty list, only a quiet line saying that Bear's library is being read.
@@ -11,9 +9,9 @@ Item {
     Text {
         objectName: "readingText"
         anchors.centerIn: parent
-        width: parent.width - 40
+        width: parent.width - 2 * Measures.stateMargin
         text: "Reading Bear's library\u2026"
-        ScaledFont.size: 13
+        ScaledFont.size: Measures.bodyTextSize
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         color: SystemColors.tertiary

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // Shown instead of the status picker while searching: how many stories match, across statuses.
@@ -10,17 +9,17 @@ RowLayout {
 
     required property DashboardController controller
 
-    spacing: 6
+    spacing: Measures.itemSpacing
 
     SymbolIcon {
         name: "magnifyingglass"
-        size: 13
+        size: Measures.inlineIconSize
         color: SystemColors.secondary
     }
     Text {
         objectName: "resultSummaryText"
         text: summary.controller.resultSummary
-        ScaledFont.size: 13
+        ScaledFont.size: Measures.bodyTextSize
         color: SystemColors.secondary
     }
     Item {

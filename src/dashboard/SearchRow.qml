@@ -2,43 +2,45 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
-// The search field row: icon, the field bound to the controller's query, and the clear button, which
-// stays in its place and shows only while the query holds a character. The row shows the focus
-// ring while the field has the keyboard; the clear button is a tab stop while it shows.
+// The search field row: icon, the field bound to the controller's query, and the clear button,
+// which stays in its place and shows only while the query holds a character. The row shows the
+// focus ring while the field has the keyboard; the clear button is a tab stop while it shows.
 Item {
     id: row
 
     required property DashboardController controller
     readonly property alias field: field
+    // The field's room inside its rounded box.
+    readonly property real horizontalPadding: 10
+    readonly property real verticalPadding: 7
 
-    implicitHeight: layout.implicitHeight + 14
+    implicitHeight: layout.implicitHeight + 2 * verticalPadding
 
     RoundedSurface {
         anchors.fill: parent
-        radius: 10
+        radius: Measures.searchFieldRadius
         color: SystemColors.withOpacity(SystemColors.primary, 0.06)
     }
 
     FocusRing {
         visible: field.activeFocus
-        controlRadius: 10
+        controlRadius: Measures.searchFieldRadius
     }
 
     RowLayout {
         id: layout
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 7
-        anchors.bottomMargin: 7
-        spacing: 6
+        anchors.leftMargin: row.horizontalPadding
+        anchors.rightMargin: row.horizontalPadding
+        anchors.topMargin: row.verticalPadding
+        anchors.bottomMargin: row.verticalPadding
+        spacing: Measures.itemSpacing
 
         SymbolIcon {
             name: "magnifyingglass"
-            size: 13
+            size: Measures.inlineIconSize
             color: SystemColors.secondary
         }
         TextField {
@@ -52,7 +54,7 @@ Item {
             placeholderTextColor: SystemColors.secondary
             color: SystemColors.primary
             selectByMouse: true
-            ScaledFont.size: 13
+            ScaledFont.size: Measures.bodyTextSize
             text: row.controller.query
             onTextEdited: row.controller.query = text
             Keys.onDownPressed: event => {
@@ -82,7 +84,7 @@ Item {
             enabled: !row.controller.queryEmpty
             contentItem: SymbolIcon {
                 name: "xmark.circle.fill"
-                size: 13
+                size: Measures.inlineIconSize
                 color: SystemColors.secondary
             }
             onClicked: row.controller.clearQuery()

@@ -22,7 +22,8 @@ SegmentedControl {
     tint: AppSettings.accent
     textColor: SystemColors.primary
     chosenTextColor: AppSettings.textOnAccent
-    ScaledFont.size: 12
+    ScaledFont.size: Measures.detailTextSize
     ScaledFont.weight: Font.Medium
+    ScaledFont.scaled: true
     onActivated: index => picker.controller.selectedStatus = picker.model[index]
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The cards of the displayed stories, built lazily as they scroll into view; the empty-list
@@ -22,6 +21,9 @@ ListView {
     property bool followsEnd: false
     // The user has scrolled the list away from its beginning and not back.
     property bool keptPlace: false
+    // Above the first card, and above the empty-list state.
+    readonly property real firstCardTop: 4
+    readonly property real emptyStateTop: 60
 
     function returnToTop() {
         if (keptPlace || count === 0)
@@ -33,10 +35,10 @@ ListView {
     }
 
     clip: true
-    spacing: 8
-    leftMargin: 16
-    rightMargin: 16
-    bottomMargin: 16 + reservedBottom
+    spacing: Measures.rowSpacing
+    leftMargin: Measures.pageMargin
+    rightMargin: Measures.pageMargin
+    bottomMargin: Measures.pageMargin + reservedBottom
     boundsBehavior: Flickable.StopAtBounds
     model: controller.displayedNotes
     ScrollBar.vertical: ScrollBar {
@@ -52,7 +54,7 @@ ListView {
             contentY = originY + contentHeight + bottomMargin - height
     }
     onReservedBottomChanged: {
-        const endBefore = originY + contentHeight + 16 + reservedBefore - height
+        const endBefore = originY + contentHeight + Measures.pageMargin + reservedBefore - height
         reservedBefore = reservedBottom
         if (reservedBottom <= 0)
             followsEnd = false
@@ -103,7 +105,7 @@ ListView {
     }
     header: Item {
         width: list.width - list.leftMargin - list.rightMargin
-        height: list.count === 0 ? emptyState.implicitHeight + 60 : 4
+        height: list.count === 0 ? emptyState.implicitHeight + list.emptyStateTop : list.firstCardTop
         EmptyListState {
             id: emptyState
             objectName: "emptyListState"

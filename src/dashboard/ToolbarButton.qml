@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ledeboard.ui
-import Ledeboard.settings
-import Ledeboard.dashboard
 
 // An icon-only toolbar button: a symbol in the toolbar's scaled size, a tooltip naming its
 // action and the pressed style. Tab reaches it (a click leaves the focus where it was); then it
@@ -22,7 +20,7 @@ AbstractButton {
     background: null
     contentItem: SymbolIcon {
         name: button.symbol
-        size: 14
+        size: Measures.toolbarIconSize
         color: button.symbolColor
     }
 
@@ -42,5 +40,5 @@ AbstractButton {
     }
     ToolTip.visible: hover.hovered && tooltip !== ""
     ToolTip.text: tooltip
-    ToolTip.delay: 600
+    ToolTip.delay: Measures.tooltipDelay
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Ledeboard.ui
-import Ledeboard.settings
 import Ledeboard.dashboard
 
 // The toolbar: New Story, Search, the beat menu and, when the host offers it, Settings. Where
@@ -12,21 +11,27 @@ Item {
     required property DashboardController controller
     property bool settingsAvailable: false
     property bool compact: false
+    // Between the buttons, and from the outer ones to the capsule's ends.
+    readonly property real regularSpacing: 15
+    readonly property real regularPadding: 12
+    readonly property real compactSpacing: Measures.rowSpacing
+    readonly property real compactPadding: Measures.rowSpacing
     // The capsule's width at the regular spacing, whatever `compact` is.
     readonly property real regularWidth: newStoryButton.implicitWidth + searchButton.implicitWidth
                                          + beatMenu.implicitWidth
-                                         + (settingsAvailable ? settingsButton.implicitWidth + 15 : 0)
-                                         + 2 * 15 + 24
+                                         + (settingsAvailable ? settingsButton.implicitWidth
+                                                                + regularSpacing : 0)
+                                         + 2 * regularSpacing + 2 * regularPadding
 
     signal settingsRequested
 
-    implicitWidth: buttons.implicitWidth + (compact ? 16 : 24)
-    implicitHeight: buttons.implicitHeight + 16
+    implicitWidth: buttons.implicitWidth + 2 * (compact ? compactPadding : regularPadding)
+    implicitHeight: buttons.implicitHeight + 2 * Measures.rowSpacing
 
     CardSurface {
         anchors.fill: parent
         radius: height / 2
-        strokeWidth: 1
+        strokeWidth: Measures.hairline
         strokeColor: SystemColors.withOpacity(SystemColors.primary, 0.08)
         shadowColor: SystemColors.hairline
         shadowRadius: 3
@@ -36,7 +41,7 @@ Item {
     RowLayout {
         id: buttons
         anchors.centerIn: parent
-        spacing: capsule.compact ? 8 : 15
+        spacing: capsule.compact ? capsule.compactSpacing : capsule.regularSpacing
 
         ToolbarButton {
             id: newStoryButton

@@ -11,16 +11,18 @@ Item {
     id: state
 
     required property DashboardController controller
+    // The explanation's and the path's indent from the column's sides.
+    readonly property real textInset: 12
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: parent.width - 40
-        spacing: 10
+        width: parent.width - 2 * Measures.stateMargin
+        spacing: Measures.groupSpacing
 
         SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             name: "externaldrive.badge.questionmark"
-            size: 38
+            size: Measures.stateIconSize
             scaled: false
             color: SystemColors.secondary
         }
@@ -28,8 +30,9 @@ Item {
             objectName: "welcomeTitle"
             Layout.fillWidth: true
             text: state.controller.accessTitle
-            font.pixelSize: 15
-            font.bold: true
+            ScaledFont.size: Measures.stateTitleTextSize
+            ScaledFont.weight: Font.Bold
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.primary
@@ -37,10 +40,11 @@ Item {
         Text {
             objectName: "welcomeExplanation"
             Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
+            Layout.leftMargin: state.textInset
+            Layout.rightMargin: state.textInset
             text: state.controller.accessExplanation
-            font.pixelSize: 13
+            ScaledFont.size: Measures.bodyTextSize
+            ScaledFont.scaled: false
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -48,11 +52,12 @@ Item {
         Text {
             objectName: "welcomePath"
             Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
+            Layout.leftMargin: state.textInset
+            Layout.rightMargin: state.textInset
             visible: text !== ""
             text: state.controller.accessPath
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
             wrapMode: Text.WrapAnywhere
             horizontalAlignment: Text.AlignHCenter
             color: SystemColors.secondary
@@ -61,11 +66,11 @@ Item {
         // The buttons one under the other, as wide as the widest.
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 6
+            Layout.topMargin: Measures.itemSpacing
             Layout.fillWidth: false
             Layout.preferredWidth: Math.min(parent.width, Math.max(choose.implicitWidth,
                                                                    sample.implicitWidth))
-            spacing: 8
+            spacing: Measures.rowSpacing
 
             PushButton {
                 id: choose

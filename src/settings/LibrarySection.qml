@@ -10,6 +10,9 @@ import Ledeboard.settings
 FormSection {
     id: section
 
+    // Between the path and what chose it.
+    readonly property real lineGap: 2
+
     title: "Bear's Library"
 
     FormRow {
@@ -17,16 +20,17 @@ FormSection {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 6
-            Layout.bottomMargin: 6
-            spacing: 2
+            Layout.topMargin: Measures.itemSpacing
+            Layout.bottomMargin: Measures.itemSpacing
+            spacing: section.lineGap
 
             Label {
                 objectName: "libraryPath"
                 Layout.fillWidth: true
                 text: LibraryChoice.path
                 wrapMode: Text.WrapAnywhere
-                font.pixelSize: 12
+                ScaledFont.size: Measures.detailTextSize
+                ScaledFont.scaled: false
                 color: SystemColors.primary
             }
             Label {
@@ -34,7 +38,8 @@ FormSection {
                 Layout.fillWidth: true
                 text: LibraryChoice.sourceText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 11
+                ScaledFont.size: Measures.captionTextSize
+                ScaledFont.scaled: false
                 color: SystemColors.secondary
             }
         }
@@ -58,11 +63,12 @@ FormSection {
     Label {
         objectName: "libraryNote"
         Layout.fillWidth: true
-        Layout.bottomMargin: 8
+        Layout.bottomMargin: Measures.rowSpacing
         visible: text !== ""
         text: LibraryChoice.note
         wrapMode: Text.Wrap
-        font.pixelSize: 10
+        ScaledFont.size: Measures.footnoteTextSize
+        ScaledFont.scaled: false
         color: SystemColors.secondary
     }
 }

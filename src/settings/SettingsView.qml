@@ -14,8 +14,12 @@ import Ledeboard.settings
 Rectangle {
     id: view
 
-    width: 440
-    height: 440
+    readonly property real windowSize: 440
+    // The "Theme" label's distance from the top of its row: level with the swatches.
+    readonly property real themeLabelTop: 14
+
+    width: windowSize
+    height: windowSize
     color: SystemColors.windowBackground
 
     function refreshLoginStatus() {
@@ -44,7 +48,7 @@ Rectangle {
         id: form
 
         anchors.fill: parent
-        contentHeight: sections.implicitHeight + 40
+        contentHeight: sections.implicitHeight + 2 * Measures.windowMargin
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -61,10 +65,10 @@ Rectangle {
         ColumnLayout {
             id: sections
 
-            x: 20
-            y: 20
-            width: view.width - 40
-            spacing: 18
+            x: Measures.windowMargin
+            y: Measures.windowMargin
+            width: view.width - 2 * Measures.windowMargin
+            spacing: Measures.sectionSpacing
 
             FormSection {
                 Layout.fillWidth: true
@@ -76,7 +80,8 @@ Rectangle {
                     Label {
                         Layout.fillWidth: true
                         text: "Open at login"
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         color: SystemColors.primary
                     }
                     Switch {
@@ -98,19 +103,20 @@ Rectangle {
 
                         indicator: Rectangle {
                             implicitWidth: 38
-                            implicitHeight: 22
+                            implicitHeight: Measures.smallControlSize
                             x: loginSwitch.leftPadding
                             y: (loginSwitch.height - height) / 2
                             radius: height / 2
                             color: loginSwitch.checked ? SystemColors.controlAccent : SystemColors.switchOff
                             border.color: SystemColors.hairline
 
+                            // The knob, a hairline inside the track.
                             Rectangle {
-                                width: 20
-                                height: 20
-                                radius: 10
-                                y: 1
-                                x: loginSwitch.checked ? parent.width - width - 1 : 1
+                                width: parent.height - 2 * y
+                                height: width
+                                radius: height / 2
+                                y: Measures.hairline
+                                x: loginSwitch.checked ? parent.width - width - y : y
                                 color: SystemColors.surface
                                 border.color: SystemColors.knobBorder
                             }
@@ -121,11 +127,12 @@ Rectangle {
                 Label {
                     objectName: "loginError"
                     Layout.fillWidth: true
-                    Layout.bottomMargin: 8
+                    Layout.bottomMargin: Measures.rowSpacing
                     visible: LoginItemManager.lastError !== ""
                     text: LoginItemManager.lastError
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 10
+                    ScaledFont.size: Measures.footnoteTextSize
+                    ScaledFont.scaled: false
                     color: SystemColors.secondary
                 }
             }
@@ -144,7 +151,8 @@ Rectangle {
                     Label {
                         Layout.fillWidth: true
                         text: "Text size"
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         color: SystemColors.primary
                     }
                     SegmentedControl {
@@ -158,15 +166,16 @@ Rectangle {
                 FormRow {
                     Label {
                         Layout.alignment: Qt.AlignTop
-                        Layout.topMargin: 14
+                        Layout.topMargin: view.themeLabelTop
                         text: "Theme"
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         color: SystemColors.primary
                     }
                     ThemeGrid {
                         Layout.fillWidth: true
-                        Layout.topMargin: 10
-                        Layout.bottomMargin: 10
+                        Layout.topMargin: Measures.groupSpacing
+                        Layout.bottomMargin: Measures.groupSpacing
                     }
                 }
 
@@ -174,7 +183,8 @@ Rectangle {
                     Label {
                         Layout.fillWidth: true
                         text: "Appearance"
-                        font.pixelSize: 13
+                        ScaledFont.size: Measures.bodyTextSize
+                        ScaledFont.scaled: false
                         color: SystemColors.primary
                     }
                     SegmentedControl {
@@ -215,7 +225,8 @@ Rectangle {
                                 objectName: "shortcutLabel:" + shortcutRow.label
                                 Layout.fillWidth: true
                                 text: shortcutRow.label
-                                font.pixelSize: 13
+                                ScaledFont.size: Measures.bodyTextSize
+                                ScaledFont.scaled: false
                                 color: SystemColors.primary
                             }
                             ShortcutRecorder {
@@ -232,13 +243,13 @@ Rectangle {
                                 objectName: "clear:" + shortcutRow.label
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Clear " + shortcutRow.label
-                                implicitWidth: 22
-                                implicitHeight: 22
+                                implicitWidth: Measures.smallControlSize
+                                implicitHeight: Measures.smallControlSize
                                 focusPolicy: Qt.TabFocus
                                 hoverEnabled: true
                                 ToolTip.visible: hovered
                                 ToolTip.text: "Clear shortcut"
-                                ToolTip.delay: 500
+                                ToolTip.delay: Measures.tooltipDelay
                                 onClicked: shortcutRows.clear(shortcutRow.index)
                                 Keys.onReturnPressed: clicked()
                                 Keys.onEnterPressed: clicked()
@@ -250,7 +261,7 @@ Rectangle {
 
                                 contentItem: SymbolIcon {
                                     name: "xmark.circle.fill"
-                                    size: 13
+                                    size: Measures.inlineIconSize
                                     scaled: false
                                     color: clearButton.pressed ? SystemColors.primary : SystemColors.secondary
                                 }
@@ -261,13 +272,13 @@ Rectangle {
                                 objectName: "reset:" + shortcutRow.label
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Reset " + shortcutRow.label + " to default"
-                                implicitWidth: 22
-                                implicitHeight: 22
+                                implicitWidth: Measures.smallControlSize
+                                implicitHeight: Measures.smallControlSize
                                 focusPolicy: Qt.TabFocus
                                 hoverEnabled: true
                                 ToolTip.visible: hovered
                                 ToolTip.text: "Reset to default"
-                                ToolTip.delay: 500
+                                ToolTip.delay: Measures.tooltipDelay
                                 onClicked: shortcutRows.resetToDefault(shortcutRow.index)
                                 Keys.onReturnPressed: clicked()
                                 Keys.onEnterPressed: clicked()
@@ -279,7 +290,7 @@ Rectangle {
 
                                 contentItem: SymbolIcon {
                                     name: "arrow.uturn.backward"
-                                    size: 13
+                                    size: Measures.inlineIconSize
                                     scaled: false
                                     color: resetButton.pressed ? SystemColors.primary : SystemColors.secondary
                                 }
@@ -289,11 +300,12 @@ Rectangle {
                         Label {
                             objectName: "note:" + shortcutRow.label
                             Layout.fillWidth: true
-                            Layout.bottomMargin: 6
+                            Layout.bottomMargin: Measures.itemSpacing
                             visible: shortcutRow.note !== ""
                             text: shortcutRow.note
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 10
+                            ScaledFont.size: Measures.footnoteTextSize
+                            ScaledFont.scaled: false
                             color: SystemColors.secondary
                         }
                     }

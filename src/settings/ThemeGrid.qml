@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ledeboard.ui
-import Ledeboard.shortcuts
 import Ledeboard.settings
 
 // The theme swatches, all seven in one row: each swatch centred in an equal share of the width,
@@ -13,13 +12,13 @@ Grid {
     id: grid
 
     readonly property int swatchSize: 34
-    readonly property int leastGap: 6
+    readonly property int leastGap: Measures.itemSpacing
     readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
 
     columns: Math.max(1, Math.min(cells.count,
                                   Math.floor((width + columnSpacing) / (swatchSize + leastGap + columnSpacing))))
     columnSpacing: 0
-    rowSpacing: 12
+    rowSpacing: Measures.blockSpacing
 
     Repeater {
         id: cells
@@ -52,7 +51,7 @@ Grid {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: cell.label
-                ToolTip.delay: 500
+                ToolTip.delay: Measures.tooltipDelay
                 onClicked: swatches.choose(cell.index)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -73,7 +72,7 @@ Grid {
                         anchors.centerIn: parent
                         visible: cell.selected
                         name: "checkmark"
-                        size: 13
+                        size: Measures.inlineIconSize
                         scaled: false
                         color: SystemColors.surface
                         font.bold: true

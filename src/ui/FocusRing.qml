@@ -8,6 +8,7 @@ Rectangle {
     // The control's own corner radius; the ring keeps the same distance all round.
     property real controlRadius: 4
     readonly property real offset: 3
+    readonly property real ringWidth: 2
 
     objectName: "focusRing"
     anchors.fill: parent
@@ -15,6 +16,6 @@ Rectangle {
     z: 100
     radius: controlRadius + offset
     color: SystemColors.clear
-    border.width: 2
+    border.width: ringWidth
     border.color: SystemColors.focusRing
 }

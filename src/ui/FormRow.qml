@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Ledeboard.ui
 
-// A row of a grouped form: at least 36 high, its items side by side and centred vertically, with
-// a thin line above every row but the first of its section.
+// A row of a grouped form: at least the form row height, its items side by side and centred
+// vertically, with a thin line above every row but the first of its section.
 Item {
     id: row
 
@@ -11,12 +11,12 @@ Item {
     default property alias items: line.data
 
     Layout.fillWidth: true
-    implicitHeight: Math.max(36, line.implicitHeight + 12)
+    implicitHeight: Math.max(Measures.formRowHeight, line.implicitHeight + 2 * Measures.itemSpacing)
 
     Rectangle {
         visible: !row.first
         width: row.width
-        height: 1
+        height: Measures.hairline
         color: SystemColors.hairline
     }
 
@@ -24,6 +24,6 @@ Item {
         id: line
 
         anchors.fill: parent
-        spacing: 8
+        spacing: Measures.rowSpacing
     }
 }

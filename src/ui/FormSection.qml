@@ -11,41 +11,47 @@ ColumnLayout {
     property string title
     property string footer
     default property alias rows: group.data
+    // The header's and footer's indent, and the rows' inset and padding within the group.
+    readonly property real textInset: 8
+    readonly property real rowInset: 12
+    readonly property real groupPadding: 2
 
-    spacing: 6
+    spacing: Measures.itemSpacing
 
     Label {
-        Layout.leftMargin: 8
+        Layout.leftMargin: section.textInset
         text: section.title
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
+        ScaledFont.size: Measures.bodyTextSize
+        ScaledFont.weight: Font.DemiBold
+        ScaledFont.scaled: false
         color: SystemColors.primary
     }
 
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: group.implicitHeight + 4
-        radius: 8
+        implicitHeight: group.implicitHeight + 2 * section.groupPadding
+        radius: Measures.groupRadius
         color: SystemColors.groupedFill
         border.color: SystemColors.hairline
 
         ColumnLayout {
             id: group
 
-            x: 12
-            y: 2
-            width: parent.width - 24
+            x: section.rowInset
+            y: section.groupPadding
+            width: parent.width - 2 * section.rowInset
             spacing: 0
         }
     }
 
     Label {
-        Layout.leftMargin: 8
+        Layout.leftMargin: section.textInset
         Layout.fillWidth: true
         visible: section.footer !== ""
         text: section.footer
         wrapMode: Text.WordWrap
-        font.pixelSize: 11
+        ScaledFont.size: Measures.captionTextSize
+        ScaledFont.scaled: false
         color: SystemColors.secondary
     }
 }

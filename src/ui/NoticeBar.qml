@@ -13,10 +13,10 @@ Rectangle {
     required property Notice notice
 
     visible: notice.shown
-    radius: 8
+    radius: Measures.groupRadius
     color: SystemColors.noticeBackground
-    implicitWidth: content.implicitWidth + 24
-    implicitHeight: content.implicitHeight + 16
+    implicitWidth: content.implicitWidth + 2 * Measures.cardHorizontalPadding
+    implicitHeight: content.implicitHeight + 2 * Measures.rowSpacing
 
     MouseArea {
         anchors.fill: parent
@@ -28,10 +28,10 @@ Rectangle {
         id: content
 
         anchors.fill: parent
-        anchors.margins: 8
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 6
+        anchors.margins: Measures.rowSpacing
+        anchors.leftMargin: Measures.cardHorizontalPadding
+        anchors.rightMargin: Measures.cardHorizontalPadding
+        spacing: Measures.itemSpacing
 
         Text {
             id: message
@@ -46,7 +46,8 @@ Rectangle {
             color: SystemColors.noticeText
             wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
 
             TextMetrics {
                 id: messageMetrics
@@ -59,7 +60,8 @@ Rectangle {
             visible: bar.notice.actionLabel !== ""
             text: "\u2014"
             color: SystemColors.noticeText
-            font.pixelSize: 12
+            ScaledFont.size: Measures.detailTextSize
+            ScaledFont.scaled: false
         }
         AbstractButton {
             id: action
@@ -73,9 +75,10 @@ Rectangle {
             contentItem: Text {
                 text: parent.text
                 color: SystemColors.noticeText
-                font.pixelSize: 12
-                font.bold: true
-                font.underline: true
+                ScaledFont.size: Measures.detailTextSize
+                ScaledFont.weight: Font.Bold
+                ScaledFont.underline: true
+                ScaledFont.scaled: false
             }
             onClicked: bar.notice.runAction()
             Keys.onReturnPressed: clicked()

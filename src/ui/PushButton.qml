@@ -11,19 +11,20 @@ Button {
 
     property bool prominent: false
 
-    font.pixelSize: 13
+    ScaledFont.size: Measures.bodyTextSize
+    ScaledFont.scaled: false
     focusPolicy: Qt.TabFocus
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 4
-    bottomPadding: 4
+    leftPadding: Measures.controlHorizontalPadding
+    rightPadding: Measures.controlHorizontalPadding
+    topPadding: Measures.controlVerticalPadding
+    bottomPadding: Measures.controlVerticalPadding
 
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     FocusRing {
         visible: button.visualFocus
-        controlRadius: 6
+        controlRadius: Measures.controlRadius
     }
 
     contentItem: Text {
@@ -35,12 +36,12 @@ Button {
     }
 
     background: RoundedSurface {
-        implicitHeight: 24
-        radius: 6
+        implicitHeight: Measures.controlHeight
+        radius: Measures.controlRadius
         color: button.prominent
                ? (button.pressed ? Qt.darker(SystemColors.controlAccent, 1.15) : SystemColors.controlAccent)
                : (button.pressed ? SystemColors.controlPressed : SystemColors.surface)
-        strokeWidth: button.prominent ? 0 : 1
+        strokeWidth: button.prominent ? 0 : Measures.hairline
         strokeColor: SystemColors.controlBorder
     }
 }

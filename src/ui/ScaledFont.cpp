@@ -48,12 +48,28 @@ void ScaledFontAttached::setWeight(int weight) {
     apply();
 }
 
+void ScaledFontAttached::setScaled(bool scaled) {
+    m_scaled = scaled;
+    emit fontChanged();
+    apply();
+}
+
+void ScaledFontAttached::setUnderline(bool underline) {
+    m_underline = underline;
+    emit fontChanged();
+    apply();
+}
+
 double ScaledFontAttached::scale() const {
-    return m_appearance ? m_appearance->fontScale() : 1.0;
+    return m_scaled && m_appearance ? m_appearance->fontScale() : 1.0;
 }
 
 QFont ScaledFontAttached::font() const {
-    return ScaledFont::font(m_size * scale(), m_weight);
+    QFont font = m_scaled ? ScaledFont::font(m_size * scale(), m_weight)
+                          : ScaledFont::fixedFont(m_size, m_weight);
+    if (m_underline)
+        font.setUnderline(true);
+    return font;
 }
 
 void ScaledFontAttached::apply() {
@@ -70,6 +86,14 @@ QFont ScaledFont::font(double size, int weight) {
     font.setPointSizeF(pointSizeForUnits(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont ScaledFont::fixedFont(double size, int weight) {
+    // Only the size and weight are set: the family stays the one the item inherits.
+    QFont font;
+    font.setPixelSize(qRound(size));
+    font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
 

@@ -11,8 +11,9 @@ import Ledeboard.ui
 // `leastFit` of their size, and then the labels are cut short with an ellipsis, never the
 // counts; the row's height does not follow the counts. `activated` reports a segment chosen by
 // the user. Each segment is a tab stop with the focus ring; Space, Return or Enter choose the
-// focused one. The labels are drawn in the control's font: 12 pixels unless the user of the
-// control sets another (a ScaledFont, for one).
+// focused one. The labels are drawn in the control's font: the fixed system font at the detail
+// text size unless the user of the control sets another (the scaled font with
+// `ScaledFont.scaled: true`, for one).
 Control {
     id: control
 
@@ -26,6 +27,8 @@ Control {
     property color textColor: SystemColors.label
     property color chosenTextColor: SystemColors.label
     readonly property bool raised: Qt.colorEqual(tint, SystemColors.surface)
+    // How far the dividers between segments stop short of the track's top and bottom.
+    readonly property real dividerInset: 4
     signal activated(int index)
 
     // Room for every label on one line, for every label broken only at its two spaces, and the
@@ -93,13 +96,14 @@ Control {
         return own + (availableWidth - total) * (ownWider - own) / (totalWider - total)
     }
 
-    font.pixelSize: 12
+    ScaledFont.size: Measures.detailTextSize
+    ScaledFont.scaled: false
     implicitWidth: naturalWidth + leftPadding + rightPadding
-    implicitHeight: Math.max(24, tallestSegment + topPadding + bottomPadding)
+    implicitHeight: Math.max(Measures.controlHeight, tallestSegment + topPadding + bottomPadding)
     padding: 2
 
     background: Rectangle {
-        radius: 6
+        radius: Measures.controlRadius
         color: SystemColors.segmentTrack
         border.color: SystemColors.segmentTrackBorder
     }
@@ -139,10 +143,10 @@ Control {
                 Accessible.name: text.replace(/\s+/g, " ")
                 width: control.widthOf(segment)
                 height: control.availableHeight
-                leftPadding: 8
-                rightPadding: 8
-                topPadding: 4
-                bottomPadding: 4
+                leftPadding: Measures.segmentHorizontalPadding
+                rightPadding: Measures.segmentHorizontalPadding
+                topPadding: Measures.controlVerticalPadding
+                bottomPadding: Measures.controlVerticalPadding
                 focusPolicy: Qt.TabFocus
                 onClicked: control.activated(index)
                 Keys.onReturnPressed: clicked()
@@ -150,13 +154,13 @@ Control {
 
                 FocusRing {
                     visible: segment.visualFocus
-                    controlRadius: 5
+                    controlRadius: Measures.fieldRadius
                 }
 
                 background: Item {
                     Rectangle {
                         anchors.fill: parent
-                        radius: 5
+                        radius: Measures.fieldRadius
                         color: segment.chosen ? control.tint
                                               : (segment.pressed ? SystemColors.segmentPressed : SystemColors.clear)
                         border.color: segment.chosen && control.raised ? SystemColors.segmentChosenBorder
@@ -165,8 +169,8 @@ Control {
                     // A divider between two segments neither of which is chosen.
                     Rectangle {
                         visible: segment.index > 0 && !segment.chosen && segment.index - 1 !== control.currentIndex
-                        width: 1
-                        height: parent.height - 8
+                        width: Measures.hairline
+                        height: parent.height - 2 * control.dividerInset
                         anchors.verticalCenter: parent.verticalCenter
                         color: SystemColors.separator
                     }

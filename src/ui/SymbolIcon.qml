@@ -7,7 +7,7 @@ Text {
     id: icon
 
     property string name
-    property real size: 14
+    property real size: Measures.toolbarIconSize
     property bool scaled: true
 
     text: SymbolIcons.glyph(name)

@@ -12,6 +12,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QTest>
 
@@ -83,6 +84,61 @@ private slots:
         QCOMPARE(direct->property("font").value<QFont>().weight(), QFont::Bold);
         QCOMPARE(pointSize(inDelegate), ScaledFont::pointSizeForUnits(10 * scale));
         QCOMPARE(pointSize(named(*view, "ownScale")), ScaledFont::pointSizeForUnits(20));
+    }
+
+    // A text the text size leaves alone: the system font at its own size whatever the scale,
+    // until it is made scaled again.
+    void fixedTextIgnoresTheScale_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("small") << 0.9;
+        QTest::newRow("extra large") << 1.45;
+    }
+    void fixedTextIgnoresTheScale() {
+        QFETCH(double, scale);
+        auto view = loadSnippet(R"(
+            Item {
+                id: root
+                property real scale: 1.0
+                property bool scaled: false
+                Appearance.fontScale: root.scale
+                Column {
+                    Text {
+                        objectName: "fixedTitle"
+                        text: "Ledeboard needs Full Disk Access"
+                        ScaledFont.size: 15
+                        ScaledFont.weight: Font.Bold
+                        ScaledFont.scaled: root.scaled
+                    }
+                    Label {
+                        objectName: "fixedLink"
+                        text: "Undo"
+                        ScaledFont.size: 12
+                        ScaledFont.underline: true
+                        ScaledFont.scaled: false
+                    }
+                    Text { objectName: "scaledText"; text: "In Progress"; ScaledFont.size: 12 }
+                }
+            })");
+        QVERIFY(view->rootObject());
+        QQuickItem *title = named(*view, "fixedTitle");
+        QQuickItem *link = named(*view, "fixedLink");
+        QVERIFY(title && link);
+
+        view->rootObject()->setProperty("scale", scale);
+        const QFont titleFont = title->property("font").value<QFont>();
+        QCOMPARE(titleFont.pixelSize(), 15);
+        QCOMPARE(titleFont.weight(), QFont::Bold);
+        QCOMPARE(titleFont.family(), QGuiApplication::font().family());
+        QVERIFY(titleFont.family() != ScaledFont::family);
+        QCOMPARE(title->property("font").value<QFont>().underline(), false);
+        const QFont linkFont = link->property("font").value<QFont>();
+        QCOMPARE(linkFont.pixelSize(), 12);
+        QCOMPARE(linkFont.underline(), true);
+        QCOMPARE(pointSize(named(*view, "scaledText")), ScaledFont::pointSizeForUnits(12 * scale));
+
+        view->rootObject()->setProperty("scaled", true);
+        QCOMPARE(pointSize(title), ScaledFont::pointSizeForUnits(15 * scale));
+        QCOMPARE(title->property("font").value<QFont>().family(), ScaledFont::family);
     }
 
     void digitsHaveEqualWidths() {

@@ -161,6 +161,30 @@ private slots:
         QCOMPARE(ids(*controller->displayedNotes()), (QStringList{"n1"}));
     }
 
+    // The views name the statuses by the controller's enumeration.
+    void statusIsSelectedByItsViewName_data() {
+        QTest::addColumn<DashboardController::StoryStatus>("status");
+        QTest::addColumn<QString>("rawValue");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("not started")
+            << DashboardController::NotStarted << "notStarted" << QStringList{"n1"};
+        QTest::newRow("in progress")
+            << DashboardController::InProgress << "inProgress" << QStringList{"p1", "p2", "p3"};
+        QTest::newRow("completed")
+            << DashboardController::Completed << "completed" << QStringList{"c1", "c2"};
+    }
+    void statusIsSelectedByItsViewName() {
+        QFETCH(DashboardController::StoryStatus, status);
+        QFETCH(QString, rawValue);
+        QFETCH(QStringList, listed);
+        controller->setSelectedStatus(rawValue == "completed" ? "notStarted" : "completed");
+        QSignalSpy spy(controller.get(), &DashboardController::selectedStatusChanged);
+        controller->selectStatus(status);
+        QCOMPARE(controller->selectedStatus(), rawValue);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(ids(*controller->displayedNotes()), listed);
+    }
+
     void unknownStatusIsIgnored() {
         QSignalSpy spy(controller.get(), &DashboardController::selectedStatusChanged);
         controller->setSelectedStatus("Completed");

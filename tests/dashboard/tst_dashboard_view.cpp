@@ -216,15 +216,20 @@ private slots:
         QTest::addColumn<bool>("directoryInstead");
         QTest::addColumn<QString>("stateName");
         QTest::addColumn<QString>("title");
-        QTest::newRow("missing database") << false << "welcomeState"
-                                          << "Couldn't find Bear's database";
-        QTest::newRow("unreadable database") << true << "accessDeniedState"
-                                             << "Ledeboard can't read Bear's database";
+        QTest::addColumn<DashboardController::AccessState>("access");
+        QTest::newRow("missing database")
+            << false << "welcomeState"
+            << "Couldn't find Bear's database" << DashboardController::NotInstalled;
+        QTest::newRow("unreadable database")
+            << true << "accessDeniedState"
+            << "Ledeboard can't read Bear's database" << DashboardController::AccessDenied;
     }
     void accessStatesReplaceTheList() {
         QFETCH(bool, directoryInstead);
         QFETCH(QString, stateName);
         QFETCH(QString, title);
+        QFETCH(DashboardController::AccessState, access);
+        QCOMPARE(host->controller().access(), DashboardController::Available);
         host->click(host->find("searchButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("searchRow")), testsupport::patienceMs);
 
@@ -238,6 +243,7 @@ private slots:
             qScopeGuard([] { LedeboardModel::shared().setAccessCheck(BearDatabase::checkAccess); });
         QTest::keyClick(&host->window(), Qt::Key_R, Qt::ControlModifier);
 
+        QCOMPARE(host->controller().access(), access);
         QVERIFY(shown(host->find(stateName)));
         QVERIFY(shown(host->findText(title)));
         QVERIFY(!shown(host->find("storyList")));
@@ -642,6 +648,10 @@ private slots:
         QTest::keyClick(&host->window(), Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(host->controller().selectedStatus(), "completed");
         QTRY_COMPARE_WITH_TIMEOUT(text(host->find("cardTitle")), "Election night",
+                                  testsupport::patienceMs);
+        QTest::keyClick(&host->window(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(host->controller().selectedStatus(), "notStarted");
+        QTRY_COMPARE_WITH_TIMEOUT(text(host->find("cardTitle")), "Defence review",
                                   testsupport::patienceMs);
     }
 

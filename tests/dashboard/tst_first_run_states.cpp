@@ -98,6 +98,7 @@ private slots:
         QVERIFY(host->show());
 
         QVERIFY(LedeboardModel::shared().isReading());
+        QCOMPARE(host->controller().access(), DashboardController::Reading);
         QVERIFY(shown(host->find("readingState")));
         QCOMPARE(text(host->find("readingText")), "Reading Bear's library\u2026");
         QVERIFY(!shown(host->find("storyList")));
@@ -111,6 +112,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!LedeboardModel::shared().isReading(), testsupport::patienceMs);
 
         QVERIFY(!shown(host->find("readingState")));
+        QCOMPARE(host->controller().access(),
+                 readFails ? DashboardController::Unread : DashboardController::Available);
         if (readFails) {
             QVERIFY(shown(host->find("readFailureLine")));
             QCOMPARE(text(host->find("readFailureText")),
