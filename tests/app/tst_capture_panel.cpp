@@ -24,6 +24,7 @@
 #include <memory>
 
 using testsupport::FakeBear;
+using testsupport::typeText;
 
 namespace {
 
@@ -40,11 +41,6 @@ QList<QQuickItem *> itemsWithText(QQuickItem *root, const QString &text) {
             found << itemsWithText(child, text);
     }
     return found;
-}
-
-void typeText(QWindow *window, const QString &text) {
-    for (QChar character : text)
-        QTest::keyClick(window, character.toLatin1());
 }
 
 QString storyText(const FakeBear &bear) {

@@ -10,8 +10,10 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/KeyboardFocus.h"
 #include "support/ManualNoticeTimer.h"
 #include "support/Patience.h"
+#include "support/QuickItems.h"
 #include "support/StandInOpener.h"
 
 #include <QClipboard>
@@ -32,6 +34,9 @@
 using testsupport::BearLibrary;
 using testsupport::FakeBear;
 using testsupport::note;
+using testsupport::shown;
+using testsupport::text;
+using testsupport::typeText;
 
 Q_DECLARE_METATYPE(HotkeyAction)
 Q_DECLARE_METATYPE(Qt::Key)
@@ -53,15 +58,6 @@ void fillLibrary(BearLibrary &library) {
 void waitUntilSettled(QQuickItem *slot) {
     QQuickItem *row = slot->childItems().value(0);
     QTRY_COMPARE_WITH_TIMEOUT(slot->height(), row->implicitHeight() + 14, testsupport::patienceMs);
-}
-
-void typeText(QWindow *window, const QString &typed) {
-    for (QChar character : typed)
-        QTest::keyClick(window, character.toLatin1());
-}
-
-QString text(QQuickItem *item) {
-    return item ? item->property("text").toString() : QString();
 }
 
 // Turns the mouse wheel over the middle of `item`: `notches` down, or up when negative.
@@ -101,10 +97,6 @@ void writeLongList(BearLibrary &library, int count, int fresh = 0) {
 }
 
 // Visible, and every ancestor too.
-bool shown(QQuickItem *item) {
-    return item && item->isVisible();
-}
-
 } // namespace
 
 class DashboardViewTest : public QObject {
@@ -459,9 +451,8 @@ private slots:
         fillLibrary(*library); // left open: the stand-in for Bear writes to it
         LedeboardModel::shared().refresh();
         FakeBear bear(library.get());
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        testsupport::ManualNoticeTimer *countdown = timer.get();
-        host->controller().notice()->setTimer(std::move(timer));
+        testsupport::ManualNoticeTimer *countdown =
+            testsupport::ManualNoticeTimer::installIn(*host->controller().notice());
 
         // The menu of Budget vote's card, wherever the card is in the list.
         const auto moveFirstToCompleted = [this] {
@@ -956,8 +947,7 @@ private slots:
         writeLongList(*library, 30); // left open: the stand-in for Bear writes to it
         LedeboardModel::shared().refresh();
         FakeBear bear(library.get());
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        host->controller().notice()->setTimer(std::move(timer));
+        testsupport::ManualNoticeTimer::installIn(*host->controller().notice());
         QQuickItem *list = host->find("storyList");
         QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
                                  testsupport::patienceMs);

@@ -9,6 +9,7 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "ui/SystemColors.h"
 
+#include "support/Hotkeys.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
@@ -31,6 +32,7 @@ namespace {
 const QString shortcutLabels[] = {"New Story (global)", "New Story",         "Refresh from Bear",
                                   "View: Not Started",  "View: In Progress", "View: Completed"};
 
+using testsupport::combination;
 using testsupport::findItem;
 using testsupport::focusChain;
 using testsupport::focusedName;
@@ -44,14 +46,6 @@ QString autostartFolder() {
 
 std::optional<QString> storedText(const QString &key) {
     return platform::SettingsUserDefaults().text(key);
-}
-
-Hotkey combination(const QString &key, bool command, bool shift) {
-    Hotkey hotkey;
-    hotkey.key = key;
-    hotkey.command = command;
-    hotkey.shift = shift;
-    return hotkey;
 }
 
 } // namespace
@@ -349,7 +343,7 @@ void SettingsViewTest::recordingAndResettingAShortcut() {
     QVERIFY(recorder->isRecording());
     QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
 
-    const Hotkey recorded = combination(QStringLiteral("e"), true, true);
+    const Hotkey recorded = combination(QStringLiteral("e"), true, false, false, true);
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh), recorded);
     QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+Shift+E"));
     const auto stored = platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey);
@@ -587,7 +581,7 @@ void SettingsViewTest::keysWorkTheFocusedControls() {
     QVERIFY(recorder->isRecording());
     QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
-             combination(QStringLiteral("e"), true, true));
+             combination(QStringLiteral("e"), true, false, false, true));
     QVERIFY(!recorder->isRecording());
     QCOMPARE(focusedName(m_view.get()), QStringLiteral("recorder:") + row);
     QCOMPARE(shownFocusRings(m_view.get()).size(), 1);

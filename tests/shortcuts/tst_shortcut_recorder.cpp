@@ -3,6 +3,7 @@
 #include "shortcuts/Hotkey.h"
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutKeys.h"
+#include "support/Hotkeys.h"
 #include "support/Patience.h"
 
 #include <QQmlComponent>
@@ -15,19 +16,11 @@
 
 #include <memory>
 
+using testsupport::combination;
+
 Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
-
-Hotkey combination(const QString &key, bool command, bool option, bool control, bool shift) {
-    Hotkey hotkey;
-    hotkey.key = key;
-    hotkey.command = command;
-    hotkey.option = option;
-    hotkey.control = control;
-    hotkey.shift = shift;
-    return hotkey;
-}
 
 const char *twoRecorders = R"(
 import QtQuick
