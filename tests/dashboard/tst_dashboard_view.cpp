@@ -34,6 +34,7 @@
 using testsupport::BearLibrary;
 using testsupport::FakeBear;
 using testsupport::note;
+using testsupport::sceneRect;
 using testsupport::shown;
 using testsupport::text;
 using testsupport::typeText;
@@ -969,11 +970,9 @@ private slots:
         QQuickItem *action = host->find("noticeAction");
         QCOMPARE(text(message), "Moved “Çağrı İzmir — 東京 📰” to Completed");
         QCOMPARE(message->property("lineCount").toInt(), 1);
-        const QRectF messageRect =
-            message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
-        const QRectF actionRect =
-            action->mapRectToScene(QRectF(0, 0, action->width(), action->height()));
-        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QRectF messageRect = sceneRect(message);
+        const QRectF actionRect = sceneRect(action);
+        const QRectF barRect = sceneRect(bar);
         // Side by side, the dash between them, centred on the same line.
         QVERIFY2(actionRect.left() > messageRect.right() &&
                      actionRect.left() - messageRect.right() < 30,
@@ -987,9 +986,8 @@ private slots:
         QVERIFY(turnWheelUntil(host->window(), list, 3, "atYEnd"));
         QQuickItem *lastMenu = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(lastMenu = menuButtonOf("P29"), testsupport::patienceMs);
-        const QRectF lastMenuRect =
-            lastMenu->mapRectToScene(QRectF(0, 0, lastMenu->width(), lastMenu->height()));
-        const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF lastMenuRect = sceneRect(lastMenu);
+        const QRectF listRect = sceneRect(list);
         QVERIFY2(lastMenuRect.bottom() < barRect.top() && lastMenuRect.bottom() < listRect.bottom(),
                  qPrintable(QString("the last card's menu ends at %1, the line starts at %2")
                                 .arg(lastMenuRect.bottom())

@@ -9,6 +9,7 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "ui/SystemColors.h"
 
+#include "support/Clicks.h"
 #include "support/Hotkeys.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
@@ -123,9 +124,9 @@ void SettingsViewTest::click(QQuickItem *target) {
             ancestor->setProperty("contentY", contentY + box.top() - 8);
         break;
     }
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the window");
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    QVERIFY2(m_view->contentItem()->contains(testsupport::sceneCentre(target)),
+             "the control is outside the window");
+    QVERIFY(testsupport::clickCentre(target));
 }
 
 bool SettingsViewTest::swatchChecked(const QString &themeLabel) const {
@@ -516,9 +517,7 @@ void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
     QVERIFY(!text->property("truncated").toBool());
     QVERIFY(text->width() >= text->implicitWidth());
     QQuickItem *reset = item(QStringLiteral("reset:") + label);
-    const auto box = [recorder] {
-        return recorder->mapRectToScene(QRectF(0, 0, recorder->width(), recorder->height()));
-    };
+    const auto box = [recorder] { return sceneRect(recorder); };
     // The row lays itself out again on the next polish.
     QTRY_VERIFY_WITH_TIMEOUT(reset->mapToScene({0, 0}).x() >= box().right(),
                              testsupport::patienceMs);
