@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
+#include "support/Clicks.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
@@ -202,9 +203,7 @@ private slots:
         const auto click = [dashboard](const char *name) {
             QQuickItem *button = testsupport::findItem(dashboard->contentItem(), name);
             QVERIFY(button && button->isVisible());
-            QTest::mouseClick(
-                dashboard, Qt::LeftButton, {},
-                button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+            QVERIFY(testsupport::clickCentre(button));
         };
         click("newStoryButton");
         QVERIFY(CapturePanel::shared().panel());

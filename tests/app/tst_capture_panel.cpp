@@ -7,6 +7,7 @@
 #include "data/LedeboardModel.h"
 #include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
+#include "support/Clicks.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
@@ -23,7 +24,10 @@
 
 #include <memory>
 
+using testsupport::clickCentre;
 using testsupport::FakeBear;
+using testsupport::sceneRect;
+using testsupport::typeText;
 
 namespace {
 
@@ -40,11 +44,6 @@ QList<QQuickItem *> itemsWithText(QQuickItem *root, const QString &text) {
             found << itemsWithText(child, text);
     }
     return found;
-}
-
-void typeText(QWindow *window, const QString &text) {
-    for (QChar character : text)
-        QTest::keyClick(window, character.toLatin1());
 }
 
 QString storyText(const FakeBear &bear) {
@@ -89,7 +88,6 @@ private:
         return root()->findChild<QQuickItem *>(QStringLiteral("slugField"));
     }
     QQuickItem *onlyItemWithText(const QString &text);
-    void click(QQuickItem *item);
     void showAndWait();
     void chooseBeat(const QString &label);
 
@@ -131,12 +129,6 @@ QQuickItem *CapturePanelTest::onlyItemWithText(const QString &text) {
     return items.size() == 1 ? items.first() : nullptr;
 }
 
-void CapturePanelTest::click(QQuickItem *item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(panel(), Qt::LeftButton, {}, centre.toPoint());
-}
-
 void CapturePanelTest::showAndWait() {
     CapturePanel::shared().show();
     QVERIFY(panel());
@@ -148,7 +140,7 @@ void CapturePanelTest::chooseBeat(const QString &label) {
     // As a person does in a list longer than the panel: open it, walk with the arrow keys,
     // take the entry with Return (which then does not create the story).
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
-    click(picker);
+    QVERIFY(clickCentre(picker));
     QObject *popup = picker->property("popup").value<QObject *>();
     QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
     const int target = CaptureForm::beatLabels().indexOf(label);
@@ -195,7 +187,7 @@ void CapturePanelTest::showBuildsOneFloatingPanel() {
 void CapturePanelTest::returnCreatesAndResets() {
     showAndWait();
     typeText(panel(), QStringLiteral("budget-vote"));
-    click(onlyItemWithText(QStringLiteral("Completed")));
+    QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Completed"))));
     chooseBeat(beatLabel(QStringLiteral("ukraine")));
     QCOMPARE(m_bear->requests().size(), 0);
 
@@ -223,7 +215,7 @@ void CapturePanelTest::returnCreatesAndResets() {
 void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
     showAndWait();
     typeText(panel(), QStringLiteral("budget-vote"));
-    click(onlyItemWithText(QStringLiteral("Completed")));
+    QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Completed"))));
     const int heightBefore = panel()->height();
     platform::setUrlHandler([](const QUrl &) {
         return platform::UrlOpenResult{platform::UrlOpenResult::Outcome::tooLong, 300 * 1024, 0};
@@ -244,7 +236,7 @@ void CapturePanelTest::aCreateThatCannotReachBearKeepsThePanelAndSaysWhy() {
                             "128 KB)."));
     QTRY_VERIFY_WITH_TIMEOUT(panel()->height() > heightBefore, testsupport::patienceMs);
 
-    click(notice);
+    QVERIFY(clickCentre(notice));
     QVERIFY(!notice->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), heightBefore, testsupport::patienceMs);
     QCOMPARE(m_bear->requests().size(), 0);
@@ -277,7 +269,7 @@ void CapturePanelTest::aSlowDesktopsRefusalReachesThePanelWhenItComes() {
     QVERIFY(panel()->isVisible());
     QCOMPARE(opener.openedUrls().size(), 1);
     QVERIFY(opener.openedUrls().first().startsWith("bear://x-callback-url/create?text="));
-    click(notice);
+    QVERIFY(clickCentre(notice));
 }
 
 void CapturePanelTest::createStoryButtonCreates_data() {
@@ -308,12 +300,12 @@ void CapturePanelTest::createStoryButtonCreates() {
     showAndWait();
     typeText(panel(), QStringLiteral("harbour"));
     if (!statusLabel.isEmpty())
-        click(onlyItemWithText(statusLabel));
+        QVERIFY(clickCentre(onlyItemWithText(statusLabel)));
     if (beatLabel == QStringLiteral("None"))
         chooseBeat(QStringLiteral("Defense"));
     if (!beatLabel.isEmpty())
         chooseBeat(beatLabel);
-    click(onlyItemWithText(QStringLiteral("Create Story")));
+    QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Create Story"))));
 
     QTRY_COMPARE_WITH_TIMEOUT(m_bear->requests().size(), 1, testsupport::patienceMs);
     const QString text = storyText(*m_bear);
@@ -334,12 +326,12 @@ void CapturePanelTest::escapeAndCancelKeepTheForm() {
 
     showAndWait();
     typeText(panel(), QStringLiteral("half-written"));
-    click(onlyItemWithText(QStringLiteral("Not Started")));
+    QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Not Started"))));
     chooseBeat(QStringLiteral("Israel"));
     if (useEscape)
         QTest::keyClick(panel(), Qt::Key_Escape);
     else
-        click(onlyItemWithText(QStringLiteral("Cancel")));
+        QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Cancel"))));
 
     QVERIFY(!panel()->isVisible());
     QCOMPARE(m_bear->requests().size(), 0);
@@ -362,7 +354,7 @@ void CapturePanelTest::showingAgainKeepsFieldsAndFocus() {
     showAndWait();
     typeText(panel(), QStringLiteral("ferry"));
     // The focus leaves the field (a click on a segment), and the hot key summons the panel again.
-    click(onlyItemWithText(QStringLiteral("Completed")));
+    QVERIFY(clickCentre(onlyItemWithText(QStringLiteral("Completed"))));
     CapturePanel::shared().show();
     QVERIFY(panel()->isVisible());
     QCOMPARE(slugField()->property("text").toString(), QStringLiteral("ferry"));
@@ -460,7 +452,7 @@ void CapturePanelTest::theBeatListPopsOverThePanelAndClosesOnAChoice() {
     QTRY_COMPARE_WITH_TIMEOUT(panel()->height(), formHeight(), testsupport::patienceMs);
     const QSize closedSize = panel()->size();
     auto *picker = root()->findChild<QQuickItem *>(QStringLiteral("beatPicker"));
-    click(picker);
+    QVERIFY(clickCentre(picker));
     QObject *popup = picker->property("popup").value<QObject *>();
     QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
 
@@ -469,7 +461,7 @@ void CapturePanelTest::theBeatListPopsOverThePanelAndClosesOnAChoice() {
     QVERIFY(list);
     QTRY_VERIFY2_WITH_TIMEOUT(list->height() >= 6 * 24, qPrintable(QString::number(list->height())),
                               testsupport::patienceMs);
-    const QRectF inPanel = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF inPanel = sceneRect(list);
     QVERIFY2(inPanel.top() >= 0 && inPanel.bottom() <= closedSize.height(),
              qPrintable(QStringLiteral("%1 to %2 in a panel %3 high")
                             .arg(inPanel.top())
@@ -484,7 +476,7 @@ void CapturePanelTest::theBeatListPopsOverThePanelAndClosesOnAChoice() {
         (row = testsupport::findItem(list, QStringLiteral("beatChoice_") + label)),
         testsupport::patienceMs);
     QVERIFY(row->mapToScene({0, row->height()}).y() <= inPanel.bottom() + 0.5);
-    click(row);
+    QVERIFY(clickCentre(row));
     QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), testsupport::patienceMs);
     QCOMPARE(picker->property("displayText").toString(), label);
     QCOMPARE(panel()->size(), closedSize);

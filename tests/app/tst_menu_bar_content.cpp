@@ -7,6 +7,7 @@
 #include "support/Patience.h"
 #include "ui/Contrast.h"
 
+#include "support/Clicks.h"
 #include "support/KeyboardFocus.h"
 #include "support/QuickItems.h"
 
@@ -66,9 +67,9 @@ void MenuBarContentTest::cleanup() {
 void MenuBarContentTest::click(QQuickItem *target) {
     QVERIFY(target);
     QVERIFY(target->isVisible());
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the content");
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    QVERIFY2(m_view->contentItem()->contains(testsupport::sceneCentre(target)),
+             "the control is outside the content");
+    QVERIFY(testsupport::clickCentre(target));
 }
 
 void MenuBarContentTest::fixedSizeWhateverTheTextSize_data() {

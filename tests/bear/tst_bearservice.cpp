@@ -4,6 +4,7 @@
 #include "data/LedeboardModel.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/Stories.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -28,10 +29,6 @@ const QByteArray awkwardTextEncoded =
     "%23%20A%20%26%20B%20%3D%20100%25%20%231%20%2B%202%0A%C3%A7a%20%C3%BCber%20caf%C3%A9%20%F0%9F"
     "%93%B0%20~a-b.c_d%20%2F%3F%3A%40%21%24%27%28%29%2A%2C%3B%5B%5D%0D%0A%23stories%2Fin-"
     "progress";
-
-StoryNote story(const QString &id, const QString &text, Status status) {
-    return {id, "Title", text, 1, status, {}};
-}
 
 // Re-tags the story as the story model does: the request, handed to the system.
 void sendStatusChange(const StoryNote &story, Status to, const std::optional<QString> &current) {
@@ -143,7 +140,7 @@ private slots:
         BearLibrary library;
         library.insertNote(note("NOTE-1", "Vote", stored, 1));
         FakeBear bear;
-        sendStatusChange(story("NOTE-1", inMemory, from), to,
+        sendStatusChange(story("NOTE-1", "Title", from, std::nullopt, 1, inMemory), to,
                          BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.encodedUrls(),
                  expected.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{expected});
@@ -170,8 +167,9 @@ private slots:
         library.insertNote(note("NOTE-1", "Vote", "", 1));
         QVERIFY(library.setTextBytes("NOTE-1", bytes));
         FakeBear bear;
-        sendStatusChange(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                         Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
+        sendStatusChange(
+            story("NOTE-1", "Title", Status::inProgress, std::nullopt, 1, "#stories/in-progress"),
+            Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QCOMPARE(bear.requests().size(), sent ? 1 : 0);
         if (sent)
             QCOMPARE(bear.requests()[0].item("text"),
@@ -189,8 +187,9 @@ private slots:
         if (libraryExists)
             library.emplace().insertNote(note("OTHER", "x", "#stories/in-progress", 1));
         FakeBear bear;
-        sendStatusChange(story("NOTE-1", "#stories/in-progress", Status::inProgress),
-                         Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
+        sendStatusChange(
+            story("NOTE-1", "Title", Status::inProgress, std::nullopt, 1, "#stories/in-progress"),
+            Status::completed, BearDatabase::fetchNoteText("NOTE-1"));
         QVERIFY(bear.requests().isEmpty());
     }
 

@@ -3,6 +3,7 @@
 
 #include "BinaryRun.h"
 #include "support/BearLibrary.h"
+#include "support/Files.h"
 #include "support/OtherUser.h"
 #include "support/Patience.h"
 #include "support/TestSupport.h"
@@ -26,21 +27,12 @@
 
 using testsupport::BearLibrary;
 using testsupport::note;
+using testsupport::writeProgram;
 
 namespace {
 
 using clirun::Finished;
 using clirun::runBinary;
-
-// A stand-in program in `folder`: a shell script with `body`.
-void writeProgram(const QString &folder, const QString &name, const QByteArray &body) {
-    QVERIFY(QDir().mkpath(folder));
-    QFile program(folder + u'/' + name);
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\n" + body);
-    program.close();
-    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
 
 void writeStories(BearLibrary &library) {
     library.insertNote(note(QStringLiteral("A-1"), QStringLiteral("Budget vote"),
@@ -162,10 +154,10 @@ void TestCliProcess::handsRequestsToXdgOpen() {
     writeStories(library);
     const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin");
     const QString received = testsupport::sandboxHome() + QStringLiteral("/received");
-    writeProgram(bin, QStringLiteral("xdg-mime"), "echo bear.desktop\n");
-    writeProgram(bin, QStringLiteral("xdg-open"),
-                 "printf '%s\\n' \"$#\" \"$@\" > '" + received.toUtf8() + ".part'\nmv '" +
-                     received.toUtf8() + ".part' '" + received.toUtf8() + "'\n");
+    QVERIFY(writeProgram(bin + QStringLiteral("/xdg-mime"), "echo bear.desktop\n"));
+    QVERIFY(writeProgram(bin + QStringLiteral("/xdg-open"),
+                         "printf '%s\\n' \"$#\" \"$@\" > '" + received.toUtf8() + ".part'\nmv '" +
+                             received.toUtf8() + ".part' '" + received.toUtf8() + "'\n"));
 
     const Finished run =
         runBinary({QStringLiteral("move"), QStringLiteral("B-2"), QStringLiteral("notStarted")}, {},
@@ -188,8 +180,9 @@ void TestCliProcess::aFailedHandOverExitsOneWithoutTheNote() {
     BearLibrary library;
     writeStories(library);
     const QString bin = testsupport::sandboxHome() + QStringLiteral("/bin");
-    writeProgram(bin, QStringLiteral("xdg-mime"), "echo bear.desktop\n");
-    writeProgram(bin, QStringLiteral("xdg-open"), "echo \"$1\"\necho \"$1\" >&2\nexit 4\n");
+    QVERIFY(writeProgram(bin + QStringLiteral("/xdg-mime"), "echo bear.desktop\n"));
+    QVERIFY(
+        writeProgram(bin + QStringLiteral("/xdg-open"), "echo \"$1\"\necho \"$1\" >&2\nexit 4\n"));
 
     const Finished run = runBinary({QStringLiteral("new"), QStringLiteral("Secret source")}, {},
                                    bin + u':' + qEnvironmentVariable("PATH"));

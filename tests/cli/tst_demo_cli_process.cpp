@@ -2,6 +2,7 @@
 // a failure, not a success.
 
 #include "BinaryRun.h"
+#include "support/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ namespace {
 
 using clirun::Finished;
 using clirun::runBinary;
+using testsupport::writeFile;
 
 // The sample library's place, as the binary finds it under this test's HOME.
 QString libraryFolder() {
@@ -26,11 +28,6 @@ QString libraryFolder() {
 
 QString libraryPath() {
     return libraryFolder() + QStringLiteral("/database.sqlite");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // An SQLite database without Bear's tables.

@@ -33,6 +33,7 @@ using testsupport::focusedName;
 using testsupport::note;
 using testsupport::sceneRect;
 using testsupport::shownFocusRings;
+using testsupport::typeText;
 
 namespace {
 
@@ -98,8 +99,7 @@ private slots:
         QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(window()), QString("searchField"),
                                   testsupport::patienceMs);
-        for (const char letter : QByteArray("budget"))
-            QTest::keyClick(window(), letter);
+        typeText(window(), QStringLiteral("budget"));
         QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
         // The search row slides in; until it has, neither the field nor its clear button is
         // shown, and Tab passes them by as it should.

@@ -5,6 +5,8 @@
 #include "dashboard/StoryListModel.h"
 #include "data/LedeboardModel.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "support/Stories.h"
+#include "support/StoryListIds.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -12,13 +14,10 @@
 
 #include <limits>
 
-namespace {
+using testsupport::ids;
+using testsupport::story;
 
-StoryNote story(const QString &id, const QString &title, Status status,
-                std::optional<QString> beat = std::nullopt, double modified = 0.0,
-                const QString &text = {}) {
-    return StoryNote{id, title, text, modified, status, std::move(beat)};
-}
+namespace {
 
 // Newest first, as the model keeps them.
 QList<StoryNote> library() {
@@ -30,13 +29,6 @@ QList<StoryNote> library() {
         story("c1", "Election night", Status::completed, "uk-politics", 20),
         story("c2", "Arts funding", Status::completed, "arts", 10),
     };
-}
-
-QStringList ids(const StoryListModel &list) {
-    QStringList result;
-    for (const StoryNote &note : list.stories())
-        result << note.id;
-    return result;
 }
 
 QStringList segmentTexts(const DashboardController &controller) {

@@ -10,8 +10,10 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
+#include "support/KeyboardFocus.h"
 #include "support/ManualNoticeTimer.h"
 #include "support/Patience.h"
+#include "support/QuickItems.h"
 #include "support/StandInOpener.h"
 
 #include <QClipboard>
@@ -32,6 +34,10 @@
 using testsupport::BearLibrary;
 using testsupport::FakeBear;
 using testsupport::note;
+using testsupport::sceneRect;
+using testsupport::shown;
+using testsupport::text;
+using testsupport::typeText;
 
 Q_DECLARE_METATYPE(HotkeyAction)
 Q_DECLARE_METATYPE(Qt::Key)
@@ -53,15 +59,6 @@ void fillLibrary(BearLibrary &library) {
 void waitUntilSettled(QQuickItem *slot) {
     QQuickItem *row = slot->childItems().value(0);
     QTRY_COMPARE_WITH_TIMEOUT(slot->height(), row->implicitHeight() + 14, testsupport::patienceMs);
-}
-
-void typeText(QWindow *window, const QString &typed) {
-    for (QChar character : typed)
-        QTest::keyClick(window, character.toLatin1());
-}
-
-QString text(QQuickItem *item) {
-    return item ? item->property("text").toString() : QString();
 }
 
 // Turns the mouse wheel over the middle of `item`: `notches` down, or up when negative.
@@ -101,10 +98,6 @@ void writeLongList(BearLibrary &library, int count, int fresh = 0) {
 }
 
 // Visible, and every ancestor too.
-bool shown(QQuickItem *item) {
-    return item && item->isVisible();
-}
-
 } // namespace
 
 class DashboardViewTest : public QObject {
@@ -465,9 +458,8 @@ private slots:
         fillLibrary(*library); // left open: the stand-in for Bear writes to it
         LedeboardModel::shared().refresh();
         FakeBear bear(library.get());
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        testsupport::ManualNoticeTimer *countdown = timer.get();
-        host->controller().notice()->setTimer(std::move(timer));
+        testsupport::ManualNoticeTimer *countdown =
+            testsupport::ManualNoticeTimer::installIn(*host->controller().notice());
 
         // The menu of Budget vote's card, wherever the card is in the list.
         const auto moveFirstToCompleted = [this] {
@@ -966,8 +958,7 @@ private slots:
         writeLongList(*library, 30); // left open: the stand-in for Bear writes to it
         LedeboardModel::shared().refresh();
         FakeBear bear(library.get());
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        host->controller().notice()->setTimer(std::move(timer));
+        testsupport::ManualNoticeTimer::installIn(*host->controller().notice());
         QQuickItem *list = host->find("storyList");
         QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height() * 2,
                                  testsupport::patienceMs);
@@ -989,11 +980,9 @@ private slots:
         QQuickItem *action = host->find("noticeAction");
         QCOMPARE(text(message), "Moved “Çağrı İzmir — 東京 📰” to Completed");
         QCOMPARE(message->property("lineCount").toInt(), 1);
-        const QRectF messageRect =
-            message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
-        const QRectF actionRect =
-            action->mapRectToScene(QRectF(0, 0, action->width(), action->height()));
-        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QRectF messageRect = sceneRect(message);
+        const QRectF actionRect = sceneRect(action);
+        const QRectF barRect = sceneRect(bar);
         // Side by side, the dash between them, centred on the same line.
         QVERIFY2(actionRect.left() > messageRect.right() &&
                      actionRect.left() - messageRect.right() < 30,
@@ -1007,9 +996,8 @@ private slots:
         QVERIFY(turnWheelUntil(host->window(), list, 3, "atYEnd"));
         QQuickItem *lastMenu = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(lastMenu = menuButtonOf("P29"), testsupport::patienceMs);
-        const QRectF lastMenuRect =
-            lastMenu->mapRectToScene(QRectF(0, 0, lastMenu->width(), lastMenu->height()));
-        const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF lastMenuRect = sceneRect(lastMenu);
+        const QRectF listRect = sceneRect(list);
         QVERIFY2(lastMenuRect.bottom() < barRect.top() && lastMenuRect.bottom() < listRect.bottom(),
                  qPrintable(QString("the last card's menu ends at %1, the line starts at %2")
                                 .arg(lastMenuRect.bottom())

@@ -12,6 +12,8 @@
 #include "settings/LibraryChoice.h"
 #include "support/BearLibrary.h"
 #include "support/Patience.h"
+#include "support/QuickItems.h"
+#include "support/Stories.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,29 +26,17 @@
 
 using testsupport::BearLibrary;
 using testsupport::note;
+using testsupport::shown;
+using testsupport::story;
+using testsupport::text;
 
 namespace {
 
-QString text(QQuickItem *item) {
-    return item ? item->property("text").toString() : QString();
-}
-
-bool shown(QQuickItem *item) {
-    return item && item->isVisible();
-}
-
-StoryNote story(const QString &id, const QString &title, Status status) {
-    StoryNote note;
-    note.id = id;
-    note.title = title;
-    note.status = status;
-    note.modified = 700000000.0;
-    return note;
-}
-
 QList<StoryNote> twoStories() {
-    return {story(QStringLiteral("P1"), QStringLiteral("Budget vote"), Status::inProgress),
-            story(QStringLiteral("N1"), QStringLiteral("Defence review"), Status::notStarted)};
+    return {story(QStringLiteral("P1"), QStringLiteral("Budget vote"), Status::inProgress,
+                  std::nullopt, 700000000.0),
+            story(QStringLiteral("N1"), QStringLiteral("Defence review"), Status::notStarted,
+                  std::nullopt, 700000000.0)};
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // with signals a view can follow.
 
 #include "dashboard/StoryListModel.h"
+#include "support/Stories.h"
+#include "support/StoryListIds.h"
 
 #include <QAbstractItemModelTester>
 #include <QHash>
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <vector>
+
+using testsupport::ids;
 
 namespace {
 
@@ -28,20 +32,6 @@ QList<StoryNote> stories(const QString &ids) {
     for (const QChar c : ids)
         list << QString(c);
     return stories(list);
-}
-
-QStringList ids(const StoryListModel &list) {
-    QStringList result;
-    for (int row = 0; row < list.rowCount(); ++row)
-        result << list.data(list.index(row), StoryListModel::IdRole).toString();
-    return result;
-}
-
-QStringList ids(const QList<StoryNote> &notes) {
-    QStringList result;
-    for (const StoryNote &note : notes)
-        result << note.id;
-    return result;
 }
 
 // Where each row of `before` is expected after the replacement: the k-th row of an id becomes

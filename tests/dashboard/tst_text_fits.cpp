@@ -10,6 +10,7 @@
 #include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
 #include "support/BearLibrary.h"
+#include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
 #include "ui/ScaledFont.h"
@@ -29,15 +30,12 @@
 using testsupport::BearLibrary;
 using testsupport::findItem;
 using testsupport::note;
+using testsupport::sceneRect;
 
 namespace {
 
 // How far a painted edge may pass another: the antialiased half pixel.
 constexpr qreal tolerance = 0.5;
-
-QRectF sceneRect(const QQuickItem *item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
 
 QString describe(const QQuickItem *item) {
     const QRectF r = sceneRect(item);

@@ -9,6 +9,7 @@
 #include "data/InterruptCleanup.h"
 #include "data/ReadBudget.h"
 #include "support/BearLibrary.h"
+#include "support/Files.h"
 #include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
@@ -70,12 +71,6 @@ BearDatabase::ReadLimits unlimitedTime() {
 bool twoStories(BearLibrary &bear) {
     return bear.insertNote(note("A", "Vote", "#stories/in-progress", 2)) > 0 &&
            bear.insertNote(note("B", "Budget", "#stories/completed", 1)) > 0;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 bool withSchema(const QString &path, const QString &sql) {

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +25,6 @@ using BearDatabase::Access;
 using OptText = std::optional<QString>;
 
 namespace {
-
-const char *const storiesSql =
-    "SELECT ZUNIQUEIDENTIFIER, ZTITLE, ZTEXT, ZMODIFICATIONDATE\nFROM ZSFNOTE\nWHERE ZTRASHED = 0 "
-    "AND ZARCHIVED = 0 AND ZUNIQUEIDENTIFIER IS NOT NULL;";
-const char *const textByIdSql = "SELECT ZTEXT FROM ZSFNOTE WHERE ZUNIQUEIDENTIFIER = ? LIMIT 1;";
-const char *const mapWholeSql = "PRAGMA mmap_size = 2147418112;";
-const char *const mapStartSql = "PRAGMA mmap_size = 33554432;";
-const char *const templateSql =
-    "SELECT ZTEXT FROM ZSFNOTE\nWHERE ZTRASHED = 0 AND ZTITLE = ?\nORDER BY ZMODIFICATIONDATE "
-    "DESC LIMIT 1;";
 
 // What SQLite saw: every connection opened in this process, the statements it ran and how it
 // was closed.
@@ -88,6 +80,68 @@ int probe(const char *path) {
                 int(temporaryCopyFolders().size()));
     return 0;
 }
+
+// A library of our own that the statements a read ran are run on again, to see what they do:
+// live notes, a trashed and an archived one, one without an identifier, and three notes titled
+// "Story Slug" of different dates, the newest of them trashed.
+class StatementBench {
+public:
+    StatementBench() : m_library(sandboxHome() + QStringLiteral("/bench/database.sqlite")) {
+        m_library.insertNote(note("L1", "Vote", "#stories/in-progress", 10));
+        m_library.insertNote(note("L2", "Shopping", "milk", 20));
+        BearNoteRow trashed = note("T1", "Gone", "#stories/completed", 30);
+        trashed.trashed = 1;
+        m_library.insertNote(trashed);
+        BearNoteRow archived = note("A1", "Old", "#stories/completed", 40);
+        archived.archived = 1;
+        m_library.insertNote(archived);
+        BearNoteRow noId = note("X1", "No id", "#stories/completed", 50);
+        noId.id.reset();
+        m_library.insertNote(noId);
+        m_library.insertNote(note("S1", "Story Slug", "older template", 1));
+        m_library.insertNote(note("S2", "Story Slug", "newer template", 5));
+        BearNoteRow trashedTemplate = note("S3", "Story Slug", "trashed template", 9);
+        trashedTemplate.trashed = 1;
+        m_library.insertNote(trashedTemplate);
+    }
+    ~StatementBench() {
+        m_library.close();
+        QDir(QFileInfo(m_library.path()).absolutePath()).removeRecursively();
+    }
+    StatementBench(const StatementBench &) = delete;
+    StatementBench &operator=(const StatementBench &) = delete;
+
+    // The rows `sql` gives here, sorted; a single "failed" row when it does not run.
+    QList<QVariantList> run(const QString &sql, const QVariantList &bindings = {}) {
+        QList<QVariantList> rows =
+            m_library.rows(sql, bindings).value_or(QList<QVariantList>{{QStringLiteral("failed")}});
+        std::sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
+            return a.value(0).toString() < b.value(0).toString();
+        });
+        return rows;
+    }
+
+    // The most of a file SQLite maps: where a copy of any size is mapped whole.
+    qlonglong mostMapped() {
+        return run(QStringLiteral("PRAGMA mmap_size = 9223372036854775807;"))
+            .value(0)
+            .value(0)
+            .toLongLong();
+    }
+
+private:
+    BearLibrary m_library;
+};
+
+// The rows a read of the stories gives on the bench: the live notes with an identifier, each
+// with its identifier, title, text and date.
+const QList<QVariantList> benchStoryRows{{"L1", "Vote", "#stories/in-progress", 10.0},
+                                         {"L2", "Shopping", "milk", 20.0},
+                                         {"S1", "Story Slug", "older template", 1.0},
+                                         {"S2", "Story Slug", "newer template", 5.0}};
+
+// How many bytes of a copy a read that keeps the texts maps: only its start.
+constexpr qlonglong mappedStartBytes = qlonglong(32) << 20;
 
 QStringList folderEntries(const QString &mainFile) {
     return QFileInfo(mainFile).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -236,9 +290,12 @@ private slots:
                  QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
 
         QCOMPARE(connections.size(), 1);
-        QCOMPARE(connections[0].statements.first(), QString::fromUtf8(mapStartSql));
-        QCOMPARE(connections[0].statements.last(), QString::fromUtf8(storiesSql));
         QCOMPARE(connections[0].writingStatements, QStringList());
+        // The read maps only the start of its copy, then selects the stories.
+        const Connection read = connections[0];
+        StatementBench bench;
+        QCOMPARE(bench.run(read.statements.first()), QList<QVariantList>{{mappedStartBytes}});
+        QCOMPARE(bench.run(read.statements.last()), benchStoryRows);
     }
 
     // Bytes that are no UTF-8 decode alike in titles, texts, beats and search forms: one U+FFFD
@@ -367,9 +424,13 @@ private slots:
             storiesOf(BearDatabase::loadNotes(BearDatabase::NoteTexts::skipped));
         // The read without texts maps its whole copy, and runs no other statement.
         QCOMPARE(connections.size(), 1);
-        QCOMPARE(connections[0].statements.first(), QString::fromUtf8(mapWholeSql));
-        QCOMPARE(connections[0].statements.last(), QString::fromUtf8(storiesSql));
         QCOMPARE(connections[0].writingStatements, QStringList());
+        const Connection read = connections[0];
+        {
+            StatementBench bench;
+            QCOMPARE(bench.run(read.statements.first()), QList<QVariantList>{{bench.mostMapped()}});
+            QCOMPARE(bench.run(read.statements.last()), benchStoryRows);
+        }
         QCOMPARE(skipped.size(), kept.size());
         for (qsizetype i = 0; i < kept.size(); ++i) {
             QVERIFY(skipped[i].text.utf8().isEmpty());
@@ -403,9 +464,15 @@ private slots:
             QCOMPARE(connection.writingStatements, QStringList());
             reads += connection.statements.last();
         }
-        QCOMPARE(reads, (QStringList{QString::fromUtf8(storiesSql), QString::fromUtf8(textByIdSql),
-                                     QString::fromUtf8(templateSql)}));
         QVERIFY(openConnections.isEmpty());
+        // The statements select the stories, a note's text by its identifier, and the text of
+        // the newest note, not trashed, of the template's title.
+        StatementBench bench;
+        QCOMPARE(bench.run(reads[0]), benchStoryRows);
+        QCOMPARE(bench.run(reads[1], {QStringLiteral("L2")}), QList<QVariantList>{{"milk"}});
+        QCOMPARE(bench.run(reads[1], {QStringLiteral("none")}), QList<QVariantList>());
+        QCOMPARE(bench.run(reads[2], {QStringLiteral("Story Slug")}),
+                 QList<QVariantList>{{"newer template"}});
     }
 
     void copyLayoutAndPrivacy_data() {

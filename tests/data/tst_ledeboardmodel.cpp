@@ -5,6 +5,7 @@
 #include "support/FakeBear.h"
 #include "support/Patience.h"
 #include "support/StandInOpener.h"
+#include "support/Stories.h"
 #include "support/TestSupport.h"
 
 #include <QScopeGuard>
@@ -21,23 +22,6 @@ using namespace testsupport;
 using BearDatabase::Access;
 
 namespace {
-
-QStringList ids(const QList<StoryNote> &notes) {
-    QStringList result;
-    for (const StoryNote &note : notes)
-        result.append(note.id);
-    return result;
-}
-
-StoryNote story(const QString &id, const QString &title, const QString &text, double modified = 1,
-                std::optional<QString> beat = {}) {
-    return {id,
-            title,
-            text,
-            modified,
-            detectStatus(text).value_or(Status::notStarted),
-            std::move(beat)};
-}
 
 // Reads of the stories that the test lets complete one by one: each read counts itself as
 // started, waits for a permit, then gives the next of the answers. Declared after the model, it
@@ -274,75 +258,6 @@ private slots:
         QCOMPARE(model.notes()[4].modified, 0.0);
     }
 
-    void query_data() {
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<bool>("searching");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("empty") << "" << false
-                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
-                                              "decomposed", "plain", "latin",    "mesa"};
-        QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false
-                               << QStringList{"budget",     "text",  "istanbul", "greek", "cafe",
-                                              "decomposed", "plain", "latin",    "mesa"};
-        QTest::newRow("trimmed and lower-cased") << "  Budget \n"
-                                                 << true << QStringList{"budget", "text"};
-        QTest::newRow("dotted capital I lower-cases to i and a dot")
-            << QStringLiteral("i\u0307stanbul") << true << QStringList{"istanbul"};
-        QTest::newRow("dotted I typed in capitals")
-            << QStringLiteral("\u0130STANBUL") << true << QStringList{"istanbul"};
-        QTest::newRow("plain i is another character") << "istanbul" << true << QStringList{};
-        QTest::newRow("final sigma")
-            << QStringLiteral("\u03bf\u03b4\u03bf\u03c2") << true << QStringList{"greek"};
-        QTest::newRow("medial sigma at the end matches a final one")
-            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{"greek"};
-        QTest::newRow("capital sigma typed last finds a medial one")
-            << QStringLiteral("\u039c\u0395\u03a3") << true << QStringList{"mesa"};
-        QTest::newRow("whole word in capitals")
-            << QStringLiteral("\u039c\u0395\u03a3\u0391") << true << QStringList{"mesa"};
-        QTest::newRow("final sigma typed inside a word")
-            << QStringLiteral("\u03bc\u03b5\u03c2\u03b1") << true << QStringList{"mesa"};
-        QTest::newRow("sigma is no other letter")
-            << QStringLiteral("\u039c\u0395\u03a1") << true << QStringList{};
-        QTest::newRow("precomposed query matches both forms")
-            << QStringLiteral("caf\u00e9") << true << QStringList{"cafe", "decomposed"};
-        QTest::newRow("decomposed query matches both forms")
-            << QStringLiteral("CAFE\u0301") << true << QStringList{"cafe", "decomposed"};
-        QTest::newRow("base letter alone is no match")
-            << "caf" << true << QStringList{"cafe", "decomposed"};
-        QTest::newRow("e does not match e-acute") << "cafe" << true << QStringList{};
-        QTest::newRow("text only") << "milk" << true << QStringList{"plain"};
-        QTest::newRow("Latin-1 capitals")
-            << QStringLiteral("\u00e0\u00d7\u00fe\u00df") << true << QStringList{"latin"};
-        QTest::newRow("multiplication sign has no lower case")
-            << QStringLiteral("\u00f7") << true << QStringList{};
-    }
-    void query() {
-        QFETCH(QString, query);
-        QFETCH(bool, searching);
-        QFETCH(QStringList, expected);
-        LedeboardModel model;
-        model.setNotes({
-            story("budget", "BUDGET VOTE", "#stories/in-progress"),
-            story("text", "Other", "#stories/completed the budgetary rules"),
-            story("istanbul", QStringLiteral("\u0130STANBUL"), "#stories/not-started"),
-            story("greek", QStringLiteral("\u039f\u0394\u039f\u03a3"), "#stories/completed"),
-            story("cafe", QStringLiteral("Caf\u00e9"), "#stories/completed"),
-            story("decomposed", "x", QStringLiteral("#stories/completed Cafe\u0301")),
-            story("plain", "Shopping", "#stories/in-progress milk"),
-            story("latin", QStringLiteral("\u00c0\u00d7\u00de\u00df"), "#stories/completed"),
-            story("mesa", "x", QStringLiteral("#stories/in-progress \u039c\u0395\u03a3\u0391")),
-        });
-        model.setQuery(query);
-        QCOMPARE(model.isSearching(), searching);
-        QCOMPARE(ids(model.searchResults()), expected);
-        QStringList completed;
-        for (const QString &id : expected) {
-            if (model.noteWithId(id)->status == Status::completed)
-                completed.append(id);
-        }
-        QCOMPARE(ids(model.filteredNotes(Status::completed)), completed);
-    }
-
     // Typing narrows the results one character at a time; deleting widens them again.
     void typingAndDeleting() {
         LedeboardModel model;
@@ -360,57 +275,6 @@ private slots:
         model.setQuery("bud");
         model.setNotes({story("d", "Budget", "#stories/completed")});
         QCOMPARE(ids(model.searchResults()), QStringList{"d"});
-    }
-
-    // Stories whose texts mix plain code points with ones that need the full lower-case and
-    // composition rules, before or after what the query matches.
-    void queryOverMixedTexts_data() {
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("ASCII, and after a combining mark")
-            << "BUDGET" << QStringList{"ascii", "combining", "late"};
-        QTest::newRow("composed query, precomposed and decomposed texts")
-            << QStringLiteral("CAF\u00c9") << QStringList{"latin", "combining"};
-        QTest::newRow("base letters do not match an accented letter") << "cafe b" << QStringList{};
-        QTest::newRow("dotted capital I")
-            << QStringLiteral("i\u0307stanbul") << QStringList{"dotted"};
-        QTest::newRow("after a dotted capital I") << "talks" << QStringList{"dotted"};
-        QTest::newRow("Kelvin sign") << "300 k" << QStringList{"kelvin"};
-        QTest::newRow("curly quotes and a dash")
-            << QStringLiteral("\u201cbrexit\u201d \u2014") << QStringList{"quotes"};
-        QTest::newRow("capitals") << "Strasse" << QStringList{"latin"};
-        QTest::newRow("sharp s is no double s") << QStringLiteral("STRA\u00dfE") << QStringList{};
-        QTest::newRow("combining mark typed after a plain match")
-            << QStringLiteral("budget\u0301") << QStringList{};
-        QTest::newRow("decomposed query across a decomposed text")
-            << QStringLiteral("cafe\u0301 b") << QStringList{"combining"};
-    }
-    void queryOverMixedTexts() {
-        QFETCH(QString, query);
-        QFETCH(QStringList, expected);
-        LedeboardModel model;
-        model.setNotes({
-            story("ascii", "Budget vote", "#stories/in-progress the COUNCIL met"),
-            story("latin", QStringLiteral("Z\u00fcrich caf\u00e9"), "#stories/completed STRASSE"),
-            story("combining", "x", QStringLiteral("#stories/completed Cafe\u0301 budget")),
-            story("dotted", QStringLiteral("\u0130stanbul talks"), "#stories/not-started"),
-            story("quotes", QStringLiteral("\u201cBrexit\u201d \u2014 deal"),
-                  "#stories/in-progress"),
-            story("kelvin", "x", QStringLiteral("#stories/completed 300 \u212a")),
-            story("late", "y",
-                  QStringLiteral("#stories/completed Budget") + QString(100, u' ') +
-                      QStringLiteral("\u0130")),
-        });
-        model.setQuery(query);
-        QCOMPARE(ids(model.searchResults()), expected);
-        for (Status status : allCases<Status>()) {
-            QStringList ofStatus;
-            for (const QString &id : expected) {
-                if (model.noteWithId(id)->status == status)
-                    ofStatus.append(id);
-            }
-            QCOMPARE(ids(model.filteredNotes(status)), ofStatus);
-        }
     }
 
     // Each longer query is searched from where the shorter one occurred; a query that does not

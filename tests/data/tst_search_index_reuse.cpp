@@ -3,19 +3,13 @@
 
 #include "data/SearchIndex.h"
 #include "data/UnicodeText.h"
+#include "support/Stories.h"
 
 #include <QTest>
 
-namespace {
+using testsupport::story;
 
-StoryNote story(const QString &id, const QString &title, const NoteText &text) {
-    StoryNote note;
-    note.id = id;
-    note.title = title;
-    note.text = text;
-    note.status = Status::inProgress;
-    return note;
-}
+namespace {
 
 // For each story, whether the query is found in it.
 QList<bool> found(const SearchIndex &index, qsizetype stories, const QString &query) {

@@ -5,6 +5,7 @@
 #include "data/BearDatabase.h"
 #include "data/StoryReads.h"
 #include "support/BearLibrary.h"
+#include "support/Stories.h"
 #include "support/TestSupport.h"
 
 #include <QRandomGenerator>
@@ -27,18 +28,6 @@ QList<StoryNote> wholeRead() {
         return {};
     std::stable_sort(notes->begin(), notes->end(), modifiedLater);
     return *notes;
-}
-
-QList<StoryNote> listOf(const ReadResult<QList<StoryNote>> &read) {
-    const auto *notes = std::get_if<QList<StoryNote>>(&read);
-    return notes ? *notes : QList<StoryNote>{};
-}
-
-QStringList ids(const QList<StoryNote> &notes) {
-    QStringList result;
-    for (const StoryNote &note : notes)
-        result.append(note.id);
-    return result;
 }
 
 QString quoted(const QString &text) {
@@ -181,7 +170,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             bear.insert();
         StoryReads reads(BearDatabase::NoteTexts::kept);
-        QCOMPARE(listOf(reads.read()), wholeRead());
+        QCOMPARE(storiesOf(reads.read()), wholeRead());
         QCOMPARE(reads.lastKind(), Kind::whole);
 
         int patched = 0;
@@ -189,7 +178,7 @@ private slots:
             const int edits = 1 + round % 3;
             for (int edit = 0; edit < edits; ++edit)
                 bear.step();
-            const QList<StoryNote> read = listOf(reads.read());
+            const QList<StoryNote> read = storiesOf(reads.read());
             const QList<StoryNote> whole = wholeRead();
             QCOMPARE(ids(read), ids(whole));
             QCOMPARE(read, whole);
@@ -218,7 +207,7 @@ private slots:
                                     QStringLiteral("#stories/in-progress\n\u9078\u6319 %1").arg(i),
                                     1000 + i));
         StoryReads reads(BearDatabase::NoteTexts::kept);
-        QCOMPARE(listOf(reads.read()).size(), 200);
+        QCOMPARE(storiesOf(reads.read()).size(), 200);
         QCOMPARE(reads.lastKind(), Kind::whole);
 
         QTemporaryDir other;
@@ -241,7 +230,7 @@ private slots:
             QVERIFY(library.replaceText("N9", "#stories/not-started", 6000));
         }
 
-        const QList<StoryNote> read = listOf(reads.read());
+        const QList<StoryNote> read = storiesOf(reads.read());
         QCOMPARE(reads.lastKind(), kind);
         QCOMPARE(read, wholeRead());
     }

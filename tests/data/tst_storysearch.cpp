@@ -2,6 +2,7 @@
 #include "data/StoryRules.h"
 #include "data/StorySearch.h"
 #include "data/UnicodeText.h"
+#include "support/Stories.h"
 
 #include <QTest>
 
@@ -13,25 +14,23 @@
 
 #include <random>
 
-namespace {
+using testsupport::ids;
+using testsupport::story;
 
-StoryNote story(const QString &id, const QString &title, const QString &text,
-                std::optional<QString> beat = {}) {
-    return {id, title, text, 1, detectStatus(text).value_or(Status::notStarted), std::move(beat)};
-}
+namespace {
 
 // Plain and other code points, composed and decomposed accents, case mappings that change a
 // text's length, and a combining mark after a letter a shorter query stops at.
 QList<StoryNote> stories() {
     return {
-        story("A", "Budget vote", "#stories/in-progress\nThe budget passed.", "europe"),
-        story("B", "Café owners", "#stories/completed\nCafe\u0301 prices rose.", "arts"),
-        story("C", "STRASSE", "#stories/not-started\nDie Straße ist gesperrt.", "europe"),
-        story("D", "ΣΟΦΙΑ", "#stories/in-progress\nσοφία speaks", "uk-royals"),
+        story("A", "Budget vote", "#stories/in-progress\nThe budget passed.", 1, "europe"),
+        story("B", "Café owners", "#stories/completed\nCafe\u0301 prices rose.", 1, "arts"),
+        story("C", "STRASSE", "#stories/not-started\nDie Straße ist gesperrt.", 1, "europe"),
+        story("D", "ΣΟΦΙΑ", "#stories/in-progress\nσοφία speaks", 1, "uk-royals"),
         story("E", "İstanbul", "#stories/completed\nbudget talks in İzmir"),
-        story("F", "Noe\u0308l", "#stories/in-progress\nChrist\u00admas budgets", "arts"),
+        story("F", "Noe\u0308l", "#stories/in-progress\nChrist\u00admas budgets", 1, "arts"),
         story("G", "Vote count", "#stories/not-started\nno\u0308 and bu\u0301dget"),
-        story("H", "", "", "Europe"),
+        story("H", "", "", 1, "Europe"),
         story("I", "İÇ", "#stories/in-progress"),
         story("J", "Q\u0301uote", "#stories/completed\nno composed form"),
     };
@@ -57,6 +56,33 @@ QList<StoryNote> trickyStories() {
     add("Q", "bytes", NoteText::fromUtf8("\xC3 caf\xFF\xE9 \xE2\x82 #stories/completed end"));
     add("R", "", "#stories/completed\n\u1100\u1161 \u0915\u094D\u0937 ak");
     return notes;
+}
+
+// Titles and texts that tell the search's rules apart: case mappings (the Turkish dotted capital
+// I, Greek sigmas, the Kelvin sign, Latin-1 capitals, the sharp s), composed and decomposed
+// accents, curly quotes and dashes, and a plain match followed far later by a letter that needs
+// the full rules.
+QList<StoryNote> ruleStories() {
+    return {
+        story("budget", "BUDGET VOTE", "#stories/in-progress"),
+        story("budgetary", "Other", "#stories/completed the budgetary rules"),
+        story("istanbul", "\u0130STANBUL", "#stories/not-started"),
+        story("greek", "\u039f\u0394\u039f\u03a3", "#stories/completed"),
+        story("cafe", "Caf\u00e9", "#stories/completed"),
+        story("decomposed", "x", "#stories/completed Cafe\u0301"),
+        story("plain", "Shopping", "#stories/in-progress milk"),
+        story("latin", "\u00c0\u00d7\u00de\u00df", "#stories/completed"),
+        story("mesa", "x", "#stories/in-progress \u039c\u0395\u03a3\u0391"),
+        story("council", "Budget vote", "#stories/in-progress the COUNCIL met"),
+        story("zurich", "Z\u00fcrich caf\u00e9", "#stories/completed STRASSE"),
+        story("combining", "x", "#stories/completed Cafe\u0301 budget"),
+        story("dotted", "\u0130stanbul talks", "#stories/not-started"),
+        story("quotes", "\u201cBrexit\u201d \u2014 deal", "#stories/in-progress"),
+        story("kelvin", "x", "#stories/completed 300 \u212a"),
+        story("late", "y",
+              QStringLiteral("#stories/completed Budget") + QString(100, u' ') +
+                  QStringLiteral("\u0130")),
+    };
 }
 
 // Stories longer than the index's blocks, each with one of `words` placed across a block's end at
@@ -122,13 +148,6 @@ bool holdsByIcu(const QString &text, const QString &query) {
     return false;
 }
 
-QStringList ids(const QList<StoryNote> &notes) {
-    QStringList result;
-    for (const StoryNote &note : notes)
-        result.append(note.id);
-    return result;
-}
-
 // Every list a search answers, named so that a difference says where it lies.
 QStringList answers(StorySearch &search) {
     QStringList lists{QStringLiteral("all: ") + ids(search.results()).join(',')};
@@ -139,12 +158,98 @@ QStringList answers(StorySearch &search) {
 
 } // namespace
 
-// The search keeps what it found while the query grows and shrinks; a search that starts afresh
-// on each query must give the same lists.
 class TestStorySearch : public QObject {
     Q_OBJECT
 
 private slots:
+    // What a query finds, with the stories' index and without it: the stories whose title or
+    // text holds the query as whole characters, up to case and composition; white space around
+    // the query is no part of it.
+    void whatAQueryMatches_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("searching");
+        QTest::addColumn<QStringList>("expected");
+        QStringList everyStory;
+        for (const StoryNote &note : ruleStories())
+            everyStory.append(note.id);
+        QTest::newRow("empty") << "" << false << everyStory;
+        QTest::newRow("blank") << QStringLiteral(" \n\t\u2028\u3000") << false << everyStory;
+        QTest::newRow("trimmed and lower-cased, after a combining mark and before a dotted I")
+            << "  Budget \n"
+            << true << QStringList{"budget", "budgetary", "council", "combining", "late"};
+        QTest::newRow("dotted capital I lower-cases to i and a dot")
+            << QStringLiteral("i\u0307stanbul") << true << QStringList{"istanbul", "dotted"};
+        QTest::newRow("dotted I typed in capitals")
+            << QStringLiteral("\u0130STANBUL") << true << QStringList{"istanbul", "dotted"};
+        QTest::newRow("plain i is another character") << "istanbul" << true << QStringList{};
+        QTest::newRow("after a dotted capital I") << "talks" << true << QStringList{"dotted"};
+        QTest::newRow("final sigma")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c2") << true << QStringList{"greek"};
+        QTest::newRow("medial sigma at the end matches a final one")
+            << QStringLiteral("\u03bf\u03b4\u03bf\u03c3") << true << QStringList{"greek"};
+        QTest::newRow("capital sigma typed last finds a medial one")
+            << QStringLiteral("\u039c\u0395\u03a3") << true << QStringList{"mesa"};
+        QTest::newRow("whole word in capitals")
+            << QStringLiteral("\u039c\u0395\u03a3\u0391") << true << QStringList{"mesa"};
+        QTest::newRow("final sigma typed inside a word")
+            << QStringLiteral("\u03bc\u03b5\u03c2\u03b1") << true << QStringList{"mesa"};
+        QTest::newRow("sigma is no other letter")
+            << QStringLiteral("\u039c\u0395\u03a1") << true << QStringList{};
+        QTest::newRow("precomposed query in capitals, precomposed and decomposed texts")
+            << QStringLiteral("CAF\u00c9") << true
+            << QStringList{"cafe", "decomposed", "zurich", "combining"};
+        QTest::newRow("decomposed query matches both forms")
+            << QStringLiteral("CAFE\u0301") << true
+            << QStringList{"cafe", "decomposed", "zurich", "combining"};
+        QTest::newRow("base letter alone is no match")
+            << "caf" << true << QStringList{"cafe", "decomposed", "zurich", "combining"};
+        QTest::newRow("e does not match e-acute") << "cafe" << true << QStringList{};
+        QTest::newRow("base letters do not match an accented letter")
+            << "cafe b" << true << QStringList{};
+        QTest::newRow("decomposed query across a decomposed text")
+            << QStringLiteral("cafe\u0301 b") << true << QStringList{"combining"};
+        QTest::newRow("combining mark typed after a plain match")
+            << QStringLiteral("budget\u0301") << true << QStringList{};
+        QTest::newRow("text only") << "milk" << true << QStringList{"plain"};
+        QTest::newRow("Kelvin sign") << "300 k" << true << QStringList{"kelvin"};
+        QTest::newRow("curly quotes and a dash")
+            << QStringLiteral("\u201cbrexit\u201d \u2014") << true << QStringList{"quotes"};
+        QTest::newRow("capitals") << "Strasse" << true << QStringList{"zurich"};
+        QTest::newRow("sharp s is no double s")
+            << QStringLiteral("STRA\u00dfE") << true << QStringList{};
+        QTest::newRow("Latin-1 capitals")
+            << QStringLiteral("\u00e0\u00d7\u00fe\u00df") << true << QStringList{"latin"};
+        QTest::newRow("multiplication sign has no lower case")
+            << QStringLiteral("\u00f7") << true << QStringList{};
+    }
+    void whatAQueryMatches() {
+        QFETCH(QString, query);
+        QFETCH(bool, searching);
+        QFETCH(QStringList, expected);
+        const QList<StoryNote> notes = ruleStories();
+        StorySearch reading(notes);
+        StorySearch indexed(notes);
+        indexed.setIndex(SearchIndex::build(notes));
+        QVERIFY(indexed.isIndexed());
+        for (StorySearch *search : {&reading, &indexed}) {
+            search->setQuery(query);
+            QCOMPARE(search->isSearching(), searching);
+            QCOMPARE(ids(search->results()), expected);
+            QCOMPARE(search->resultCount(), expected.size());
+            for (Status status : allCases<Status>()) {
+                QStringList ofStatus;
+                for (const StoryNote &note : notes) {
+                    if (note.status == status && expected.contains(note.id))
+                        ofStatus.append(note.id);
+                }
+                QCOMPARE(ids(search->filtered(status)), ofStatus);
+                QCOMPARE(search->count(status), ofStatus.size());
+            }
+        }
+    }
+
+    // The search keeps what it found while the query grows and shrinks; a search that starts
+    // afresh on each query must give the same lists.
     void cachedAnswersEqualFreshOnes_data() {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<std::optional<QString>>("beat");

@@ -2,6 +2,7 @@
 // and without waiting, with stand-in xdg-mime and xdg-open programs as the only ones on PATH.
 
 #include "platform/UrlOpener.h"
+#include "support/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 namespace {
 
 using Outcome = platform::UrlOpenResult::Outcome;
+using testsupport::readFile;
 
 // A URL of exactly `length` bytes.
 QUrl urlOfLength(qsizetype length) {
@@ -37,10 +39,9 @@ private slots:
     void anInstalledHandlerTakesEveryUrl();
 
 private:
-    void writeProgram(const QString &name, const QByteArray &body);
+    void writeStandIn(const QString &name, const QByteArray &body);
     void setUpPrograms(const QUrl &url);
     void verifyOutcome(const QUrl &url, const platform::UrlOpenResult &result);
-    QByteArray readFile(const QString &path) const;
     QString received() const { return m_bin + QStringLiteral("/received"); }
     QString lookedUp() const { return m_bin + QStringLiteral("/looked-up"); }
 
@@ -60,13 +61,10 @@ void TestUrlOpener::cleanup() {
     qputenv("PATH", m_path);
 }
 
-void TestUrlOpener::writeProgram(const QString &name, const QByteArray &body) {
-    QFile program(m_bin + u'/' + name);
-    QVERIFY(program.open(QIODevice::WriteOnly));
+void TestUrlOpener::writeStandIn(const QString &name, const QByteArray &body) {
     // Only the stand-ins are on PATH: the scripts use shell built-ins and absolute paths.
-    program.write("#!/bin/sh\n" + QByteArray(body).replace("@BIN@", QFile::encodeName(m_bin)));
-    program.close();
-    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(testsupport::writeProgram(m_bin + u'/' + name,
+                                      QByteArray(body).replace("@BIN@", QFile::encodeName(m_bin))));
 }
 
 void TestUrlOpener::outcomes_data() {
@@ -109,9 +107,9 @@ void TestUrlOpener::setUpPrograms(const QUrl &url) {
     QFETCH(QByteArray, opener);
     QFETCH(qsizetype, length);
     if (!lookup.isEmpty())
-        writeProgram(QStringLiteral("xdg-mime"), lookup);
+        writeStandIn(QStringLiteral("xdg-mime"), lookup);
     if (!opener.isEmpty())
-        writeProgram(QStringLiteral("xdg-open"), opener);
+        writeStandIn(QStringLiteral("xdg-open"), opener);
     QCOMPARE(url.toEncoded().size(), length);
 }
 
@@ -129,11 +127,6 @@ void TestUrlOpener::verifyOutcome(const QUrl &url, const platform::UrlOpenResult
         QCOMPARE(readFile(received()), "1\n" + url.toEncoded() + '\n');
     if (QFile::exists(lookedUp()))
         QCOMPARE(readFile(lookedUp()), QByteArray("query\ndefault\nx-scheme-handler/bear\n"));
-}
-
-QByteArray TestUrlOpener::readFile(const QString &path) const {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestUrlOpener::outcomes() {
@@ -163,11 +156,11 @@ void TestUrlOpener::outcomesArriveLater() {
 // and reach the opener in the order given; a caller gone meanwhile hears nothing, though its
 // URL is still handed over.
 void TestUrlOpener::slowLookupLeavesTheThreadFreeAndKeepsTheOrder() {
-    writeProgram(QStringLiteral("xdg-mime"),
+    writeStandIn(QStringLiteral("xdg-mime"),
                  "echo >> \"@BIN@/lookups\"\n"
                  "while [ ! -e \"@BIN@/released\" ]; do /bin/sleep 0.05; done\n"
                  "echo bear.desktop\n");
-    writeProgram(QStringLiteral("xdg-open"), "printf '%s\\n' \"$1\" >> \"@BIN@/received\"\n");
+    writeStandIn(QStringLiteral("xdg-open"), "printf '%s\\n' \"$1\" >> \"@BIN@/received\"\n");
     const QString lookups = m_bin + QStringLiteral("/lookups");
     QObject context;
     auto goneMeanwhile = std::make_unique<QObject>();

@@ -1,6 +1,7 @@
 #include "RefusingUserDefaults.h"
 #include "platform/SettingsUserDefaults.h"
 #include "platform/UserDefaults.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 
 #include <cstring>
 #include <functional>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using Plant = std::function<bool(const QString &path, const QString &aside)>;
 Q_DECLARE_METATYPE(Plant)
@@ -54,17 +58,6 @@ private:
     QTemporaryDir m_dir;
     QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
 
-    QByteArray fileContent() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    void writeFile(const QByteArray &content) const {
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-
 private slots:
     void init() { QFile::remove(path()); }
 
@@ -103,7 +96,7 @@ private slots:
         SettingsUserDefaults defaults(path());
         defaults.setText(QStringLiteral("textSize.v1"), QStringLiteral("small"));
         defaults.setData(QStringLiteral("hotkeys.v1"), QByteArray("{}"));
-        const QByteArray content = fileContent();
+        const QByteArray content = readFile(path());
         QVERIFY2(content.contains("textSize.v1=small\n"), content.constData());
         QVERIFY2(content.contains("hotkeys.v1=@ByteArray({})\n"), content.constData());
     }
@@ -129,7 +122,7 @@ private slots:
         QFETCH(std::optional<QString>, text);
         QFETCH(std::optional<QByteArray>, data);
         if (!file.isEmpty())
-            writeFile(file);
+            QVERIFY(writeFile(path(), file));
         const SettingsUserDefaults defaults(path());
         QCOMPARE(defaults.text(QStringLiteral("k")), text);
         QCOMPARE(defaults.data(QStringLiteral("k")), data);
@@ -201,7 +194,7 @@ private slots:
 
     void aRegularFileOrNoneIsKept() {
         QVERIFY(SettingsUserDefaults(path()).keepsFile());
-        writeFile("[General]\nk=v\n");
+        QVERIFY(writeFile(path(), "[General]\nk=v\n"));
         QVERIFY(SettingsUserDefaults(path()).keepsFile());
     }
 

@@ -9,6 +9,7 @@
 #include "settings/AppSettings.h"
 #include "shortcuts/ShortcutsStore.h"
 
+#include "support/Clicks.h"
 #include "support/QuickItems.h"
 
 #include <QQuickItem>
@@ -112,11 +113,8 @@ const SceneRegistration settingsRecording("settings-recording", [](SceneContext 
     SceneContext::settle();
     QQuickItem *recorder =
         findItem(view->contentItem(), QStringLiteral("recorder:Refresh from Bear"));
-    if (!recorder)
+    if (!testsupport::clickCentre(recorder))
         return false;
-    const QPointF centre =
-        recorder->mapToScene(QPointF(recorder->width() / 2, recorder->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
     SceneContext::settle();
     return recorder->property("recording").toBool() &&
            context.save(view.get(), QStringLiteral("settings-recording.png"));

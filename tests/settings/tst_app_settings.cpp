@@ -1,6 +1,7 @@
 #include "platform/SettingsUserDefaults.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTextSize.h"
+#include "support/Files.h"
 #include "ui/Contrast.h"
 #include "ui/SystemColors.h"
 
@@ -12,22 +13,15 @@
 
 #include <memory>
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 class TestAppSettings : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
     QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
-    QByteArray fileContent() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void writeFile(const QByteArray &content) const {
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-
 private slots:
     void init() { QFile::remove(path()); }
 
@@ -100,12 +94,12 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(AppTextSize, size);
         QFETCH(AppTheme, theme);
-        writeFile(file);
+        QVERIFY(writeFile(path(), file));
         platform::SettingsUserDefaults defaults(path());
         AppSettings settings(defaults);
         QCOMPARE(settings.textSize(), size);
         QCOMPARE(settings.theme(), theme);
-        QCOMPARE(fileContent(), file);
+        QCOMPARE(readFile(path()), file);
     }
 
     void everyAssignmentIsStoredAndNotified() {
@@ -117,7 +111,7 @@ private slots:
         settings.setTextSize(AppTextSize::large); // the value it already has
         QCOMPARE(sizeChanged.count(), 1);
         QCOMPARE(themeChanged.count(), 0);
-        QCOMPARE(fileContent(), QByteArray("[General]\ntextSize.v1=large\n"));
+        QCOMPARE(readFile(path()), QByteArray("[General]\ntextSize.v1=large\n"));
 
         settings.setTheme(AppTheme::ocean);
         QCOMPARE(themeChanged.count(), 1);
@@ -125,7 +119,7 @@ private slots:
         settings.setTextSize(AppTextSize::small);
         QCOMPARE(sizeChanged.count(), 2);
         QCOMPARE(settings.fontScale(), 0.9);
-        QCOMPARE(fileContent(), QByteArray("[General]\nappTheme=ocean\ntextSize.v1=small\n"));
+        QCOMPARE(readFile(path()), QByteArray("[General]\nappTheme=ocean\ntextSize.v1=small\n"));
 
         // The next run starts from what was stored.
         platform::SettingsUserDefaults reread(path());
@@ -135,11 +129,11 @@ private slots:
     }
 
     void choosingASizeOverwritesAnUnrecognisedStoredText() {
-        writeFile("[General]\ntextSize.v1=Large\n");
+        QVERIFY(writeFile(path(), "[General]\ntextSize.v1=Large\n"));
         platform::SettingsUserDefaults defaults(path());
         AppSettings settings(defaults);
         settings.setTextSize(AppTextSize::large);
-        QCOMPARE(fileContent(), QByteArray("[General]\ntextSize.v1=large\n"));
+        QCOMPARE(readFile(path()), QByteArray("[General]\ntextSize.v1=large\n"));
     }
 
     void qmlPropertiesByRawValue() {
@@ -158,14 +152,14 @@ private slots:
         QCOMPARE(themeChanged.count(), 1);
 
         // Unknown raw values change nothing and store nothing.
-        const QByteArray before = fileContent();
+        const QByteArray before = readFile(path());
         settings.setTextSizeName(u"Large"_qs);
         settings.setThemeName(u"neon"_qs);
         QCOMPARE(settings.textSize(), AppTextSize::extraLarge);
         QCOMPARE(settings.theme(), AppTheme::rose);
         QCOMPARE(sizeChanged.count(), 1);
         QCOMPARE(themeChanged.count(), 1);
-        QCOMPARE(fileContent(), before);
+        QCOMPARE(readFile(path()), before);
     }
 
     // The shared instance reads and writes the user's own store.
@@ -200,8 +194,8 @@ private slots:
         QFETCH(bool, desktopDark);
         QFETCH(bool, dark);
         if (!stored.isEmpty())
-            writeFile("[General]\nappearance=" + stored + "\n");
-        const QByteArray before = fileContent();
+            QVERIFY(writeFile(path(), "[General]\nappearance=" + stored + "\n"));
+        const QByteArray before = readFile(path());
         platform::SettingsUserDefaults defaults(path());
         AppSettings settings(defaults);
         const auto light = qScopeGuard([] { SystemColors::setDark(false); });
@@ -213,7 +207,7 @@ private slots:
         QCOMPARE(SystemColors::isDark(), dark);
         QCOMPARE(appearance.size(), dark ? 1 : 0);
         QCOMPARE(theme.size(), dark ? 1 : 0);
-        QCOMPARE(fileContent(), before);
+        QCOMPARE(readFile(path()), before);
         QCOMPARE(settings.accentColor() != lightAccent,
                  dark && contrast::ratio(lightAccent, SystemColors::surface()) < 3.0);
         if (dark)
@@ -223,10 +217,10 @@ private slots:
         settings.setAppearance(AppAppearance::light);
         QVERIFY(!settings.isDark());
         QVERIFY(!SystemColors::isDark());
-        QVERIFY(fileContent().contains("appearance=light"));
+        QVERIFY(readFile(path()).contains("appearance=light"));
         settings.setAppearance(AppAppearance::followDesktop);
         QCOMPARE(settings.isDark(), desktopDark);
-        QVERIFY(fileContent().contains("appearance=followDesktop"));
+        QVERIFY(readFile(path()).contains("appearance=followDesktop"));
         QCOMPARE(AppSettings(defaults).appearance(), AppAppearance::followDesktop);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/LibraryChoice.h"
 
+#include "support/Clicks.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
 
@@ -106,9 +107,7 @@ private:
     void click(const char *name) {
         QQuickItem *target = item(name);
         QVERIFY(target && target->isVisible());
-        const QPointF centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(testsupport::clickCentre(target));
     }
 
     std::unique_ptr<QQuickView> m_view;

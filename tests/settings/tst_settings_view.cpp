@@ -9,6 +9,8 @@
 #include "shortcuts/ShortcutsStore.h"
 #include "ui/SystemColors.h"
 
+#include "support/Clicks.h"
+#include "support/Hotkeys.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
@@ -31,6 +33,7 @@ namespace {
 const QString shortcutLabels[] = {"New Story (global)", "New Story",         "Refresh from Bear",
                                   "View: Not Started",  "View: In Progress", "View: Completed"};
 
+using testsupport::combination;
 using testsupport::findItem;
 using testsupport::focusChain;
 using testsupport::focusedName;
@@ -44,14 +47,6 @@ QString autostartFolder() {
 
 std::optional<QString> storedText(const QString &key) {
     return platform::SettingsUserDefaults().text(key);
-}
-
-Hotkey combination(const QString &key, bool command, bool shift) {
-    Hotkey hotkey;
-    hotkey.key = key;
-    hotkey.command = command;
-    hotkey.shift = shift;
-    return hotkey;
 }
 
 } // namespace
@@ -129,9 +124,9 @@ void SettingsViewTest::click(QQuickItem *target) {
             ancestor->setProperty("contentY", contentY + box.top() - 8);
         break;
     }
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QVERIFY2(m_view->contentItem()->contains(centre), "the control is outside the window");
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    QVERIFY2(m_view->contentItem()->contains(testsupport::sceneCentre(target)),
+             "the control is outside the window");
+    QVERIFY(testsupport::clickCentre(target));
 }
 
 bool SettingsViewTest::swatchChecked(const QString &themeLabel) const {
@@ -349,7 +344,7 @@ void SettingsViewTest::recordingAndResettingAShortcut() {
     QVERIFY(recorder->isRecording());
     QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
 
-    const Hotkey recorded = combination(QStringLiteral("e"), true, true);
+    const Hotkey recorded = combination(QStringLiteral("e"), true, false, false, true);
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh), recorded);
     QCOMPARE(recorder->labelText(), QStringLiteral("Ctrl+Shift+E"));
     const auto stored = platform::SettingsUserDefaults().data(ShortcutsStore::defaultsKey);
@@ -522,9 +517,7 @@ void SettingsViewTest::aFourModifierCombinationFitsItsRow() {
     QVERIFY(!text->property("truncated").toBool());
     QVERIFY(text->width() >= text->implicitWidth());
     QQuickItem *reset = item(QStringLiteral("reset:") + label);
-    const auto box = [recorder] {
-        return recorder->mapRectToScene(QRectF(0, 0, recorder->width(), recorder->height()));
-    };
+    const auto box = [recorder] { return sceneRect(recorder); };
     // The row lays itself out again on the next polish.
     QTRY_VERIFY_WITH_TIMEOUT(reset->mapToScene({0, 0}).x() >= box().right(),
                              testsupport::patienceMs);
@@ -587,7 +580,7 @@ void SettingsViewTest::keysWorkTheFocusedControls() {
     QVERIFY(recorder->isRecording());
     QTest::keyClick(m_view.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ShortcutsStore::shared().hotkey(HotkeyAction::refresh),
-             combination(QStringLiteral("e"), true, true));
+             combination(QStringLiteral("e"), true, false, false, true));
     QVERIFY(!recorder->isRecording());
     QCOMPARE(focusedName(m_view.get()), QStringLiteral("recorder:") + row);
     QCOMPARE(shownFocusRings(m_view.get()).size(), 1);

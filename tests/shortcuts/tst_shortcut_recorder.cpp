@@ -3,6 +3,8 @@
 #include "shortcuts/Hotkey.h"
 #include "shortcuts/RecorderView.h"
 #include "shortcuts/ShortcutKeys.h"
+#include "support/Clicks.h"
+#include "support/Hotkeys.h"
 #include "support/Patience.h"
 
 #include <QQmlComponent>
@@ -15,19 +17,12 @@
 
 #include <memory>
 
+using testsupport::clickCentre;
+using testsupport::combination;
+
 Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
-
-Hotkey combination(const QString &key, bool command, bool option, bool control, bool shift) {
-    Hotkey hotkey;
-    hotkey.key = key;
-    hotkey.command = command;
-    hotkey.option = option;
-    hotkey.control = control;
-    hotkey.shift = shift;
-    return hotkey;
-}
 
 const char *twoRecorders = R"(
 import QtQuick
@@ -63,7 +58,6 @@ private slots:
 
 private:
     RecorderView *recorder(const char *name) const;
-    void click(QQuickItem *item);
     void press(Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers);
 
     QQmlEngine m_engine;
@@ -101,11 +95,6 @@ void ShortcutRecorderTest::cleanup() {
 
 RecorderView *ShortcutRecorderTest::recorder(const char *name) const {
     return m_root->findChild<RecorderView *>(QString::fromLatin1(name));
-}
-
-void ShortcutRecorderTest::click(QQuickItem *item) {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
 }
 
 void ShortcutRecorderTest::press(Qt::Key key, const QString &text,
@@ -168,7 +157,7 @@ void ShortcutRecorderTest::backspaceOrDeleteClears() {
     QCOMPARE(cleared.size(), 0);
     QCOMPARE(first->labelText(), QStringLiteral("Ctrl+Alt+N"));
 
-    click(first);
+    QVERIFY(clickCentre(first));
     press(key, text, modifiers);
     QCOMPARE(cleared.size(), 1);
     QCOMPARE(recorded.size(), 0);
@@ -178,7 +167,7 @@ void ShortcutRecorderTest::backspaceOrDeleteClears() {
     QVERIFY(!first->hasActiveFocus());
 
     // A cleared recorder records again.
-    click(first);
+    QVERIFY(clickCentre(first));
     press(Qt::Key_U, QStringLiteral("\x15"), Qt::ControlModifier);
     QCOMPARE(recorded.size(), 1);
     QCOMPARE(first->labelText(), QStringLiteral("Ctrl+U"));
@@ -204,7 +193,7 @@ void ShortcutRecorderTest::frameFollowsRecording() {
     QCOMPARE(fill().alpha(), 0);
 
     // Recording: the accent border and a 12 % accent tint.
-    click(first);
+    QVERIFY(clickCentre(first));
     const QColor accent(0, 110, 230);
     QCOMPARE(borderColor(), accent);
     QCOMPARE(fill().rgb(), accent.rgb());
@@ -213,13 +202,13 @@ void ShortcutRecorderTest::frameFollowsRecording() {
 
 void ShortcutRecorderTest::clickStartsRecording() {
     RecorderView *first = recorder("first");
-    click(first);
+    QVERIFY(clickCentre(first));
     QVERIFY(first->isRecording());
     QVERIFY(first->hasActiveFocus());
     QCOMPARE(first->labelText(), QStringLiteral("Press keys…"));
 
     // A second click keeps it recording.
-    click(first);
+    QVERIFY(clickCentre(first));
     QVERIFY(first->isRecording());
     QVERIFY(first->hasActiveFocus());
 }
@@ -278,7 +267,7 @@ void ShortcutRecorderTest::keyPressRecords() {
     RecorderView *first = recorder("first");
     const Hotkey before = first->hotkey();
     QSignalSpy recorded(first, &RecorderView::recorded);
-    click(first);
+    QVERIFY(clickCentre(first));
     press(key, text, modifiers);
 
     QCOMPARE(first->labelText(), label);
@@ -299,7 +288,7 @@ void ShortcutRecorderTest::keyPressRecords() {
 void ShortcutRecorderTest::escapeCancelsWithoutChange() {
     RecorderView *first = recorder("first");
     QSignalSpy recorded(first, &RecorderView::recorded);
-    click(first);
+    QVERIFY(clickCentre(first));
     press(Qt::Key_Escape, QStringLiteral("\x1b"), {});
 
     QCOMPARE(recorded.size(), 0);
@@ -317,8 +306,8 @@ void ShortcutRecorderTest::clickingAnotherRecorderEndsRecording() {
     RecorderView *first = recorder("first");
     RecorderView *second = recorder("second");
     QSignalSpy firstRecorded(first, &RecorderView::recorded);
-    click(first);
-    click(second);
+    QVERIFY(clickCentre(first));
+    QVERIFY(clickCentre(second));
 
     QVERIFY(!first->isRecording());
     QCOMPARE(first->labelText(), QStringLiteral("Ctrl+Alt+N"));
@@ -333,7 +322,7 @@ void ShortcutRecorderTest::clickingAnotherRecorderEndsRecording() {
 
 void ShortcutRecorderTest::updateDuringRecordingKeepsRecording() {
     RecorderView *first = recorder("first");
-    click(first);
+    QVERIFY(clickCentre(first));
     first->setHotkey(combination("z", true, false, false, false));
     QVERIFY(first->isRecording());
     QCOMPARE(first->labelText(), QStringLiteral("Press keys…"));

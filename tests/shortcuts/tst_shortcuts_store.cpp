@@ -4,6 +4,7 @@
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/HotkeyJson.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <memory>
+
+using testsupport::readFile;
 
 Q_DECLARE_METATYPE(HotkeyAction)
 
@@ -45,10 +48,6 @@ private:
     std::unique_ptr<GlobalHotKeyManager> m_manager;
 
     QString path() const { return m_dir.filePath(QStringLiteral("defaults.conf")); }
-    QByteArray fileContent() const {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     std::unique_ptr<ShortcutsStore> makeStore() {
         return std::make_unique<ShortcutsStore>(*m_defaults, *m_manager);
     }
@@ -109,10 +108,10 @@ private slots:
         const QString json = QString::fromUtf8(
             R"({"refresh":{"key":"e","command":true,"option":false,"control":false,"shift":true}})");
         m_defaults->setText(ShortcutsStore::defaultsKey, json);
-        const QByteArray before = fileContent();
+        const QByteArray before = readFile(path());
         const auto store = makeStore();
         QCOMPARE(displayStrings(*store), defaultDisplays);
-        QCOMPARE(fileContent(), before);
+        QCOMPARE(readFile(path()), before);
     }
 
     void partialMapKeepsStoredEntriesAndFillsTheRest_data() {
@@ -191,8 +190,8 @@ private slots:
         store->save();
         QCOMPARE(stored(), std::optional(defaultsJson));
         // Data, not text: QSettings marks it (and quotes the line, as it holds commas).
-        QVERIFY2(fileContent().contains("\nhotkeys.v1=\"@ByteArray({\\\"globalNewStory"),
-                 fileContent().constData());
+        QVERIFY2(readFile(path()).contains("\nhotkeys.v1=\"@ByteArray({\\\"globalNewStory"),
+                 readFile(path()).constData());
     }
 
     void setHotkeyForAnInAppActionSavesAndLeavesTheGlobalKeyAlone() {

@@ -45,6 +45,57 @@ bool BearLibrary::execute(const QString &sql) {
                                         nullptr) == SQLITE_OK;
 }
 
+std::optional<QList<QVariantList>> BearLibrary::rows(const QString &sql,
+                                                     const QVariantList &bindings) const {
+    sqlite3_stmt *stmt = nullptr;
+    if (!connection() ||
+        sqlite3_prepare_v2(connection(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    for (int i = 0; i < bindings.size(); ++i) {
+        const QVariant &value = bindings.at(i);
+        if (value.isNull())
+            sqlite3_bind_null(stmt, i + 1);
+        else if (value.typeId() == QMetaType::Double)
+            sqlite3_bind_double(stmt, i + 1, value.toDouble());
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+        else
+            sqlite3_bind_text(stmt, i + 1, value.toString().toUtf8().constData(), -1,
+                              SQLITE_TRANSIENT);
+    }
+    QList<QVariantList> result;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+            switch (sqlite3_column_type(stmt, column)) {
+            case SQLITE_INTEGER:
+                row.append(qlonglong(sqlite3_column_int64(stmt, column)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(stmt, column));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                    sqlite3_column_bytes(stmt, column)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                      sqlite3_column_bytes(stmt, column)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        result.append(row);
+    }
+    sqlite3_finalize(stmt);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return result;
+}
+
 bool BearLibrary::setTextBytes(const QString &id, const QByteArray &bytes) {
     if (!connection())
         return false;

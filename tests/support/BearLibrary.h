@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -37,6 +38,11 @@ public:
     int rowCount() const;
     // Runs one statement of SQL on the writer connection.
     bool execute(const QString &sql);
+    // Runs one statement of SQL on the writer connection with `bindings` bound to its
+    // parameters in order, and gives the rows it yields, each value as SQLite holds it (an
+    // integer, a real, a text, bytes, or a null QVariant); none when the statement fails.
+    std::optional<QList<QVariantList>> rows(const QString &sql,
+                                            const QVariantList &bindings = {}) const;
 
     // Closes the library, then overwrites the page header of its last page with garbage so that
     // a full scan fails with SQLITE_CORRUPT after the rows of the earlier pages.

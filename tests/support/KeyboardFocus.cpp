@@ -59,4 +59,9 @@ QRectF sceneRect(const QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+void typeText(QWindow *window, const QString &typed) {
+    for (QChar character : typed)
+        QTest::keyClick(window, character.toLatin1());
+}
+
 } // namespace testsupport

@@ -7,6 +7,7 @@
 
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 namespace testsupport {
 
@@ -25,6 +26,9 @@ bool tabTo(QQuickWindow *window, const QString &name, int presses = 40);
 // The focus rings shown in `window`: the items named "focusRing" that are visible, with every
 // ancestor, at a non-zero opacity.
 QList<QQuickItem *> shownFocusRings(QQuickWindow *window);
+
+// Types `typed` into `window` a key at a time, each character as the key of its Latin-1 code.
+void typeText(QWindow *window, const QString &typed);
 
 // Where `item` lies in its window's coordinates.
 QRectF sceneRect(const QQuickItem *item);

@@ -3,6 +3,7 @@
 #include "ui/Notice.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace testsupport {
@@ -10,6 +11,14 @@ namespace testsupport {
 // A notice's countdown that runs out only when the test says so.
 class ManualNoticeTimer : public NoticeTimer {
 public:
+    // Gives `notice` a countdown of this kind; the notice owns it.
+    static ManualNoticeTimer *installIn(Notice &notice) {
+        auto timer = std::make_unique<ManualNoticeTimer>();
+        ManualNoticeTimer *installed = timer.get();
+        notice.setTimer(std::move(timer));
+        return installed;
+    }
+
     void start(int ms, std::function<void()> expired) override {
         m_durationMs = ms;
         m_expired = std::move(expired);

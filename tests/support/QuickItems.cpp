@@ -29,4 +29,12 @@ QList<QQuickItem *> findAllItems(QQuickItem *root, const QString &objectName) {
     return found;
 }
 
+QString text(QQuickItem *item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+bool shown(QQuickItem *item) {
+    return item && item->isVisible();
+}
+
 } // namespace testsupport

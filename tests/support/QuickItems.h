@@ -12,5 +12,9 @@ namespace testsupport {
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 // Every item named `objectName` in the visual tree under `root` (root included), in tree order.
 QList<QQuickItem *> findAllItems(QQuickItem *root, const QString &objectName);
+// The `text` property of `item`; empty for none.
+QString text(QQuickItem *item);
+// Whether there is such an item and it is visible.
+bool shown(QQuickItem *item);
 
 } // namespace testsupport

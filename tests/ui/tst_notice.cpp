@@ -1,14 +1,15 @@
 // The short message of the views: shown when posted, gone when its time is up or dismissed.
 
-#include "support/Patience.h"
+#include "support/ManualNoticeTimer.h"
 #include "ui/Notice.h"
 
-#include "support/ManualNoticeTimer.h"
-
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
+#include <limits>
+
+using testsupport::ManualNoticeTimer;
 
 class TestNotice : public QObject {
     Q_OBJECT
@@ -16,9 +17,7 @@ class TestNotice : public QObject {
 private slots:
     void goesAwayByItself() {
         Notice notice;
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        testsupport::ManualNoticeTimer *countdown = timer.get();
-        notice.setTimer(std::move(timer));
+        ManualNoticeTimer *countdown = ManualNoticeTimer::installIn(notice);
         QSignalSpy changed(&notice, &Notice::changed);
         QVERIFY(!notice.isShown());
 
@@ -37,9 +36,7 @@ private slots:
 
     void aNewPostReplacesTheTextAndStartsTheTimeAgain() {
         Notice notice;
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        testsupport::ManualNoticeTimer *countdown = timer.get();
-        notice.setTimer(std::move(timer));
+        ManualNoticeTimer *countdown = ManualNoticeTimer::installIn(notice);
         notice.post(QStringLiteral("first"), 60000);
         notice.post(QStringLiteral("second"), 200);
         QCOMPARE(notice.text(), QStringLiteral("second"));
@@ -55,21 +52,26 @@ private slots:
         QCOMPARE(notice.text(), QStringLiteral("fourth"));
     }
 
-    // The notice's own timer runs out after the event loop has run, not before.
-    void theRealTimerRunsOut() {
+    // The notice's own countdown, given no time at all, runs out when the event loop next runs,
+    // not before; a newer post's time replaces it.
+    void theOwnCountdownRunsOutInTheEventLoop() {
         Notice notice;
-        notice.post(QStringLiteral("text"), 50);
+        notice.post(QStringLiteral("text"), 0);
         QVERIFY(notice.isShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!notice.isShown(), testsupport::patienceMs);
+        QCoreApplication::processEvents();
+        QVERIFY(!notice.isShown());
+
+        notice.post(QStringLiteral("first"), 0);
+        notice.post(QStringLiteral("second"), std::numeric_limits<int>::max());
+        QCoreApplication::processEvents();
+        QCOMPARE(notice.text(), QStringLiteral("second"));
     }
 
     // An action is offered with its label until the notice goes; running it dismisses the
     // notice first and runs once. A plain post takes the action away.
     void anActionRunsOnceAndGoesWithTheNotice() {
         Notice notice;
-        auto timer = std::make_unique<testsupport::ManualNoticeTimer>();
-        testsupport::ManualNoticeTimer *countdown = timer.get();
-        notice.setTimer(std::move(timer));
+        ManualNoticeTimer *countdown = ManualNoticeTimer::installIn(notice);
         int runs = 0;
         bool shownWhileRunning = true;
         notice.postWithAction(QStringLiteral("Moved"), QStringLiteral("Undo"), [&] {
@@ -99,12 +101,17 @@ private slots:
         QCOMPARE(runs, 1);
     }
 
-    void dismissHidesAtOnce() {
+    void dismissHidesAtOnceAndStopsTheCountdown() {
         Notice notice;
+        ManualNoticeTimer *countdown = ManualNoticeTimer::installIn(notice);
+        QSignalSpy changed(&notice, &Notice::changed);
         notice.post(QStringLiteral("text"));
+        QCOMPARE(countdown->durationMs(), Notice::defaultDurationMs);
         notice.dismiss();
         QVERIFY(!notice.isShown());
         QCOMPARE(notice.text(), QString());
+        QVERIFY(!countdown->isRunning());
+        QCOMPARE(changed.size(), 2);
     }
 };
 

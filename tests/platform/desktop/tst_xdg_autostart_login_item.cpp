@@ -2,6 +2,7 @@
 #include "platform/desktop/LoginItemService.h"
 #include "platform/desktop/RefusingLoginItemService.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,22 +16,12 @@
 using platform::LoginItemService;
 using platform::XdgAutostartLoginItem;
 using Status = LoginItemService::Status;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
 const QString program = QStringLiteral("/opt/Ledeboard/bin/ledeboard");
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
 
 // The Exec value of the written entry, read back into arguments.
 std::optional<QStringList> writtenExec(const QString &path) {
