@@ -337,8 +337,11 @@ private slots:
         }
         QCOMPARE(reference, text.size() - needle.size());
         QCOMPARE(unicodetext::indexOf(text, needle), reference);
-        // Questions from the end backwards, each on its own.
-        for (qsizetype pos = text.size(); pos > text.size() - 3 * unit.size(); --pos)
+        // Questions from the end backwards, each on its own: at every position of a short text;
+        // in a long one, where a question may have to look back over the whole text (a run of
+        // flags), at every seventh.
+        const qsizetype step = size > (qsizetype(1) << 20) ? 7 : 1;
+        for (qsizetype pos = text.size(); pos > text.size() - 3 * unit.size(); pos -= step)
             QCOMPARE(unicodetext::isCharacterBoundary(text, pos), holds(boundaries, pos));
         QCOMPARE(unicodetext::trimmedSpaces(text).size(), text.size());
     }
