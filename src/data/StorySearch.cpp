@@ -5,11 +5,14 @@
 
 namespace {
 
-// How many stories one thread takes at a time while a search is split.
+// How many stories one thread takes at a time while a search is split: many in the index, where
+// a story takes little; fewer when the texts themselves are read, where one story may take a
+// thousand times another, so that the threads end together.
 constexpr qsizetype storiesPerPart = 4096;
+constexpr qsizetype storiesPerReadPart = 128;
 
-qsizetype partsFor(qsizetype count) {
-    return (count + storiesPerPart - 1) / storiesPerPart;
+qsizetype partsFor(qsizetype count, qsizetype perPart) {
+    return (count + perPart - 1) / perPart;
 }
 
 // Appends the matches of the parts, in order, to `answer`.
@@ -82,12 +85,12 @@ void StorySearch::search(const Answer *narrowed, Answer &answer) const {
     };
     // The stories are searched in parts, on several threads, each part's matches kept apart
     // and joined in order at the end.
-    std::vector<Answer> parts(size_t(partsFor(count)));
     if (!m_index) {
+        std::vector<Answer> parts(size_t(partsFor(count, storiesPerReadPart)));
         runParts(qsizetype(parts.size()), [&](qsizetype part) {
             Answer &found = parts[size_t(part)];
-            const qsizetype end = std::min(count, (part + 1) * storiesPerPart);
-            for (qsizetype i = part * storiesPerPart; i < end; ++i) {
+            const qsizetype end = std::min(count, (part + 1) * storiesPerReadPart);
+            for (qsizetype i = part * storiesPerReadPart; i < end; ++i) {
                 if (readContains(m_stories[storyAt(i)], answer.query)) {
                     found.stories.push_back(std::uint32_t(storyAt(i)));
                     found.from.push_back(0);
@@ -100,6 +103,7 @@ void StorySearch::search(const Answer *narrowed, Answer &answer) const {
     const std::optional<SearchIndex::Needle> needle = m_index->needle(answer.query);
     if (!needle)
         return;
+    std::vector<Answer> parts(size_t(partsFor(count, storiesPerPart)));
     runParts(qsizetype(parts.size()), [&](qsizetype part) {
         Answer &found = parts[size_t(part)];
         const qsizetype end = std::min(count, (part + 1) * storiesPerPart);
