@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -29,8 +30,24 @@ QQuickItem *withText(QQuickItem *item, const QString &text) {
     return nullptr;
 }
 
+// A popup moves and sizes its items while it opens; they are where a click lands only once it
+// says it is open. The item that frames a popup's content is owned by the popup.
+bool popupsAroundAreOpen(const QQuickItem *item) {
+    for (; item; item = item->parentItem()) {
+        const QObject *owner = item->parent();
+        if (owner && owner->inherits("QQuickPopup") && !owner->property("opened").toBool())
+            return false;
+    }
+    return true;
+}
+
 std::unique_ptr<QQuickView> newView(const QSize &size) {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style holds for the whole process and cannot change once a control is loaded.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     auto view = std::make_unique<QQuickView>();
     view->engine()->addImportPath(QStringLiteral("qrc:/"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -60,6 +77,14 @@ QList<QQuickItem *> DashboardHost::findAll(const QString &objectName) const {
     return out;
 }
 
+QQuickItem *DashboardHost::clickable(const QString &objectName) const {
+    QQuickItem *item = find(objectName);
+    if (!item || !item->isVisible() || !popupsAroundAreOpen(item))
+        return nullptr;
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return QRectF(QPointF(0, 0), m_view->size()).contains(middle) ? item : nullptr;
+}
+
 QQuickItem *DashboardHost::findText(const QString &text) const {
     return withText(m_view->contentItem(), text);
 }
@@ -71,6 +96,8 @@ bool DashboardHost::show() {
 }
 
 void DashboardHost::click(QQuickItem *item, QPointF at) {
+    // Where an item is shown is known once the window has laid out what changed.
+    QQuickTest::qWaitForPolish(m_view.get(), testsupport::patienceMs);
     if (at.x() < 0)
         at = QPointF(item->width() / 2, item->height() / 2);
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());

@@ -23,6 +23,9 @@ public:
     QQuickItem *findText(const QString &text) const;
     // Every item below the root with that object name, in tree order.
     QList<QQuickItem *> findAll(const QString &objectName) const;
+    // The item with that object name once a person could click it: shown, its middle inside the
+    // window and, in a menu or other popup, that popup done opening. Null until then.
+    QQuickItem *clickable(const QString &objectName) const;
 
     // Shows the window and waits until it is exposed.
     bool show();

@@ -346,8 +346,7 @@ private slots:
                                   testsupport::patienceMs);
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *current = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((current = host->find("statusItem_inProgress")) &&
-                                     current->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT((current = host->clickable("statusItem_inProgress")),
                                  testsupport::patienceMs);
         QVERIFY(host->find("statusItem_inProgress")
                     ->findChild<QQuickItem *>("checkmarkIcon")
@@ -361,8 +360,7 @@ private slots:
 
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *completed = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
-                                     completed->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
                                  testsupport::patienceMs);
         host->click(completed);
         QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
@@ -467,8 +465,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("P1"), testsupport::patienceMs);
             host->click(menuButton);
             QQuickItem *completed = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
-                                         completed->isVisible(),
+            QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
                                      testsupport::patienceMs);
             host->click(completed);
         };
@@ -537,8 +534,7 @@ private slots:
                                   testsupport::patienceMs);
         host->click(host->findAll("statusMenuButton").first());
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((entry = host->find(item)) && entry->isVisible(),
-                                 testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT((entry = host->clickable(item)), testsupport::patienceMs);
         host->click(entry);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QVERIFY(bear.requests().isEmpty());
@@ -566,8 +562,7 @@ private slots:
         if (move) {
             host->click(host->findAll("statusMenuButton").first());
             QQuickItem *completed = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
-                                         completed->isVisible(),
+            QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
                                      testsupport::patienceMs);
             host->click(completed);
         } else {
@@ -606,7 +601,7 @@ private slots:
         if (move) {
             host->click(host->findAll("statusMenuButton").first());
             QQuickItem *completed = nullptr;
-            QTRY_VERIFY((completed = host->find("statusItem_completed")) && completed->isVisible());
+            QTRY_VERIFY((completed = host->clickable("statusItem_completed")));
             host->click(completed);
             QTRY_COMPARE_WITH_TIMEOUT(text(host->find("inProgressText")), "1 in progress", 10000);
         } else {
@@ -739,7 +734,7 @@ private slots:
         QCOMPARE(menuButton->property("tooltip").toString(), "Filter by beat");
         host->click(menuButton);
         QQuickItem *item = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((item = host->find("beatItem_uk-royals")) && item->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT((item = host->clickable("beatItem_uk-royals")),
                                  testsupport::patienceMs);
         host->click(item);
         QCOMPARE(LedeboardModel::shared().beatFilter(), std::optional<QString>("uk-royals"));
@@ -779,8 +774,7 @@ private slots:
         QVERIFY(popup);
         QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), testsupport::patienceMs);
         QQuickItem *item = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((item = host->find(choice)) && item->isVisible(),
-                                 testsupport::patienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT((item = host->clickable(choice)), testsupport::patienceMs);
         host->click(item);
         // Moved, the card and its menu may be gone altogether.
         QTRY_VERIFY_WITH_TIMEOUT(!popup || !popup->property("visible").toBool(),
@@ -967,8 +961,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("M1"), testsupport::patienceMs);
         host->click(menuButton);
         QQuickItem *completed = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
-                                     completed->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
                                  testsupport::patienceMs);
         host->click(completed);
         QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
@@ -1003,8 +996,7 @@ private slots:
                                 .arg(lastMenuRect.bottom())
                                 .arg(barRect.top())));
         host->click(lastMenu);
-        QTRY_VERIFY_WITH_TIMEOUT((completed = host->find("statusItem_completed")) &&
-                                     completed->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
                                  testsupport::patienceMs);
     }
 
