@@ -8,8 +8,8 @@
 // the refresh asked to the first frame with the new list) is printed as a second figure.
 
 #include "app/PopoverWindow.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
+#include "reader/BearDatabase.h"
+#include "store/LedeboardModel.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -20,9 +20,9 @@
 
 #include "LibraryGenerator.h"
 
-#include "data/BearDatabase.h"
-#include "data/FileCopy.h"
-#include "data/LedeboardModel.h"
+#include "reader/BearDatabase.h"
+#include "reader/FileCopy.h"
+#include "store/LedeboardModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "FuzzText.h"
 
-#include "data/StoryRules.h"
-#include "data/UnicodeText.h"
+#include "story/StoryRules.h"
+#include "story/UnicodeText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "FuzzText.h"
 
 #include "bear/StoryTemplate.h"
-#include "data/UnicodeText.h"
+#include "story/UnicodeText.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -4,8 +4,8 @@
 
 #include "FuzzText.h"
 
-#include "data/UnicodeText.h"
-#include "data/Utf8Decoding.h"
+#include "story/UnicodeText.h"
+#include "story/Utf8Decoding.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/ustring.h>

@@ -7,14 +7,14 @@
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
 #include "dashboard/DashboardController.h"
-#include "data/ChangeFollower.h"
-#include "data/LedeboardModel.h"
-#include "data/LibraryWatcher.h"
 #include "platform/desktop/PopoverPlacement.h"
 #include "platform/desktop/TrayColorsWatcher.h"
 #include "platform/desktop/TrayHostWatcher.h"
 #include "shortcuts/GlobalHotKeyManager.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "store/ChangeFollower.h"
+#include "store/LedeboardModel.h"
+#include "store/LibraryWatcher.h"
 
 #include <QCursor>
 #include <QGuiApplication>

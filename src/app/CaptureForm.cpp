@@ -1,9 +1,9 @@
 #include "app/CaptureForm.h"
 
 #include "bear/BearService.h"
-#include "data/LedeboardModel.h"
-#include "data/StoryRules.h"
-#include "data/UnicodeText.h"
+#include "store/LedeboardModel.h"
+#include "story/StoryRules.h"
+#include "story/UnicodeText.h"
 
 namespace {
 

@@ -4,13 +4,8 @@
 #include "app/CapturePanel.h"
 #include "app/LibrarySwitch.h"
 #include "app/SingleInstance.h"
-#include "bear/BearService.h"
 #include "cli/CommandLine.h"
 #include "dashboard/DashboardController.h"
-#include "data/BearDatabase.h"
-#include "data/CanonicalPath.h"
-#include "data/LedeboardModel.h"
-#include "data/LibrarySetting.h"
 #include "platform/DisplayAvailability.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
@@ -18,10 +13,14 @@
 #include "platform/desktop/LoginItemService.h"
 #include "program/CommandLineRun.h"
 #include "program/ProgramPaths.h"
+#include "reader/BearDatabase.h"
+#include "reader/CanonicalPath.h"
+#include "reader/LibrarySetting.h"
 #include "settings/AppSettings.h"
 #include "settings/AppearanceFollower.h"
 #include "settings/LibraryChoice.h"
 #include "settings/LoginItemManager.h"
+#include "store/LedeboardModel.h"
 #include "ui/SystemColors.h"
 
 #include <QApplication>
@@ -190,7 +189,6 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
     // The popover's quit button (Qt.quit()) ends the program.
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     AppDelegate delegate(engine);
 
     LibrarySwitch library(delegate);

@@ -1,14 +1,14 @@
 #include "app/LibrarySwitch.h"
 
 #include "app/AppDelegate.h"
-#include "data/BearDatabase.h"
-#include "data/CanonicalPath.h"
-#include "data/LedeboardModel.h"
-#include "data/LibrarySetting.h"
 #include "platform/UrlOpener.h"
 #include "program/CommandLineRun.h"
+#include "reader/BearDatabase.h"
+#include "reader/CanonicalPath.h"
+#include "reader/LibrarySetting.h"
 #include "settings/LibraryChoice.h"
 #include "settings/LoginItemManager.h"
+#include "store/LedeboardModel.h"
 
 LibrarySwitch::LibrarySwitch(AppDelegate &delegate, QObject *parent)
     : QObject(parent), m_delegate(delegate) {

@@ -1,6 +1,6 @@
 #include "app/TrayToolTip.h"
 
-#include "data/LedeboardModel.h"
+#include "store/LedeboardModel.h"
 
 #include <QSystemTrayIcon>
 

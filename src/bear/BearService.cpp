@@ -1,8 +1,8 @@
 #include "bear/BearService.h"
 
 #include "bear/StoryTemplate.h"
-#include "data/UnicodeText.h"
 #include "platform/UrlOpener.h"
+#include "story/UnicodeText.h"
 
 namespace BearService {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/StoryNote.h"
 #include "platform/UrlOpener.h"
+#include "story/StoryNote.h"
 
 #include <QByteArray>
 #include <QList>

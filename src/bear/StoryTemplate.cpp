@@ -1,7 +1,7 @@
 #include "bear/StoryTemplate.h"
 
-#include "data/IcuText.h"
-#include "data/UnicodeText.h"
+#include "story/IcuText.h"
+#include "story/UnicodeText.h"
 
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>

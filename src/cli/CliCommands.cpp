@@ -1,20 +1,22 @@
 #include "cli/CliCommands.h"
 
+#include "actions/StoryMover.h"
 #include "bear/BearService.h"
 #include "cli/CliInputRules.h"
 #include "cli/CliNames.h"
 #include "cli/CliOutput.h"
 #include "cli/CliUsage.h"
 #include "cli/CommandLine.h"
-#include "data/AccessTexts.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
-#include "data/UnicodeText.h"
 #include "platform/UrlOpener.h"
+#include "reader/AccessTexts.h"
+#include "reader/BearDatabase.h"
+#include "store/LedeboardModel.h"
+#include "story/UnicodeText.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace cli {
 namespace {
@@ -204,8 +206,7 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
     if (const auto failure = refreshStories(streams))
         return *failure;
 
-    LedeboardModel &model = LedeboardModel::shared();
-    const std::optional<StoryNote> story = model.noteWithId(id);
+    const std::optional<StoryNote> story = LedeboardModel::shared().noteWithId(id);
     if (!story)
         return noSuchStory(id, streams);
     if (story->status == *status) {
@@ -221,15 +222,17 @@ CommandResult moveStory(const CommandArguments &arguments, const Streams &stream
         return ExitCode::readFailed;
     }
     const std::optional<QString> &current = std::get<std::optional<QString>>(read);
-    const QList<QUrl> urls = requestsMadeBy([&] { model.moveNote(id, *status, current); });
-    if (urls.isEmpty()) {
-        writeError(streams, current ? QStringLiteral("the note no longer holds the tag %1; "
-                                                     "nothing was sent to Bear")
-                                          .arg(tag(story->status))
-                                    : QStringLiteral("could not read the current text of the "
-                                                     "note; nothing was sent to Bear"));
+    const std::variant<QUrl, MoveRefusal> request = StoryMover::request(*story, *status, current);
+    if (const auto *refusal = std::get_if<MoveRefusal>(&request)) {
+        writeError(streams, *refusal == MoveRefusal::tagGone
+                                ? QStringLiteral("the note no longer holds the tag %1; nothing was "
+                                                 "sent to Bear")
+                                      .arg(tag(story->status))
+                                : QStringLiteral("could not read the current text of the note; "
+                                                 "nothing was sent to Bear"));
         return ExitCode::failed;
     }
+    const QList<QUrl> urls{std::get<QUrl>(request)};
     return deliver(urls, arguments, streams);
 }
 

@@ -1,6 +1,6 @@
 #include "cli/CliInputRules.h"
 
-#include "data/UnicodeText.h"
+#include "story/UnicodeText.h"
 
 namespace cli {
 namespace {

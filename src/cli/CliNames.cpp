@@ -1,6 +1,6 @@
 #include "cli/CliNames.h"
 
-#include "data/UnicodeText.h"
+#include "story/UnicodeText.h"
 
 #include <algorithm>
 #include <iterator>

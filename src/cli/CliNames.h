@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/StoryNote.h"
+#include "story/StoryNote.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,8 @@
 #include "cli/CommandLine.h"
 
-#include "bear/BearService.h"
 #include "cli/CliCommands.h"
 #include "cli/CliUsage.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
+#include "reader/BearDatabase.h"
 
 #include <cerrno>
 #include <cstring>
@@ -157,7 +155,6 @@ bool needsTrayProgram(const QStringList &arguments) {
 }
 
 int run(const QStringList &arguments, std::FILE *out, std::FILE *err) {
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     int code = runCommand(arguments, {out, err, ::isatty(::fileno(out)) == 1});
     // Output that did not reach its file (a closed pipe, a full disk) is a failure.
     errno = 0;

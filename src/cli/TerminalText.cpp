@@ -1,6 +1,6 @@
 #include "cli/TerminalText.h"
 
-#include "data/UnicodeText.h"
+#include "story/UnicodeText.h"
 
 #include <unicode/uchar.h>
 

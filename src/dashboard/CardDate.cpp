@@ -1,6 +1,6 @@
 #include "dashboard/CardDate.h"
 
-#include "data/IcuText.h"
+#include "story/IcuText.h"
 
 #include <QLocale>
 

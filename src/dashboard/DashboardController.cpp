@@ -1,12 +1,12 @@
 #include "dashboard/DashboardController.h"
 
 #include "bear/BearService.h"
-#include "data/LedeboardModel.h"
-#include "data/StoryRules.h"
-#include "data/UnicodeText.h"
 #include "platform/FolderView.h"
 #include "shortcuts/ShortcutKeys.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "store/LedeboardModel.h"
+#include "story/StoryRules.h"
+#include "story/UnicodeText.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -329,27 +329,20 @@ void DashboardController::moveNote(const QString &id, const QString &statusRawVa
     const std::optional<Status> status = fromRawValue<Status>(statusRawValue);
     if (!status)
         return;
-    const std::optional<StoryNote> before = m_model.noteWithId(id);
-    m_model.requestMove(id, *status, this, [this, id, before](const auto &sent) {
-        // A request that did not reach Bear leaves the story where it was.
-        if (sent && !sent->handedOver()) {
-            m_notice.post(BearService::sendFailureText(*sent));
+    m_mover.move(id, *status, this, [this](const MoveOutcome &moved) {
+        if (moved.result != MoveOutcome::Result::moved) {
+            if (const QString text = moved.text(); !text.isEmpty())
+                m_notice.post(text);
             return;
         }
-        const std::optional<StoryNote> after = m_model.noteWithId(id);
-        if (!before || !after || after->status == before->status)
-            return;
-        m_notice.postWithAction(
-            QStringLiteral("Moved \u201c%1\u201d to %2").arg(before->title, label(after->status)),
-            QStringLiteral("Undo"),
-            [this, id = before->id, back = before->status] { moveBack(id, back); });
-    });
-}
-
-void DashboardController::moveBack(const QString &id, Status status) {
-    m_model.requestMove(id, status, this, [this](const auto &sent) {
-        if (sent && !sent->handedOver())
-            m_notice.post(BearService::sendFailureText(*sent));
+        m_notice.postWithAction(moved.text(), QStringLiteral("Undo"), [this, moved] {
+            // The move back is told only when it fails.
+            m_mover.undo(moved, this, [this](const MoveOutcome &back) {
+                if (back.result == MoveOutcome::Result::refused ||
+                    back.result == MoveOutcome::Result::notReached)
+                    m_notice.post(back.text());
+            });
+        });
     });
 }
 

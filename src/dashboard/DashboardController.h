@@ -1,10 +1,11 @@
 #pragma once
 
+#include "actions/StoryMover.h"
 #include "dashboard/NewStoryDraft.h"
 #include "dashboard/StoryListModel.h"
-#include "data/AccessTexts.h"
-#include "data/StoryNote.h"
+#include "reader/AccessTexts.h"
 #include "shortcuts/Hotkey.h"
+#include "story/StoryNote.h"
 #include "ui/Notice.h"
 
 #include <QObject>
@@ -195,12 +196,11 @@ signals:
 private:
     void updateList();
     void updateLibraryState();
-    // The undo of a move: the same request from the new status back to the old one.
-    void moveBack(const QString &id, Status status);
     void watchWindow(QWindow *window);
     QString shortcutText(HotkeyAction action) const;
 
     LedeboardModel &m_model;
+    StoryMover m_mover{m_model};
     ShortcutsStore &m_shortcuts;
     QPointer<QQuickItem> m_view;
     QPointer<QWindow> m_window;

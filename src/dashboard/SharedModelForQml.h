@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LedeboardModel.h"
+#include "store/LedeboardModel.h"
 #include "ui/SharedForQml.h"
 
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "dashboard/StatusDot.h"
 
-#include "data/StoryNote.h"
+#include "story/StoryNote.h"
 #include "ui/SystemColors.h"
 
 QColor StatusDot::color(const QString &statusRawValue) {

@@ -1,7 +1,7 @@
 #include "dashboard/StoryListModel.h"
 
 #include "dashboard/CardDate.h"
-#include "data/StoryRules.h"
+#include "story/StoryRules.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "demo/BearNotesTable.h"
 
-#include "data/BearSchema.h"
-#include "data/StoryNote.h"
+#include "reader/BearSchema.h"
+#include "story/StoryNote.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "program/CommandLineRun.h"
 
-#include "data/BearDatabase.h"
-#include "data/InterruptCleanup.h"
-#include "data/LibrarySetting.h"
 #include "demo/SampleBear.h"
 #include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "reader/BearDatabase.h"
+#include "reader/InterruptCleanup.h"
+#include "reader/LibrarySetting.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "settings/LibraryChoice.h"
 
-#include "data/BearDatabase.h"
-#include "data/CanonicalPath.h"
-#include "data/LibrarySetting.h"
 #include "platform/UserDefaults.h"
+#include "reader/BearDatabase.h"
+#include "reader/CanonicalPath.h"
+#include "reader/LibrarySetting.h"
 
 #include <QFileInfo>
 

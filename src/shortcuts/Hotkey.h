@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/EnumCases.h"
+#include "story/EnumCases.h"
 
 #include <QMetaType>
 #include <QObject>

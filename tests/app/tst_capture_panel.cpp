@@ -3,10 +3,10 @@
 
 #include "app/CaptureForm.h"
 #include "app/CapturePanel.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
-#include "data/StoryRules.h"
 #include "platform/UrlOpener.h"
+#include "reader/BearDatabase.h"
+#include "store/LedeboardModel.h"
+#include "story/StoryRules.h"
 #include "support/Clicks.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"

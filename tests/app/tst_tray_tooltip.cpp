@@ -1,7 +1,7 @@
 // The tray icon's tooltip: the counts of the whole library after each read of Bear's data.
 
 #include "app/TrayToolTip.h"
-#include "data/LedeboardModel.h"
+#include "store/LedeboardModel.h"
 #include "support/BearLibrary.h"
 
 #include <QDir>

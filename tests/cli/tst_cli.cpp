@@ -3,8 +3,8 @@
 
 #include "CliRun.h"
 
-#include "data/BearDatabase.h"
 #include "platform/UrlOpener.h"
+#include "reader/BearDatabase.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/TestSupport.h"

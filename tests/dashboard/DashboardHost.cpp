@@ -1,8 +1,6 @@
 #include "DashboardHost.h"
 
-#include "bear/BearService.h"
 #include "dashboard/DashboardController.h"
-#include "data/LedeboardModel.h"
 #include "support/Patience.h"
 
 #include <QQmlEngine>
@@ -58,7 +56,6 @@ std::unique_ptr<QQuickView> newView(const QSize &size) {
 } // namespace
 
 DashboardHost::DashboardHost(const QSize &size) : m_view(newView(size)) {
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
     m_view->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/dashboard/DashboardView.qml")));
 }
 

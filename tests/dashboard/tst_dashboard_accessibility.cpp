@@ -3,7 +3,7 @@
 
 #include "DashboardHost.h"
 
-#include "data/LedeboardModel.h"
+#include "store/LedeboardModel.h"
 #include "support/BearLibrary.h"
 
 #include <QAccessible>

@@ -5,9 +5,9 @@
 #include "DashboardHost.h"
 
 #include "dashboard/DashboardController.h"
-#include "data/LedeboardModel.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTheme.h"
+#include "store/LedeboardModel.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"
@@ -15,7 +15,7 @@
 #include "ui/Contrast.h"
 #include "ui/SystemColors.h"
 
-#include "data/EnumCases.h"
+#include "story/EnumCases.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "dashboard/CardDate.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/StoryListModel.h"
-#include "data/LedeboardModel.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "store/LedeboardModel.h"
 #include "support/Stories.h"
 #include "support/StoryListIds.h"
 

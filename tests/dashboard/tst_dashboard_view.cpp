@@ -3,11 +3,11 @@
 #include "DashboardHost.h"
 
 #include "dashboard/DashboardController.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
+#include "reader/BearDatabase.h"
 #include "settings/AppSettings.h"
 #include "shortcuts/ShortcutsStore.h"
+#include "store/LedeboardModel.h"
 #include "support/BearLibrary.h"
 #include "support/FakeBear.h"
 #include "support/KeyboardFocus.h"
@@ -507,6 +507,32 @@ private slots:
         QTest::keyClick(&host->window(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(bear.requests().size(), 3);
         QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::completed);
+    }
+
+    // Bear's note lost its status tag since the list was read: the move sends nothing, the card
+    // stays where it is, and the line says why, with nothing to undo.
+    void aMoveThatCannotBeSentSaysWhy() {
+        library = std::make_unique<BearLibrary>();
+        fillLibrary(*library);
+        LedeboardModel::shared().refresh();
+        QVERIFY(library->replaceText("P1", "# Budget vote\nfiled elsewhere", 900));
+        FakeBear bear(library.get());
+        QQuickItem *menuButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("P1"), testsupport::patienceMs);
+        host->click(menuButton);
+        QQuickItem *completed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
+                                 testsupport::patienceMs);
+        host->click(completed);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("noticeBar")), testsupport::patienceMs);
+        QCOMPARE(text(host->find("noticeText")),
+                 "Couldn't move “Budget vote”: the note no longer holds the tag "
+                 "#stories/in-progress, so nothing was sent to Bear.");
+        QVERIFY(!shown(host->find("noticeAction")));
+        QVERIFY(bear.requests().isEmpty());
+        QCOMPARE(host->findAll("cardTitle").size(), 2);
+        QCOMPARE(LedeboardModel::shared().noteWithId("P1")->status, Status::inProgress);
     }
 
     // "Copy Link" puts the story's bear:// link on the clipboard exactly as a request to open it

@@ -1,13 +1,13 @@
 // The sample library and its stand-in for Bear, used by --demo: the library reads as a varied set
 // of stories, and requests change it the way Bear changes its own.
 
-#include "bear/BearService.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
-#include "data/StoryRules.h"
 #include "demo/SampleBear.h"
 #include "demo/SampleLibrary.h"
 #include "platform/UrlOpener.h"
+#include "reader/BearDatabase.h"
+#include "store/LedeboardModel.h"
+#include "story/StoryRules.h"
+#include "support/Moves.h"
 #include "support/Patience.h"
 #include "support/TestSupport.h"
 
@@ -159,15 +159,15 @@ void SampleLibraryTest::aMoveEndsInTheLibraryAndTheScheduledRefreshShowsIt() {
         return platform::UrlOpenResult::opened(url);
     });
     LedeboardModel model;
-    model.setStatusChanger(&BearService::changeStatusUrl);
     model.refresh();
     const QList<StoryNote> inProgress = model.filteredNotes(Status::inProgress);
     QVERIFY(!inProgress.isEmpty());
     const QString id = inProgress.constFirst().id;
 
     QSignalSpy notesChanged(&model, &LedeboardModel::notesChanged);
-    model.moveNote(id, Status::completed);
-    QCOMPARE(model.noteWithId(id)->status, Status::completed); // at once, locally
+    QCOMPARE(testsupport::moveAndWait(model, id, Status::completed)->result,
+             MoveOutcome::Result::moved);
+    QCOMPARE(model.noteWithId(id)->status, Status::completed); // shown before any read
     QVERIFY(BearDatabase::fetchNoteText(id)->contains(QLatin1String("#stories/completed")));
     QTRY_COMPARE_WITH_TIMEOUT(notesChanged.size(), 2,
                               testsupport::patienceMs); // the local update, the refresh

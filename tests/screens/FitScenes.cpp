@@ -6,9 +6,9 @@
 #include "SceneRegistry.h"
 
 #include "dashboard/DashboardController.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
+#include "reader/BearDatabase.h"
 #include "settings/AppSettings.h"
+#include "store/LedeboardModel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "SceneRegistry.h"
 
 #include "dashboard/DashboardController.h"
-#include "data/BearDatabase.h"
-#include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
+#include "reader/BearDatabase.h"
+#include "store/LedeboardModel.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

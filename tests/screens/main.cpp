@@ -5,8 +5,6 @@
 #include "SceneRegistry.h"
 
 #include "app/CapturePanel.h"
-#include "bear/BearService.h"
-#include "data/LedeboardModel.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -42,8 +40,6 @@ int main(int argc, char *argv[]) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Requests meant for Bear or System Settings go nowhere.
     platform::setUrlHandler([](const QUrl &url) { return platform::UrlOpenResult::opened(url); });
-    // Moves are sent as the application sends them, so a scene's handler decides what happens.
-    LedeboardModel::shared().setStatusChanger(&BearService::changeStatusUrl);
 
     const QString library = sandbox.filePath(QStringLiteral("Bear/database.sqlite"));
     QDir().mkpath(QFileInfo(library).path());

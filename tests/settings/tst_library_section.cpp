@@ -1,9 +1,9 @@
 // The settings' row for Bear's library, as a person uses it: the database in use and what chose
 // it, "Choose…" through the file dialog, "Use Default" back to Bear's own place.
 
-#include "data/BearDatabase.h"
-#include "data/LibrarySetting.h"
 #include "platform/UserDefaults.h"
+#include "reader/BearDatabase.h"
+#include "reader/LibrarySetting.h"
 #include "settings/LibraryChoice.h"
 
 #include "support/Clicks.h"

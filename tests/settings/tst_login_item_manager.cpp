@@ -1,7 +1,7 @@
-#include "data/LibrarySetting.h"
 #include "platform/desktop/DesktopEntryExec.h"
 #include "platform/desktop/LoginItemService.h"
 #include "platform/desktop/XdgAutostartLoginItem.h"
+#include "reader/LibrarySetting.h"
 #include "settings/LoginItemManager.h"
 
 #include <QDir>

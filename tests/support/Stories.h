@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/StoryNote.h"
-#include "data/StoryRules.h"
+#include "story/StoryNote.h"
+#include "story/StoryRules.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/BearDatabase.h"
+#include "reader/BearDatabase.h"
 
 #include <QByteArray>
 #include <QString>
