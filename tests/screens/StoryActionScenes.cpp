@@ -76,6 +76,23 @@ const SceneRegistration undo("dashboard-undo", [](SceneContext &context) {
                   });
 });
 
+// A move Bear's note no longer allows (its status tag removed since the list was read): the
+// card stays and the line says why.
+const SceneRegistration moveRefused("dashboard-move-refused", [](SceneContext &context) {
+    return render(context, QStringLiteral("dashboard-move-refused.png"),
+                  [](DashboardController &controller) {
+                      const QList<StoryNote> stories =
+                          LedeboardModel::shared().filteredNotes(Status::inProgress);
+                      if (stories.isEmpty())
+                          return;
+                      LedeboardModel::shared().setNoteTextReader(
+                          [](const QString &) { return QStringLiteral("# Filed elsewhere"); });
+                      controller.moveNote(stories.first().id, QStringLiteral("completed"));
+                      SceneContext::settleUntil([&] { return controller.notice()->isShown(); });
+                      LedeboardModel::shared().setNoteTextReader(BearDatabase::fetchNoteText);
+                  });
+});
+
 // The line shown after a move in a long list scrolled to its end: the last card stays above it.
 const SceneRegistration undoAtEnd("dashboard-undo-list-end", [](SceneContext &context) {
     const QString path = QFileInfo(context.libraryPath()).path() + QStringLiteral("/busy.sqlite");
