@@ -27,14 +27,6 @@ using Result = MoveOutcome::Result;
 
 namespace {
 
-// A library read long enough ago that its unchanged files need no read.
-void makeSettledLibrary() {
-    BearLibrary bear;
-    bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
-    bear.close();
-    QVERIFY(setLibraryAge(BearLibrary::defaultPath(), 60));
-}
-
 QString resultName(Result result) {
     switch (result) {
     case Result::nothingToMove:
@@ -336,7 +328,7 @@ private slots:
         QFETCH(Status, statusAfter);
         QFETCH(bool, refreshScheduled);
         QFETCH(QString, text);
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         LedeboardModel model;
         const StoryNote vote = story("A", "Vote", "#stories/in-progress", 30);
         model.setNotes({vote});

@@ -459,17 +459,7 @@ private slots:
         testsupport::ManualNoticeTimer *countdown =
             testsupport::ManualNoticeTimer::installIn(*host->controller().notice());
 
-        // The menu of Budget vote's card, wherever the card is in the list.
-        const auto moveFirstToCompleted = [this] {
-            QQuickItem *menuButton = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("P1"), testsupport::patienceMs);
-            host->click(menuButton);
-            QQuickItem *completed = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
-                                     testsupport::patienceMs);
-            host->click(completed);
-        };
-        moveFirstToCompleted();
+        QVERIFY(chooseInCardMenu("P1", "statusItem_completed"));
         QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 1, testsupport::patienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(host->findAll("cardTitle").size(), 1, testsupport::patienceMs);
         QVERIFY(shown(host->find("noticeBar")));
@@ -499,7 +489,7 @@ private slots:
         QVERIFY(!shown(host->find("noticeBar")));
 
         // Its time up, the line is gone and with it the undo.
-        moveFirstToCompleted();
+        QVERIFY(chooseInCardMenu("P1", "statusItem_completed"));
         QTRY_COMPARE_WITH_TIMEOUT(bear.requests().size(), 3, testsupport::patienceMs);
         QVERIFY(shown(host->find("noticeBar")));
         countdown->runOut();
@@ -517,13 +507,7 @@ private slots:
         LedeboardModel::shared().refresh();
         QVERIFY(library->replaceText("P1", "# Budget vote\nfiled elsewhere", 900));
         FakeBear bear(library.get());
-        QQuickItem *menuButton = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(menuButton = menuButtonOf("P1"), testsupport::patienceMs);
-        host->click(menuButton);
-        QQuickItem *completed = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((completed = host->clickable("statusItem_completed")),
-                                 testsupport::patienceMs);
-        host->click(completed);
+        QVERIFY(chooseInCardMenu("P1", "statusItem_completed"));
 
         QTRY_VERIFY_WITH_TIMEOUT(shown(host->find("noticeBar")), testsupport::patienceMs);
         QCOMPARE(text(host->find("noticeText")),
@@ -1053,6 +1037,22 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // Opens the menu of the card of the story with that id, wherever the card is in the list,
+    // and clicks the item with that object name; false when either never showed.
+    bool chooseInCardMenu(const QString &id, const QString &item) {
+        QQuickItem *menuButton = nullptr;
+        if (!QTest::qWaitFor([&] { return (menuButton = menuButtonOf(id)) != nullptr; },
+                             testsupport::patienceMs))
+            return false;
+        host->click(menuButton);
+        QQuickItem *choice = nullptr;
+        if (!QTest::qWaitFor([&] { return (choice = host->clickable(item)) != nullptr; },
+                             testsupport::patienceMs))
+            return false;
+        host->click(choice);
+        return true;
     }
 
     std::unique_ptr<BearLibrary> library;

@@ -16,18 +16,6 @@
 using namespace testsupport;
 using BearDatabase::Access;
 
-namespace {
-
-// A library read long enough ago that its unchanged files need no read.
-void makeSettledLibrary() {
-    BearLibrary bear;
-    bear.insertNote(note("A", "Vote", "#stories/in-progress", 1));
-    bear.close();
-    QVERIFY(setLibraryAge(BearLibrary::defaultPath(), 60));
-}
-
-} // namespace
-
 class TestLedeboardModel : public QObject {
     Q_OBJECT
 
@@ -374,7 +362,7 @@ private slots:
     // After a read the reading thread indexes the stories; searches answer the same before and
     // after, a list set from outside drops the index, and a newer read's list waits for its own.
     void searchIndexFollowsTheReads() {
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         const QString path = BearLibrary::defaultPath();
         LedeboardModel model;
         const QList<StoryNote> first{story("A", "Budget vote", "#stories/in-progress\nbudget"),
@@ -415,7 +403,7 @@ private slots:
     // A read that completes after a newer one was asked for is dropped; the requests made while
     // a read runs start one read after it, and only that read's list is assigned.
     void newestReadWins() {
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         const QString path = BearLibrary::defaultPath();
         LedeboardModel model;
         HeldReads reads(model, {QList{story("OLD", "Old", "#stories/completed")},
@@ -448,7 +436,7 @@ private slots:
     // Each completed read assigns the list once, or keeps it and says why it failed; unchanged
     // files start no read, and a failed read is always tried again.
     void oneAssignmentPerCompletedRead() {
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         const QString path = BearLibrary::defaultPath();
         LedeboardModel model;
         HeldReads reads(model, {QList{story("A", "Vote", "#stories/in-progress")},
@@ -487,7 +475,7 @@ private slots:
     // A move makes the next refresh read, even of unchanged files, and drops the read under way:
     // it began before the move and would undo it on screen.
     void moveForcesTheNextRead() {
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         const QString path = BearLibrary::defaultPath();
         const StoryNote stored = story("A", "Vote", "#stories/in-progress");
         LedeboardModel model;
@@ -522,7 +510,7 @@ private slots:
 
     // Losing access empties the list at once and drops the read under way.
     void lostAccessDropsTheReadUnderWay() {
-        makeSettledLibrary();
+        QVERIFY(writeSettledLibrary());
         LedeboardModel model;
         HeldReads reads(model, {QList{story("A", "Vote", "#stories/in-progress")}});
         QSignalSpy notes(&model, &LedeboardModel::notesChanged);

@@ -1,5 +1,7 @@
 #include "support/BearLibrary.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +156,15 @@ bool BearLibrary::corruptLastPage() {
     if (pages < 3 || !file.seek((pages - 1) * pageSize))
         return false;
     return file.write(QByteArray(16, '\xff')) == 16;
+}
+
+bool writeSettledLibrary() {
+    {
+        BearLibrary bear;
+        if (bear.insertNote(note("A", "Vote", "#stories/in-progress", 1)) <= 0)
+            return false;
+    }
+    return setLibraryAge(BearLibrary::defaultPath(), 60);
 }
 
 } // namespace testsupport

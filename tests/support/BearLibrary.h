@@ -49,4 +49,8 @@ public:
     bool corruptLastPage();
 };
 
+// A one-story library at Bear's default place whose files were last written a minute ago, so
+// that a read leaves them alone while they do not change. False when it could not be written.
+bool writeSettledLibrary();
+
 } // namespace testsupport
