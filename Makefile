@@ -28,8 +28,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := fuzz_story_rules fuzz_story_template fuzz_callback_url fuzz_hotkey_json
 
-.PHONY: help all deps deps-build configure build programs test asan fuzz-build fuzz-smoke fuzz bench \
-	run demo screenshots package clean
+.PHONY: help all deps deps-build configure build programs test asan clang fuzz-build fuzz-smoke fuzz \
+	bench run demo screenshots package clean
 
 all: build
 
@@ -40,13 +40,14 @@ help:
 	@echo "make programs     build only the programs: build/bin/ledeboard and its tray program"
 	@echo "make build        build the programs, the tests and the benchmarks in build/"
 	@echo "make asan         build and run the tests under AddressSanitizer and UBSan in build-asan/"
+	@echo "make clang        build everything with clang (its warnings are errors too) and run the tests"
 	@echo "make fuzz-smoke   build the fuzz targets with clang and run each for 20 seconds"
 	@echo "make fuzz         run each fuzz target for FUZZ_SECONDS (300 by default)"
 	@echo "make bench        the benchmarks"
 	@echo "make screenshots  render every view to build/screens/"
 	@echo "make package      the Debian package in build/package/"
 	@echo "make deps         install every Debian package any target needs (make deps-build: only the build's)"
-	@echo "make clean        remove build/, build-asan/ and build-fuzz/"
+	@echo "make clean        remove build/, build-asan/, build-clang/ and build-fuzz/"
 
 # install-missing PACKAGES...: installs those of the packages that are not installed yet.
 define install-missing
@@ -102,6 +103,11 @@ asan: deps
 	ctest --preset asan -j $(JOBS)
 
 # The libFuzzer targets, built with clang.
+clang: deps
+	@[ -f build-clang/build.ninja ] || cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
 fuzz-build: deps
 	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
@@ -146,4 +152,4 @@ package: build
 	@ls $(BUILD)/package/*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-clang build-fuzz

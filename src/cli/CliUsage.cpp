@@ -44,9 +44,6 @@ const char commandTail[] =
 "ledeboard --help" says more.
 )";
 
-// Where the descriptions of the commands and options begin.
-constexpr qsizetype descriptionColumn = 21;
-
 QString indented(const QString &text, qsizetype spaces) {
     const QString indent(spaces, u' ');
     QString result;

@@ -162,15 +162,15 @@ void StoryListModel::setStories(const QList<StoryNote> &stories) {
         m_stories = stories;
         endResetModel();
     } else {
-        removeRows(start, removed);
-        moveRows(start, std::move(targets), staying);
-        insertRows(stories, start, arrives);
+        removeFlaggedRows(start, removed);
+        reorderRows(start, std::move(targets), staying);
+        insertArrivingRows(stories, start, arrives);
     }
     if (count() != before)
         emit countChanged();
 }
 
-void StoryListModel::removeRows(qsizetype start, const std::vector<bool> &removed) {
+void StoryListModel::removeFlaggedRows(qsizetype start, const std::vector<bool> &removed) {
     for (qsizetype last = qsizetype(removed.size()) - 1; last >= 0; --last) {
         if (!removed[size_t(last)])
             continue;
@@ -184,8 +184,8 @@ void StoryListModel::removeRows(qsizetype start, const std::vector<bool> &remove
     }
 }
 
-void StoryListModel::moveRows(qsizetype start, std::vector<qsizetype> targets,
-                              const std::vector<bool> &staying) {
+void StoryListModel::reorderRows(qsizetype start, std::vector<qsizetype> targets,
+                                 const std::vector<bool> &staying) {
     // Each row that moves goes right after the row that precedes it in the new order, in that
     // order: then the rows placed so far, those that stay included, are in the new order.
     std::vector<qsizetype> ordered = targets;
@@ -214,8 +214,8 @@ void StoryListModel::moveRows(qsizetype start, std::vector<qsizetype> targets,
     }
 }
 
-void StoryListModel::insertRows(const QList<StoryNote> &stories, qsizetype start,
-                                const std::vector<bool> &arrives) {
+void StoryListModel::insertArrivingRows(const QList<StoryNote> &stories, qsizetype start,
+                                        const std::vector<bool> &arrives) {
     const auto arriving = [&](qsizetype row) {
         return row >= start && row - start < qsizetype(arrives.size()) &&
                arrives[size_t(row - start)];

@@ -51,11 +51,11 @@ private:
     // flagged are removed in runs; the rows left, whose new rows are `targets`, are brought into
     // the new order by moving those not `staying`; then the stories that arrive are inserted in
     // runs and the rows whose cards would show something else change.
-    void removeRows(qsizetype start, const std::vector<bool> &removed);
-    void moveRows(qsizetype start, std::vector<qsizetype> targets,
-                  const std::vector<bool> &staying);
-    void insertRows(const QList<StoryNote> &stories, qsizetype start,
-                    const std::vector<bool> &arrives);
+    void removeFlaggedRows(qsizetype start, const std::vector<bool> &removed);
+    void reorderRows(qsizetype start, std::vector<qsizetype> targets,
+                     const std::vector<bool> &staying);
+    void insertArrivingRows(const QList<StoryNote> &stories, qsizetype start,
+                            const std::vector<bool> &arrives);
 
     QList<StoryNote> m_stories;
 };
