@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -219,6 +220,13 @@ int main(int argc, char *argv[]) {
     if (argc == 3 && qstrcmp(argv[1], "--instance") == 0)
         return runInstance(argc, argv);
     QCoreApplication app(argc, argv);
+    // A socket's address holds at most 107 bytes: the instances' runtime and cache folders are
+    // short ones of their own, wherever the build folder lies.
+    const QTemporaryDir shortFolders(QStringLiteral("/tmp/ledeboard-instances-XXXXXX"));
+    if (!shortFolders.isValid() || !QDir(shortFolders.path()).mkdir(QStringLiteral("cache")))
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shortFolders.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(shortFolders.path() + QStringLiteral("/cache")));
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
 }
