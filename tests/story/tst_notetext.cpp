@@ -2,10 +2,9 @@
 // as long as it is held, whatever is copied or released meanwhile.
 
 #include "story/NoteText.h"
+#include "support/IcuReference.h"
 
 #include <QTest>
-
-#include <unicode/ustring.h>
 
 #include <random>
 
@@ -20,16 +19,6 @@ QList<QByteArray> texts(int count, qsizetype size, char first) {
 }
 
 // What ICU decodes, each maximal ill-formed subsequence replaced by one U+FFFD.
-QString decodedByIcu(const QByteArray &bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    UErrorCode error = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(text.data()), int32_t(text.size()), &length,
-                         bytes.constData(), int32_t(bytes.size()), 0xFFFD, nullptr, &error);
-    text.resize(U_SUCCESS(error) ? length : 0);
-    return text;
-}
-
 QList<NoteText> copied(NoteTextBlocks &blocks, const QList<QByteArray> &bytes) {
     QList<NoteText> copies;
     for (const QByteArray &each : bytes)
@@ -135,7 +124,8 @@ private slots:
                     bytes += QByteArray(qsizetype(c % 18), 'a') + QString::fromUcs4(&c, 1).toUtf8();
             }
             for (const QByteArray &text : {bytes, bytes + "\xE2\x82"}) {
-                if (decodeUtf8(text) != decodedByIcu(text) && differences++ < 10)
+                if (decodeUtf8(text) != icureference::decoded(text).value_or(QString()) &&
+                    differences++ < 10)
                     qWarning("the code points from U+%04X", unsigned(block));
             }
         }
@@ -179,7 +169,8 @@ private slots:
             }
             if (bytes.startsWith("\xEF\xBB\xBF"))
                 continue;
-            if (decodeUtf8(bytes) != decodedByIcu(bytes) && differences++ < 10)
+            if (decodeUtf8(bytes) != icureference::decoded(bytes).value_or(QString()) &&
+                differences++ < 10)
                 qWarning("%s", bytes.toPercentEncoding().constData());
         }
         QCOMPARE(differences, 0);

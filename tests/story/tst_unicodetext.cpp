@@ -1,11 +1,10 @@
 #include "story/CharacterPairs.h"
 #include "story/UnicodeText.h"
+#include "support/IcuReference.h"
 
 #include <QTest>
 
 #include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
-#include <unicode/ustring.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -53,28 +52,6 @@ QList<qsizetype> fullSegmentation(const QString &text) {
 
 bool holds(const QList<qsizetype> &boundaries, qsizetype pos) {
     return std::binary_search(boundaries.begin(), boundaries.end(), pos);
-}
-
-// ICU's canonical composition of the whole text at once.
-QString composedByIcu(const QString &text) {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2 *composition = icu::Normalizer2::getNFCInstance(error);
-    const icu::UnicodeString composed = composition->normalize(
-        icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()),
-                           int32_t(text.size())),
-        error);
-    return QString(reinterpret_cast<const QChar *>(composed.getBuffer()), composed.length());
-}
-
-// The full lower case of the whole text, as ICU maps it, independent of any language.
-QString lowerCaseByIcu(const QString &text) {
-    UErrorCode error = U_ZERO_ERROR;
-    QString lowered(text.size() * 3 + 1, Qt::Uninitialized);
-    const int32_t length = u_strToLower(
-        reinterpret_cast<UChar *>(lowered.data()), int32_t(lowered.size()),
-        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), "", &error);
-    lowered.resize(U_SUCCESS(error) ? length : 0);
-    return lowered;
 }
 
 // `unit` repeated to at least `size` code units.
@@ -386,11 +363,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, composed);
         QCOMPARE(unicodetext::normalized(text), composed);
-        QCOMPARE(composedByIcu(text), composed);
+        QCOMPARE(icureference::composed(text).value_or(QString()), composed);
         if (text.size() < 100)
             QCOMPARE(text.normalized(QString::NormalizationForm_C), composed);
         QVERIFY(unicodetext::equivalent(text, composed));
-        QString form = composedByIcu(unicodetext::toLower(text));
+        QString form = icureference::composed(unicodetext::toLower(text)).value_or(QString());
         form.replace(QChar(0x03c2), QChar(0x03c3));
         QCOMPARE(unicodetext::searchForm(text), form);
     }
@@ -415,9 +392,9 @@ private slots:
                          qPrintable(expected.toUtf8().toPercentEncoding()));
         };
         const auto compareBoth = [&compare](const QString &text) {
-            const QString lowered = lowerCaseByIcu(text);
+            const QString lowered = icureference::lowerCase(text).value_or(QString());
             compare(text, unicodetext::toLower(text), lowered);
-            QString form = composedByIcu(lowered);
+            QString form = icureference::composed(lowered).value_or(QString());
             form.replace(QChar(0x03c2), QChar(0x03c3));
             compare(text, unicodetext::searchForm(text), form);
         };
