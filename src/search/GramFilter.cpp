@@ -32,8 +32,38 @@ qsizetype firstBit(const std::vector<std::uint64_t> &bits, qsizetype from, qsize
 
 } // namespace
 
+std::vector<GramFilter::Copied>
+GramFilter::copiedBlocks(const std::vector<std::uint32_t> &firstBlocks, const Previous &previous) {
+    std::vector<Copied> copied;
+    const std::vector<std::uint32_t> &before = previous.filter.m_firstBlocks;
+    for (size_t run = 0; run + 1 < firstBlocks.size(); ++run) {
+        const qsizetype same = previous.sameRuns[run];
+        if (same < 0)
+            continue;
+        const qsizetype to = firstBlocks[run];
+        const qsizetype from = before[size_t(same)];
+        const qsizetype count = firstBlocks[run + 1] - to;
+        if (!copied.empty() && copied.back().to + copied.back().count == to &&
+            copied.back().from + copied.back().count == from)
+            copied.back().count += count;
+        else
+            copied.push_back({to, from, count});
+    }
+    return copied;
+}
+
+std::uint64_t GramFilter::bits(qsizetype hash, qsizetype from, qsizetype count) const {
+    const std::uint64_t *bitmap = m_bitmaps.data() + hash * m_words;
+    const qsizetype shift = from % 64;
+    std::uint64_t value = bitmap[from / 64] >> shift;
+    if (shift > 0 && shift + count > 64)
+        value |= bitmap[from / 64 + 1] << (64 - shift);
+    return count < 64 ? value & ((std::uint64_t(1) << count) - 1) : value;
+}
+
 std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vector<Run> &runs,
-                                            const std::function<bool()> &cancelled) {
+                                            const std::function<bool()> &cancelled,
+                                            const std::optional<Previous> &previous) {
     GramFilter filter;
     filter.m_runs = runs;
     filter.m_firstBlocks.reserve(runs.size() + 1);
@@ -44,38 +74,53 @@ std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vec
     }
     filter.m_firstBlocks.push_back(std::uint32_t(blocks));
     filter.m_words = (blocks + 63) / 64;
-    filter.m_bitmaps.assign(size_t(hashes * filter.m_words), 0);
+    filter.m_bitmaps.resize(size_t(hashes * filter.m_words));
+    const std::vector<Copied> copied =
+        previous ? copiedBlocks(filter.m_firstBlocks, *previous) : std::vector<Copied>();
+    const auto isCopied = [&](size_t run) { return previous && previous->sameRuns[run] >= 0; };
 
     // The bits of 64 blocks at a time are gathered here, where they stay in the cache, and
     // then written to each hash value's bitmap.
     std::array<std::uint64_t, hashes> group{};
-    qsizetype groupIndex = 0;
-    const auto flush = [&] {
+    const char *data = bytes.data();
+    size_t run = 0;
+    size_t copy = 0;
+    for (qsizetype word = 0; word < filter.m_words; ++word) {
+        if (cancelled && word % 4 == 0 && cancelled())
+            return std::nullopt;
+        const qsizetype first = word * 64;
+        const qsizetype last = std::min(first + 64, blocks);
+        while (filter.m_firstBlocks[run + 1] <= first)
+            ++run;
+        for (size_t i = run; i < runs.size() && filter.m_firstBlocks[i] < last; ++i) {
+            if (isCopied(i))
+                continue;
+            const qsizetype runFirst = filter.m_firstBlocks[i];
+            const qsizetype runLast = std::min<qsizetype>(last, filter.m_firstBlocks[i + 1]);
+            for (qsizetype block = std::max(first, runFirst); block < runLast; ++block) {
+                const std::uint64_t bit = std::uint64_t(1) << (block % 64);
+                const qsizetype start = runs[i].begin + (block - runFirst) * blockBytes;
+                const qsizetype stop =
+                    std::min(start + blockBytes + reach, runs[i].end - gramBytes + 1);
+                for (qsizetype at = start; at < stop; ++at)
+                    group[hashOf(data + at)] |= bit;
+            }
+        }
+        while (copy < copied.size() && copied[copy].to + copied[copy].count <= first)
+            ++copy;
+        for (size_t c = copy; c < copied.size() && copied[c].to < last; ++c) {
+            const qsizetype begin = std::max(first, copied[c].to);
+            const qsizetype end = std::min(last, copied[c].to + copied[c].count);
+            const qsizetype from = copied[c].from + (begin - copied[c].to);
+            for (qsizetype hash = 0; hash < hashes; ++hash)
+                group[size_t(hash)] |= previous->filter.bits(hash, from, end - begin)
+                                       << (begin - first);
+        }
         for (qsizetype hash = 0; hash < hashes; ++hash) {
-            filter.m_bitmaps[size_t(hash * filter.m_words + groupIndex)] = group[size_t(hash)];
+            filter.m_bitmaps[size_t(hash * filter.m_words + word)] = group[size_t(hash)];
             group[size_t(hash)] = 0;
         }
-    };
-    const char *data = bytes.data();
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (cancelled && i % 256 == 0 && cancelled())
-            return std::nullopt;
-        const Run &run = runs[i];
-        for (qsizetype block = filter.m_firstBlocks[i]; block < filter.m_firstBlocks[i + 1];
-             ++block) {
-            if (block / 64 != groupIndex) {
-                flush();
-                groupIndex = block / 64;
-            }
-            const std::uint64_t bit = std::uint64_t(1) << (block % 64);
-            const qsizetype start = run.begin + (block - filter.m_firstBlocks[i]) * blockBytes;
-            const qsizetype stop = std::min(start + blockBytes + reach, run.end - gramBytes + 1);
-            for (qsizetype at = start; at < stop; ++at)
-                group[hashOf(data + at)] |= bit;
-        }
     }
-    if (blocks > 0)
-        flush();
     return filter;
 }
 

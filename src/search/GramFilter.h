@@ -24,6 +24,7 @@ public:
     struct Run {
         qsizetype begin = 0;
         qsizetype end = 0;
+        friend bool operator==(const Run &, const Run &) = default;
     };
     // Start positions within a run, counted from its beginning.
     struct Span {
@@ -35,10 +36,18 @@ public:
         std::vector<std::uint64_t> blocks;
     };
 
+    // A filter made before, and for each run of the new one the run of that filter that holds
+    // the very same bytes (-1 for none): those runs' blocks are copied, not read again.
+    struct Previous {
+        const GramFilter &filter;
+        const std::vector<qsizetype> &sameRuns;
+    };
+
     GramFilter() = default;
     // Made over `runs` of `bytes`, in order; none when `cancelled` says so before the end.
     static std::optional<GramFilter> build(QByteArrayView bytes, const std::vector<Run> &runs,
-                                           const std::function<bool()> &cancelled = {});
+                                           const std::function<bool()> &cancelled = {},
+                                           const std::optional<Previous> &previous = {});
 
     // The blocks where `needle` may start; none when it is too short for a gram, then every
     // block may.
@@ -48,7 +57,22 @@ public:
     // positions at or after `from`; none when no later block is kept.
     std::optional<Span> next(const Candidates &candidates, qsizetype run, qsizetype from) const;
 
+    // Equal when made over the same runs holding the same bytes.
+    friend bool operator==(const GramFilter &, const GramFilter &) = default;
+
 private:
+    // Blocks taken from a previous filter: `count` blocks from its block `from` on become this
+    // filter's blocks from `to` on.
+    struct Copied {
+        qsizetype to = 0;
+        qsizetype from = 0;
+        qsizetype count = 0;
+    };
+    static std::vector<Copied> copiedBlocks(const std::vector<std::uint32_t> &firstBlocks,
+                                            const Previous &previous);
+    // `count` (at most 64) bits of hash value `hash`'s bitmap from block `from` on.
+    std::uint64_t bits(qsizetype hash, qsizetype from, qsizetype count) const;
+
     std::vector<Run> m_runs;
     // The first block of each run, and one past the last block of the last.
     std::vector<std::uint32_t> m_firstBlocks;

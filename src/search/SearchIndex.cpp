@@ -139,30 +139,72 @@ void adviseHugePages(char *block, qsizetype size) {
 
 } // namespace
 
-std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
-                                                      const std::function<bool()> &cancelled,
-                                                      const std::optional<Previous> &previous) {
+std::vector<qsizetype> SearchIndex::sameStories(const QList<StoryNote> &stories,
+                                                const Previous &previous) {
     // The stories of the previous index by where their text's bytes lie.
     QHash<const char *, qsizetype> previousTexts;
-    if (previous) {
-        previousTexts.reserve(previous->stories.size());
-        for (qsizetype i = 0; i < previous->stories.size(); ++i) {
-            const QByteArrayView text = previous->stories[i].text.utf8();
-            if (!text.isEmpty())
-                previousTexts.insert(text.data(), i);
-        }
+    previousTexts.reserve(previous.stories.size());
+    for (qsizetype i = 0; i < previous.stories.size(); ++i) {
+        const QByteArrayView text = previous.stories[i].text.utf8();
+        if (!text.isEmpty())
+            previousTexts.insert(text.data(), i);
     }
-    const auto previousForms = [&](const StoryNote &story) -> const Story * {
+    std::vector<qsizetype> same(size_t(stories.size()), -1);
+    std::vector<bool> taken(size_t(previous.stories.size()), false);
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        const StoryNote &story = stories[i];
         const QByteArrayView text = story.text.utf8();
         const auto found =
             text.isEmpty() ? previousTexts.cend() : previousTexts.constFind(text.data());
-        if (found == previousTexts.cend())
-            return nullptr;
-        const StoryNote &before = previous->stories[*found];
+        if (found == previousTexts.cend() || taken[size_t(*found)])
+            continue;
+        const StoryNote &before = previous.stories[*found];
         if (before.text.utf8().size() != text.size() || before.title != story.title)
-            return nullptr;
-        return &previous->index.m_stories[size_t(*found)];
-    };
+            continue;
+        same[size_t(i)] = *found;
+        taken[size_t(*found)] = true;
+    }
+    return same;
+}
+
+SearchIndex::Story SearchIndex::appendForms(const StoryNote &story) {
+    Story forms;
+    forms.begin = m_forms.size();
+    appendUtf8(m_forms, unicodetext::searchForm(story.title));
+    forms.textBegin = m_forms.size();
+    if (!appendLatin1SearchForm(m_forms, story.text.utf8()))
+        appendUtf8(m_forms, unicodetext::searchForm(story.text.toString()));
+    forms.end = m_forms.size();
+    forms.latin1 = true;
+    for (qsizetype at = forms.begin; at < forms.end; ++at) {
+        const auto byte = static_cast<unsigned char>(m_forms[at]);
+        forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
+        forms.latin1 = forms.latin1 && byte < 0xC4;
+        ++m_byteCounts[byte];
+    }
+    if (!forms.latin1) {
+        const char *bytes = m_forms.constData();
+        markEndings(bytes, forms.begin, forms.textBegin, forms.endings);
+        markEndings(bytes, forms.textBegin, forms.end, forms.endings);
+    }
+    return forms;
+}
+
+SearchIndex::Story SearchIndex::appendCopy(const SearchIndex &previous, const Story &before) {
+    Story forms = before;
+    forms.begin = m_forms.size();
+    m_forms.append(
+        QByteArrayView(previous.m_forms).sliced(before.begin, before.end - before.begin));
+    forms.textBegin = forms.begin + (before.textBegin - before.begin);
+    forms.end = m_forms.size();
+    return forms;
+}
+
+std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
+                                                      const std::function<bool()> &cancelled,
+                                                      const std::optional<Previous> &previous) {
+    const std::vector<qsizetype> same =
+        previous ? sameStories(stories, *previous) : std::vector<qsizetype>();
     auto index = std::make_shared<SearchIndex>();
     qsizetype expected = 0;
     for (const StoryNote &story : stories)
@@ -170,42 +212,41 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
     index->m_forms.reserve(expected);
     adviseHugePages(index->m_forms.data(), expected);
     index->m_stories.reserve(size_t(stories.size()));
+    if (previous) {
+        // The stories taken over count as they did in the previous index; the others leave
+        // its counts.
+        const SearchIndex &before = previous->index;
+        index->m_byteCounts = before.m_byteCounts;
+        std::vector<bool> taken(before.m_stories.size(), false);
+        for (const qsizetype from : same) {
+            if (from >= 0)
+                taken[size_t(from)] = true;
+        }
+        for (size_t i = 0; i < taken.size(); ++i) {
+            if (taken[i])
+                continue;
+            const Story &gone = before.m_stories[i];
+            for (qsizetype at = gone.begin; at < gone.end; ++at)
+                --index->m_byteCounts[static_cast<unsigned char>(before.m_forms[at])];
+        }
+    }
     for (qsizetype i = 0; i < stories.size(); ++i) {
         if (cancelled && i % 256 == 0 && cancelled())
             return nullptr;
-        const StoryNote &story = stories[i];
-        Story forms;
-        forms.begin = index->m_forms.size();
-        if (const Story *before = previousForms(story)) {
-            index->m_forms.append(QByteArrayView(previous->index.m_forms)
-                                      .sliced(before->begin, before->end - before->begin));
-            forms.textBegin = forms.begin + (before->textBegin - before->begin);
-        } else {
-            appendUtf8(index->m_forms, unicodetext::searchForm(story.title));
-            forms.textBegin = index->m_forms.size();
-            if (!appendLatin1SearchForm(index->m_forms, story.text.utf8()))
-                appendUtf8(index->m_forms, unicodetext::searchForm(story.text.toString()));
-        }
-        forms.end = index->m_forms.size();
-        forms.latin1 = true;
-        for (qsizetype at = forms.begin; at < forms.end; ++at) {
-            const auto byte = static_cast<unsigned char>(index->m_forms[at]);
-            forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
-            forms.latin1 = forms.latin1 && byte < 0xC4;
-            ++index->m_byteCounts[byte];
-        }
-        if (!forms.latin1) {
-            const char *bytes = index->m_forms.constData();
-            markEndings(bytes, forms.begin, forms.textBegin, forms.endings);
-            markEndings(bytes, forms.textBegin, forms.end, forms.endings);
-        }
-        index->m_stories.push_back(forms);
+        const qsizetype from = previous ? same[size_t(i)] : -1;
+        index->m_stories.push_back(
+            from >= 0 ? index->appendCopy(previous->index, previous->index.m_stories[size_t(from)])
+                      : index->appendForms(stories[i]));
     }
     std::vector<GramFilter::Run> runs;
     runs.reserve(index->m_stories.size());
     for (const Story &story : index->m_stories)
         runs.push_back({story.begin, story.end});
-    std::optional<GramFilter> grams = GramFilter::build(index->m_forms, runs, cancelled);
+    std::optional<GramFilter::Previous> previousGrams;
+    if (previous)
+        previousGrams.emplace(GramFilter::Previous{previous->index.m_grams, same});
+    std::optional<GramFilter> grams =
+        GramFilter::build(index->m_forms, runs, cancelled, previousGrams);
     if (!grams)
         return nullptr;
     index->m_grams = std::move(*grams);

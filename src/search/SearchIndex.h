@@ -63,6 +63,9 @@ public:
     // a search of it.
     void prefetch(qsizetype index, qsizetype from) const;
 
+    // Equal when made over stories with the same titles and texts, in the same order.
+    friend bool operator==(const SearchIndex &, const SearchIndex &) = default;
+
 private:
     struct Story {
         qsizetype begin = 0; // where the title's search form starts
@@ -74,6 +77,7 @@ private:
         // a query can only be found where its last code point does.
         std::array<std::uint64_t, 4> endings{};
         bool latin1 = false;
+        friend bool operator==(const Story &, const Story &) = default;
     };
     // The character boundaries of a story's title and of its text, kept while a search reads
     // the story, so that each stretch of them is segmented once.
@@ -81,6 +85,14 @@ private:
         utf8::Boundaries title;
         utf8::Boundaries text;
     };
+    // For each story, the story of `previous` that holds the very same text (the same bytes in
+    // memory) and title, or -1; each story of `previous` is taken once at most.
+    static std::vector<qsizetype> sameStories(const QList<StoryNote> &stories,
+                                              const Previous &previous);
+    // Appends the search forms of a story, or those of a story of `previous`, and says where.
+    Story appendForms(const StoryNote &story);
+    Story appendCopy(const SearchIndex &previous, const Story &before);
+
     // The first occurrence in the run [begin, end) that starts in [from, until), or -1.
     qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
                      const Needle &needle, utf8::Boundaries &characters) const;

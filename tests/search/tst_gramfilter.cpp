@@ -187,6 +187,51 @@ private slots:
         }
     }
 
+    // A filter that copies the blocks of runs it shares with an earlier one holds the bits of a
+    // filter made afresh, wherever the shared runs now lie: shifted across the 64 blocks of a
+    // bitmap word, cut by new runs, or in another order.
+    void reusedBlocksEqualAFreshFilter_data() {
+        QTest::addColumn<QList<int>>("order"); // earlier runs by index, -1 a new one
+        QTest::newRow("the same runs") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("a new run first") << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("new runs between") << QList<int>{0, 1, -1, 2, 3, -1, -1, 4, 5, 6, 7};
+        QTest::newRow("runs gone") << QList<int>{1, 2, 4, 7};
+        QTest::newRow("moved to the front") << QList<int>{5, 0, 1, 2, 3, 4, 6, 7};
+        QTest::newRow("reversed") << QList<int>{7, 6, 5, 4, 3, 2, 1, 0};
+        QTest::newRow("all new") << QList<int>{-1, -1, -1};
+        QTest::newRow("none") << QList<int>{};
+    }
+    void reusedBlocksEqualAFreshFilter() {
+        QFETCH(QList<int>, order);
+        std::mt19937 random(5);
+        const auto text = [&random] {
+            // From nothing to well over 64 blocks, so that runs start anywhere in a word.
+            QByteArray bytes(std::uniform_int_distribution<qsizetype>(0, 40 * block)(random), '\0');
+            for (char &byte : bytes)
+                byte = char(std::uniform_int_distribution(0, 15)(random) + 'a');
+            return bytes;
+        };
+        QList<QByteArray> earlierTexts;
+        for (int i = 0; i < 8; ++i)
+            earlierTexts.append(text());
+        const Runs earlier = laidOut(earlierTexts, 3);
+        const std::optional<GramFilter> before = GramFilter::build(earlier.bytes, earlier.runs);
+        QVERIFY(before);
+
+        QList<QByteArray> texts;
+        std::vector<qsizetype> sameRuns;
+        for (const int from : order) {
+            texts.append(from < 0 ? text() : earlierTexts[from]);
+            sameRuns.push_back(from);
+        }
+        const Runs laid = laidOut(texts, 1);
+        const std::optional<GramFilter> reused = GramFilter::build(
+            laid.bytes, laid.runs, {}, GramFilter::Previous{*before, sameRuns});
+        const std::optional<GramFilter> fresh = GramFilter::build(laid.bytes, laid.runs);
+        QVERIFY(reused && fresh);
+        QVERIFY(*reused == *fresh);
+    }
+
     void buildCalledOff() {
         const Runs laid = laidOut(QList<QByteArray>(1000, "some text"));
         int asked = 0;

@@ -5,6 +5,7 @@
 #include "story/UnicodeText.h"
 #include "support/Stories.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using testsupport::story;
@@ -62,7 +63,61 @@ private slots:
         const std::shared_ptr<const SearchIndex> fresh = SearchIndex::build(after);
 
         QVERIFY(reused && fresh);
+        QVERIFY(*reused == *fresh);
         QCOMPARE(found(*reused, after.size(), query), found(*fresh, after.size(), query));
+    }
+
+    // Many long stories in several scripts patched the way reads patch them, again and again:
+    // each index is the one made afresh, its counts and gram blocks included.
+    void patchedOverAndOverEqualsAFreshIndex() {
+        const QStringList words{"budget", "café", "café", "İstanbul", "ı",
+                                "שָׁלוֹם",
+                                "выборы", "選挙",
+                                "👨‍👩‍👧", "🇬🇧",
+                                "مَرْحَبًا"};
+        QRandomGenerator random(23);
+        int made = 0;
+        const auto newStory = [&] {
+            QString text;
+            // Up to about 40 of the filter's blocks.
+            for (int count = int(random.bounded(1200)); count > 0; --count)
+                text += words[random.bounded(int(words.size()))] + u' ';
+            ++made;
+            return story(QString::number(made), words[random.bounded(int(words.size()))],
+                         NoteText(text));
+        };
+        QList<StoryNote> stories;
+        for (int i = 0; i < 60; ++i)
+            stories.append(newStory());
+        std::shared_ptr<const SearchIndex> index = SearchIndex::build(stories);
+        QVERIFY(index);
+        for (int round = 0; round < 12; ++round) {
+            QList<StoryNote> patched = stories;
+            for (int change = int(random.bounded(6)); change > 0; --change) {
+                const auto at = qsizetype(random.bounded(int(patched.size())));
+                switch (random.bounded(4)) {
+                case 0: // edited: a new text, to the front
+                    patched.removeAt(at);
+                    patched.prepend(newStory());
+                    break;
+                case 1: // untouched but moved to the front
+                    patched.prepend(patched.takeAt(at));
+                    break;
+                case 2: // gone
+                    patched.removeAt(at);
+                    break;
+                default: // new
+                    patched.insert(at, newStory());
+                }
+            }
+            const std::shared_ptr<const SearchIndex> reused =
+                SearchIndex::build(patched, {}, SearchIndex::Previous{stories, *index});
+            const std::shared_ptr<const SearchIndex> fresh = SearchIndex::build(patched);
+            QVERIFY(reused && fresh);
+            QVERIFY2(*reused == *fresh, qPrintable(QStringLiteral("round %1").arg(round)));
+            stories = patched;
+            index = reused;
+        }
     }
 };
 
