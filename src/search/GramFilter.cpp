@@ -53,7 +53,7 @@ GramFilter::copiedBlocks(const std::vector<std::uint32_t> &firstBlocks, const Pr
 }
 
 std::uint64_t GramFilter::bits(qsizetype hash, qsizetype from, qsizetype count) const {
-    const std::uint64_t *bitmap = m_bitmaps.data() + hash * m_words;
+    const std::uint64_t *bitmap = m_bitmaps.get() + hash * m_words;
     const qsizetype shift = from % 64;
     std::uint64_t value = bitmap[from / 64] >> shift;
     if (shift > 0 && shift + count > 64)
@@ -74,7 +74,8 @@ std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vec
     }
     filter.m_firstBlocks.push_back(std::uint32_t(blocks));
     filter.m_words = (blocks + 63) / 64;
-    filter.m_bitmaps.resize(size_t(hashes * filter.m_words));
+    filter.m_bitmaps =
+        std::make_unique_for_overwrite<std::uint64_t[]>(size_t(hashes * filter.m_words));
     const std::vector<Copied> copied =
         previous ? copiedBlocks(filter.m_firstBlocks, *previous) : std::vector<Copied>();
     const auto isCopied = [&](size_t run) { return previous && previous->sameRuns[run] >= 0; };
@@ -124,6 +125,12 @@ std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vec
     return filter;
 }
 
+bool operator==(const GramFilter &a, const GramFilter &b) {
+    return a.m_runs == b.m_runs && a.m_firstBlocks == b.m_firstBlocks && a.m_words == b.m_words &&
+           std::equal(a.m_bitmaps.get(), a.m_bitmaps.get() + GramFilter::hashes * a.m_words,
+                      b.m_bitmaps.get());
+}
+
 std::optional<GramFilter::Candidates> GramFilter::candidates(QByteArrayView needle) const {
     if (needle.size() < gramBytes)
         return std::nullopt;
@@ -135,7 +142,7 @@ std::optional<GramFilter::Candidates> GramFilter::candidates(QByteArrayView need
     Candidates candidates;
     candidates.blocks.assign(size_t(m_words), ~std::uint64_t(0));
     for (const std::uint32_t gram : grams) {
-        const std::uint64_t *bitmap = m_bitmaps.data() + qsizetype(gram) * m_words;
+        const std::uint64_t *bitmap = m_bitmaps.get() + qsizetype(gram) * m_words;
         for (qsizetype word = 0; word < m_words; ++word)
             candidates.blocks[size_t(word)] &= bitmap[word];
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     std::optional<Span> next(const Candidates &candidates, qsizetype run, qsizetype from) const;
 
     // Equal when made over the same runs holding the same bytes.
-    friend bool operator==(const GramFilter &, const GramFilter &) = default;
+    friend bool operator==(const GramFilter &a, const GramFilter &b);
 
 private:
     // Blocks taken from a previous filter: `count` blocks from its block `from` on become this
@@ -77,5 +78,6 @@ private:
     // The first block of each run, and one past the last block of the last.
     std::vector<std::uint32_t> m_firstBlocks;
     qsizetype m_words = 0; // per hash value's bitmap
-    std::vector<std::uint64_t> m_bitmaps;
+    // Every word is written as the filter is made, so none is cleared first.
+    std::unique_ptr<std::uint64_t[]> m_bitmaps;
 };
