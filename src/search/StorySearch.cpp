@@ -46,11 +46,43 @@ bool StorySearch::isSearching() const {
     return !m_query.isEmpty();
 }
 
-void StorySearch::storiesReplaced() {
+StorySearch::Split StorySearch::split(const QList<StoryNote> &stories) {
+    Split split;
+    split.statuses.reserve(size_t(stories.size()));
+    std::array<qsizetype, EnumCases<Status>::all.size()> counts{};
+    for (const StoryNote &note : stories) {
+        split.statuses.push_back(note.status);
+        ++counts[size_t(note.status)];
+    }
+    for (Status status : allCases<Status>())
+        split.byStatus[size_t(status)].reserve(counts[size_t(status)]);
+    for (const StoryNote &note : stories)
+        split.byStatus[size_t(note.status)].append(note);
+    return split;
+}
+
+StorySearch::Released StorySearch::storiesReplaced(std::optional<Split> split) {
+    Released released;
+    const auto release = [&released](std::optional<QList<StoryNote>> &list) {
+        if (list)
+            released.push_back(std::move(*list));
+        list.reset();
+    };
+    release(m_results);
+    for (std::optional<QList<StoryNote>> &list : m_filtered)
+        release(list);
+    for (std::optional<QList<StoryNote>> &list : m_byStatus)
+        release(list);
     m_index.reset();
     m_answers.clear();
     m_normalizedBeats.reset();
     statusesChanging();
+    if (split) {
+        m_statuses = std::move(split->statuses);
+        for (Status status : allCases<Status>())
+            m_byStatus[size_t(status)] = std::move(split->byStatus[size_t(status)]);
+    }
+    return released;
 }
 
 void StorySearch::statusesChanging() {

@@ -30,8 +30,20 @@ public:
     // Whether the query, trimmed, holds anything.
     bool isSearching() const;
 
+    // The stories of each status and the status of each story, in the list's order: what the
+    // lists without a query or beat start from, made once per list, on any thread.
+    struct Split {
+        std::array<QList<StoryNote>, EnumCases<Status>::all.size()> byStatus;
+        std::vector<Status> statuses;
+    };
+    static Split split(const QList<StoryNote> &stories);
+
+    // The lists this search kept of stories it no longer searches. Releasing them releases
+    // every story they hold, which the owner of the list may rather do on another thread.
+    using Released = std::vector<QList<StoryNote>>;
     // The list was replaced: nothing kept of the old stories is valid, their index neither.
-    void storiesReplaced();
+    // `split`, when given, is the new list's.
+    Released storiesReplaced(std::optional<Split> split = std::nullopt);
     // Stories are about to change their status (and nothing else): what searches matched stays,
     // the lists and counts go, first, so that changing the stories need not copy what the lists
     // share.

@@ -80,11 +80,22 @@ void LedeboardModel::setAccessCheck(AccessCheck check) {
     m_checkAccess = std::move(check);
 }
 
-void LedeboardModel::assignNotes(QList<StoryNote> notes) {
-    m_notes = std::move(notes);
-    m_availableBeats.reset();
+LedeboardModel::Prepared LedeboardModel::prepared(const QList<StoryNote> &notes) {
+    return {StorySearch::split(notes), beatsOf(notes)};
+}
+
+void LedeboardModel::assignNotes(QList<StoryNote> notes, std::optional<Prepared> prepared) {
+    QList<StoryNote> replaced = std::exchange(m_notes, std::move(notes));
+    m_availableBeats = prepared ? std::optional(std::move(prepared->beats)) : std::nullopt;
     m_listGeneration = 0;
-    m_search.storiesReplaced();
+    StorySearch::Released released = m_search.storiesReplaced(
+        prepared ? std::optional(std::move(prepared->split)) : std::nullopt);
+    // The last list and what was made of it hold every story of a large library: the reading
+    // thread lets them go, after what it is doing.
+    released.push_back(std::move(replaced));
+    if (std::any_of(released.begin(), released.end(),
+                    [](const auto &list) { return !list.isEmpty(); }))
+        m_readers.start([held = std::make_shared<StorySearch::Released>(std::move(released))] {});
     emit notesChanged();
 }
 
@@ -192,10 +203,13 @@ void LedeboardModel::startRead(LibraryState state) {
         ReadResult<QList<StoryNote>> read = readStories();
         const auto *readList = std::get_if<QList<StoryNote>>(&read);
         const QList<StoryNote> stories = readList ? *readList : QList<StoryNote>();
+        std::optional<Prepared> made;
+        if (readList)
+            made = prepared(stories);
         QMetaObject::invokeMethod(
             this,
-            [this, generation, state, read = std::move(read)]() mutable {
-                readCompleted(generation, state, std::move(read));
+            [this, generation, state, read = std::move(read), made = std::move(made)]() mutable {
+                readCompleted(generation, state, std::move(read), std::move(made));
             },
             Qt::QueuedConnection);
         const auto superseded = [this, generation] { return m_generation != generation; };
@@ -221,12 +235,13 @@ void LedeboardModel::startRead(LibraryState state) {
 }
 
 void LedeboardModel::readCompleted(quint64 generation, const LibraryState &state,
-                                   ReadResult<QList<StoryNote>> read) {
+                                   ReadResult<QList<StoryNote>> read,
+                                   std::optional<Prepared> prepared) {
     m_reading = false;
     if (generation == m_generation) {
         m_requestedState.reset();
         const bool listed = std::holds_alternative<QList<StoryNote>>(read);
-        applyRead(state, std::move(read));
+        applyRead(state, std::move(read), std::move(prepared));
         if (listed)
             m_listGeneration = generation;
     } else if (m_readWaiting && m_requestedState) {
@@ -237,7 +252,8 @@ void LedeboardModel::readCompleted(quint64 generation, const LibraryState &state
         emit readingChanged();
 }
 
-void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read) {
+void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read,
+                               std::optional<Prepared> prepared) {
     if (const auto *failure = std::get_if<ReadFailure>(&read)) {
         // The last good list stays; the failure says why it is not newer.
         m_readState.reset();
@@ -245,7 +261,7 @@ void LedeboardModel::applyRead(const LibraryState &state, ReadResult<QList<Story
         return;
     }
     setReadFailure(QString());
-    assignNotes(std::move(std::get<QList<StoryNote>>(read)));
+    assignNotes(std::move(std::get<QList<StoryNote>>(read)), std::move(prepared));
     setListed(true);
     if (!state.isRecent())
         m_readState = state;
@@ -292,19 +308,22 @@ bool LedeboardModel::isSearchIndexed() const {
 }
 
 QStringList LedeboardModel::availableBeats() const {
-    if (m_availableBeats)
-        return *m_availableBeats;
+    if (!m_availableBeats)
+        m_availableBeats = beatsOf(m_notes);
+    return *m_availableBeats;
+}
+
+QStringList LedeboardModel::beatsOf(const QList<StoryNote> &notes) {
     QStringList beats = defaultBeats();
     QSet<QString> seen;
     for (const QString &beat : beats)
         seen.insert(unicodetext::normalized(beat));
-    for (const StoryNote &note : m_notes) {
+    for (const StoryNote &note : notes) {
         if (note.beat && !seen.contains(unicodetext::normalized(*note.beat))) {
             seen.insert(unicodetext::normalized(*note.beat));
             beats.append(*note.beat);
         }
     }
-    m_availableBeats = beats;
     return beats;
 }
 

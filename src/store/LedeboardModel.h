@@ -144,7 +144,15 @@ signals:
 private:
     void setReadFailure(const QString &cause);
     void setListed(bool listed);
-    void assignNotes(QList<StoryNote> notes);
+    // What the reading thread works out of a list it read, so that taking the list costs the GUI
+    // thread little: the split the lists start from, and the beats.
+    struct Prepared {
+        StorySearch::Split split;
+        QStringList beats;
+    };
+    static Prepared prepared(const QList<StoryNote> &notes);
+    static QStringList beatsOf(const QList<StoryNote> &notes);
+    void assignNotes(QList<StoryNote> notes, std::optional<Prepared> prepared = std::nullopt);
     // Checks access; when Bear's files can be read and differ from those of the last whole read,
     // gives their state now, to be remembered when the read that follows succeeds.
     std::optional<LibraryState> readNeeded();
@@ -152,8 +160,9 @@ private:
     void dropReads();
     void startRead(LibraryState state);
     void readCompleted(quint64 generation, const LibraryState &state,
-                       ReadResult<QList<StoryNote>> read);
-    void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read);
+                       ReadResult<QList<StoryNote>> read, std::optional<Prepared> prepared);
+    void applyRead(const LibraryState &state, ReadResult<QList<StoryNote>> read,
+                   std::optional<Prepared> prepared = std::nullopt);
     void indexCompleted(quint64 generation, std::shared_ptr<const SearchIndex> index);
     // Runs `read` on the sending thread, after what was asked of it before, and gives what it
     // read to `done` on this thread, unless `context` is gone by then.
@@ -162,8 +171,8 @@ private:
     void handOverEnded();
 
     QList<StoryNote> m_notes;
-    // availableBeats of m_notes, made on first need after the list was assigned (a move changes
-    // no beat).
+    // availableBeats of m_notes: made by the reading thread with the list, else on first need
+    // after the list was assigned (a move changes no beat).
     mutable std::optional<QStringList> m_availableBeats;
     QString m_query;
     std::optional<QString> m_beatFilter;

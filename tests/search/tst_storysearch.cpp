@@ -36,6 +36,14 @@ QList<StoryNote> stories() {
     };
 }
 
+// The stories of one status, in order.
+QList<StoryNote> filteredByStatus(const QList<StoryNote> &notes, Status status) {
+    QList<StoryNote> result;
+    std::copy_if(notes.begin(), notes.end(), std::back_inserter(result),
+                 [status](const StoryNote &note) { return note.status == status; });
+    return result;
+}
+
 // Texts where the bytes an index finds are not yet a match: an ASCII letter before a combining
 // mark, a joiner or a spacing mark, after a prepended mark, CR LF, emoji sequences, flags, Latin-1
 // capitals, a final sigma, lone surrogates, bytes that are no UTF-8, a query across the end of a
@@ -574,6 +582,40 @@ private slots:
         QCOMPARE(ids(search.results()), passingByDefinition(notes, "bu", std::nullopt));
         search.storiesReplaced();
         QVERIFY(!search.isIndexed());
+    }
+
+    // A list replaced with its split made elsewhere lists and counts what it would have worked
+    // out itself, with and without a query or beat; what it held before is given back.
+    void splitMadeElsewhereListsTheSame_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<std::optional<QString>>("beat");
+        QTest::newRow("everything") << QString() << std::optional<QString>();
+        QTest::newRow("a query") << "bud" << std::optional<QString>();
+        QTest::newRow("a beat") << QString() << std::optional<QString>("europe");
+    }
+    void splitMadeElsewhereListsTheSame() {
+        QFETCH(QString, query);
+        QFETCH(std::optional<QString>, beat);
+        QList<StoryNote> notes = stories();
+        StorySearch given(notes);
+        StorySearch own(notes);
+        QVERIFY(!given.filtered(Status::inProgress).isEmpty());
+        const QList<StoryNote> earlier = notes;
+        notes = trickyStories();
+        const StorySearch::Released released = given.storiesReplaced(StorySearch::split(notes));
+        QVERIFY(std::any_of(released.begin(), released.end(), [&](const QList<StoryNote> &list) {
+            return ids(list) == ids(filteredByStatus(earlier, Status::inProgress));
+        }));
+        own.storiesReplaced();
+        for (StorySearch *search : {&given, &own}) {
+            search->setQuery(query);
+            search->setBeat(beat);
+        }
+        for (Status status : allCases<Status>()) {
+            QCOMPARE(ids(given.filtered(status)), ids(own.filtered(status)));
+            QCOMPARE(given.count(status), own.count(status));
+        }
+        QCOMPARE(ids(given.results()), ids(own.results()));
     }
 
     // An index whose making is called off gives nothing.
