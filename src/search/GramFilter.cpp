@@ -65,7 +65,9 @@ std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vec
                                             const std::function<bool()> &cancelled,
                                             const std::optional<Previous> &previous) {
     GramFilter filter;
-    filter.m_runs = runs;
+    filter.m_lengths.reserve(runs.size());
+    for (const Run &run : runs)
+        filter.m_lengths.push_back(run.end - run.begin);
     filter.m_firstBlocks.reserve(runs.size() + 1);
     qsizetype blocks = 0;
     for (const Run &run : runs) {
@@ -126,7 +128,8 @@ std::optional<GramFilter> GramFilter::build(QByteArrayView bytes, const std::vec
 }
 
 bool operator==(const GramFilter &a, const GramFilter &b) {
-    return a.m_runs == b.m_runs && a.m_firstBlocks == b.m_firstBlocks && a.m_words == b.m_words &&
+    return a.m_lengths == b.m_lengths && a.m_firstBlocks == b.m_firstBlocks &&
+           a.m_words == b.m_words &&
            std::equal(a.m_bitmaps.get(), a.m_bitmaps.get() + GramFilter::hashes * a.m_words,
                       b.m_bitmaps.get());
 }
@@ -151,7 +154,7 @@ std::optional<GramFilter::Candidates> GramFilter::candidates(QByteArrayView need
 
 std::optional<GramFilter::Span> GramFilter::next(const Candidates &candidates, qsizetype run,
                                                  qsizetype from) const {
-    const qsizetype length = m_runs[size_t(run)].end - m_runs[size_t(run)].begin;
+    const qsizetype length = m_lengths[size_t(run)];
     if (from >= length)
         return std::nullopt;
     const qsizetype first = m_firstBlocks[size_t(run)];

@@ -45,7 +45,8 @@ public:
     };
 
     GramFilter() = default;
-    // Made over `runs` of `bytes`, in order; none when `cancelled` says so before the end.
+    // Made over `runs` of `bytes`, in order; none when `cancelled` says so before the end. Runs
+    // whose blocks are copied from `previous` are not read: only their length counts.
     static std::optional<GramFilter> build(QByteArrayView bytes, const std::vector<Run> &runs,
                                            const std::function<bool()> &cancelled = {},
                                            const std::optional<Previous> &previous = {});
@@ -58,7 +59,7 @@ public:
     // positions at or after `from`; none when no later block is kept.
     std::optional<Span> next(const Candidates &candidates, qsizetype run, qsizetype from) const;
 
-    // Equal when made over the same runs holding the same bytes.
+    // Equal when made over runs of the same lengths holding the same bytes.
     friend bool operator==(const GramFilter &a, const GramFilter &b);
 
 private:
@@ -74,7 +75,7 @@ private:
     // `count` (at most 64) bits of hash value `hash`'s bitmap from block `from` on.
     std::uint64_t bits(qsizetype hash, qsizetype from, qsizetype count) const;
 
-    std::vector<Run> m_runs;
+    std::vector<qsizetype> m_lengths; // of each run
     // The first block of each run, and one past the last block of the last.
     std::vector<std::uint32_t> m_firstBlocks;
     qsizetype m_words = 0; // per hash value's bitmap

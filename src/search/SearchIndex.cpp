@@ -167,37 +167,48 @@ std::vector<qsizetype> SearchIndex::sameStories(const QList<StoryNote> &stories,
     return same;
 }
 
-SearchIndex::Story SearchIndex::appendForms(const StoryNote &story) {
+SearchIndex::Story SearchIndex::appendForms(QByteArray &block, const StoryNote &story) {
     Story forms;
-    forms.begin = m_forms.size();
-    appendUtf8(m_forms, unicodetext::searchForm(story.title));
-    forms.textBegin = m_forms.size();
-    if (!appendLatin1SearchForm(m_forms, story.text.utf8()))
-        appendUtf8(m_forms, unicodetext::searchForm(story.text.toString()));
-    forms.end = m_forms.size();
+    forms.begin = block.size();
+    appendUtf8(block, unicodetext::searchForm(story.title));
+    forms.textBegin = block.size();
+    if (!appendLatin1SearchForm(block, story.text.utf8()))
+        appendUtf8(block, unicodetext::searchForm(story.text.toString()));
+    forms.end = block.size();
     forms.latin1 = true;
     for (qsizetype at = forms.begin; at < forms.end; ++at) {
-        const auto byte = static_cast<unsigned char>(m_forms[at]);
+        const auto byte = static_cast<unsigned char>(block[at]);
         forms.bytes[byte / 64] |= std::uint64_t(1) << (byte % 64);
         forms.latin1 = forms.latin1 && byte < 0xC4;
         ++m_byteCounts[byte];
     }
     if (!forms.latin1) {
-        const char *bytes = m_forms.constData();
+        const char *bytes = block.constData();
         markEndings(bytes, forms.begin, forms.textBegin, forms.endings);
         markEndings(bytes, forms.textBegin, forms.end, forms.endings);
     }
     return forms;
 }
 
-SearchIndex::Story SearchIndex::appendCopy(const SearchIndex &previous, const Story &before) {
-    Story forms = before;
-    forms.begin = m_forms.size();
-    m_forms.append(
-        QByteArrayView(previous.m_forms).sliced(before.begin, before.end - before.begin));
-    forms.textBegin = forms.begin + (before.textBegin - before.begin);
-    forms.end = m_forms.size();
-    return forms;
+std::vector<std::uint32_t> SearchIndex::blocksKept(const SearchIndex &previous,
+                                                   const std::vector<qsizetype> &same) {
+    // A block of forms is kept while the stories taken from it fill half of it at least; the
+    // forms of the others are copied, so that a block is never held for a few stories.
+    std::vector<qsizetype> used(previous.m_blocks.size(), 0);
+    for (const qsizetype from : same) {
+        if (from >= 0) {
+            const Story &before = previous.m_stories[size_t(from)];
+            used[before.block] += before.end - before.begin;
+        }
+    }
+    std::vector<std::uint32_t> kept(previous.m_blocks.size(), notKept);
+    for (size_t block = 0; block < kept.size(); ++block) {
+        if (used[block] > 0 && used[block] * 2 >= previous.m_blocks[block]->size()) {
+            kept[block] = std::uint32_t(m_blocks.size());
+            m_blocks.push_back(previous.m_blocks[block]);
+        }
+    }
+    return kept;
 }
 
 std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &stories,
@@ -206,11 +217,23 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
     const std::vector<qsizetype> same =
         previous ? sameStories(stories, *previous) : std::vector<qsizetype>();
     auto index = std::make_shared<SearchIndex>();
+    // This index's own block of forms comes first; the blocks of the previous index it keeps
+    // follow.
+    auto own = std::make_shared<QByteArray>();
+    index->m_blocks.push_back(nullptr);
+    const std::vector<std::uint32_t> kept =
+        previous ? index->blocksKept(previous->index, same) : std::vector<std::uint32_t>();
     qsizetype expected = 0;
-    for (const StoryNote &story : stories)
-        expected += story.title.size() * 3 + story.text.utf8().size();
-    index->m_forms.reserve(expected);
-    adviseHugePages(index->m_forms.data(), expected);
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        const qsizetype from = previous ? same[size_t(i)] : -1;
+        if (from < 0)
+            expected += stories[i].title.size() * 3 + stories[i].text.utf8().size();
+        else if (const Story &before = previous->index.m_stories[size_t(from)];
+                 kept[before.block] == notKept)
+            expected += before.end - before.begin;
+    }
+    own->reserve(expected);
+    adviseHugePages(own->data(), expected);
     index->m_stories.reserve(size_t(stories.size()));
     if (previous) {
         // The stories taken over count as they did in the previous index; the others leave
@@ -227,30 +250,61 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const QList<StoryNote> &st
                 continue;
             const Story &gone = before.m_stories[i];
             for (qsizetype at = gone.begin; at < gone.end; ++at)
-                --index->m_byteCounts[static_cast<unsigned char>(before.m_forms[at])];
+                --index->m_byteCounts[static_cast<unsigned char>(gone.forms[at])];
         }
     }
+    std::vector<GramFilter::Run> runs;
+    runs.reserve(size_t(stories.size()));
     for (qsizetype i = 0; i < stories.size(); ++i) {
         if (cancelled && i % 256 == 0 && cancelled())
             return nullptr;
         const qsizetype from = previous ? same[size_t(i)] : -1;
-        index->m_stories.push_back(
-            from >= 0 ? index->appendCopy(previous->index, previous->index.m_stories[size_t(from)])
-                      : index->appendForms(stories[i]));
+        Story forms;
+        if (from < 0) {
+            forms = index->appendForms(*own, stories[i]);
+        } else {
+            const Story &before = previous->index.m_stories[size_t(from)];
+            forms = before;
+            forms.block = kept[before.block];
+            if (forms.block == notKept) {
+                forms.block = 0;
+                forms.begin = own->size();
+                own->append(before.forms + before.begin, before.end - before.begin);
+                forms.textBegin = forms.begin + (before.textBegin - before.begin);
+                forms.end = own->size();
+            }
+        }
+        // Only the runs of the stories not taken over are read, all in this index's own block.
+        runs.push_back({forms.begin, forms.end});
+        index->m_stories.push_back(forms);
     }
-    std::vector<GramFilter::Run> runs;
-    runs.reserve(index->m_stories.size());
-    for (const Story &story : index->m_stories)
-        runs.push_back({story.begin, story.end});
+    index->m_blocks.front() = own;
+    for (Story &story : index->m_stories)
+        story.forms = index->m_blocks[story.block]->constData();
     std::optional<GramFilter::Previous> previousGrams;
     if (previous)
         previousGrams.emplace(GramFilter::Previous{previous->index.m_grams, same});
-    std::optional<GramFilter> grams =
-        GramFilter::build(index->m_forms, runs, cancelled, previousGrams);
+    std::optional<GramFilter> grams = GramFilter::build(*own, runs, cancelled, previousGrams);
     if (!grams)
         return nullptr;
     index->m_grams = std::move(*grams);
     return index;
+}
+
+bool operator==(const SearchIndex &a, const SearchIndex &b) {
+    if (a.m_stories.size() != b.m_stories.size() || a.m_byteCounts != b.m_byteCounts ||
+        !(a.m_grams == b.m_grams))
+        return false;
+    for (size_t i = 0; i < a.m_stories.size(); ++i) {
+        const SearchIndex::Story &x = a.m_stories[i];
+        const SearchIndex::Story &y = b.m_stories[i];
+        if (x.bytes != y.bytes || x.endings != y.endings || x.latin1 != y.latin1 ||
+            x.textBegin - x.begin != y.textBegin - y.begin ||
+            QByteArrayView(x.forms + x.begin, x.end - x.begin) !=
+                QByteArrayView(y.forms + y.begin, y.end - y.begin))
+            return false;
+    }
+    return true;
 }
 
 std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm) const {
@@ -275,9 +329,8 @@ std::optional<SearchIndex::Needle> SearchIndex::needle(const QString &searchForm
     return needle;
 }
 
-bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle,
-                             utf8::Boundaries &characters) const {
-    const char *bytes = m_forms.constData();
+bool SearchIndex::isWholeRun(const char *bytes, qsizetype begin, qsizetype end, qsizetype at,
+                             const Needle &needle, utf8::Boundaries &characters) {
     const qsizetype after = at + needle.bytes.size();
     const std::optional<bool> startsCharacter =
         at == begin ? std::optional(true)
@@ -292,17 +345,16 @@ bool SearchIndex::isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const
     return characters.isBoundary(at) && characters.isBoundary(after);
 }
 
-qsizetype SearchIndex::findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
-                              const Needle &needle, utf8::Boundaries &characters) const {
+qsizetype SearchIndex::findIn(const char *bytes, qsizetype begin, qsizetype end, qsizetype from,
+                              qsizetype until, const Needle &needle, utf8::Boundaries &characters) {
     // Occurrences are found in the order they start by the needle's two rarest bytes, which
     // stop the scan least often.
-    const char *bytes = m_forms.constData();
     const qsizetype length = needle.bytes.size();
     const qsizetype rarest = needle.rarest;
     const qsizetype lastStart = std::min(end - length, until - 1);
     const auto occursAt = [&](qsizetype start) {
         return std::memcmp(bytes + start, needle.bytes.constData(), size_t(length)) == 0 &&
-               isWholeRun(begin, end, start, needle, characters);
+               isWholeRun(bytes, begin, end, start, needle, characters);
     };
     qsizetype start = std::max(from, begin);
 #if defined(__SSE2__)
@@ -354,7 +406,7 @@ qsizetype SearchIndex::find(qsizetype index, const Needle &needle, qsizetype fro
     const auto single = static_cast<unsigned char>(needle.bytes.front());
     if (from == 0 && story.latin1 && needle.bytes.size() == 1 && single >= 0x20 && single < 0x7F)
         return 0;
-    const char *bytes = m_forms.constData();
+    const char *bytes = story.forms;
     StoryCharacters characters{{bytes, story.begin, story.textBegin},
                                {bytes, story.textBegin, story.end}};
     if (!needle.candidates) {
@@ -376,17 +428,18 @@ qsizetype SearchIndex::findStarting(const Story &story, qsizetype from, qsizetyp
                                     const Needle &needle, StoryCharacters &characters) const {
     qsizetype found = -1;
     if (from < story.textBegin)
-        found = findIn(story.begin, story.textBegin, from, std::min(until, story.textBegin), needle,
-                       characters.title);
+        found = findIn(story.forms, story.begin, story.textBegin, from,
+                       std::min(until, story.textBegin), needle, characters.title);
     if (found < 0 && until > story.textBegin)
-        found = findIn(story.textBegin, story.end, std::max(from, story.textBegin), until, needle,
-                       characters.text);
+        found = findIn(story.forms, story.textBegin, story.end, std::max(from, story.textBegin),
+                       until, needle, characters.text);
     return found;
 }
 
 void SearchIndex::prefetch(qsizetype index, qsizetype from) const {
     // A search reads on from there, often for a few hundred bytes.
-    const char *at = m_forms.constData() + m_stories[size_t(index)].begin + from;
+    const Story &story = m_stories[size_t(index)];
+    const char *at = story.forms + story.begin + from;
     for (int line = 0; line < 4; ++line)
         __builtin_prefetch(at + line * 64);
 }

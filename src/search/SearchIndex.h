@@ -17,9 +17,10 @@
 
 // What searches of one list of stories compare, made once after a read: the search form
 // (unicodetext::searchForm) of every story's title and of its text, as UTF-8, one after the
-// other in one block. A query then is a run of bytes found in place, with no text decoded and
-// no lower-casing done while typing. The positions it gives are byte offsets into the story's
-// title and text taken as one run (the title first); they only ever bound later searches. A
+// other in large blocks (an index made after a patched read shares the blocks of the one before
+// for the stories it took over). A query then is a run of bytes found in place, with no text
+// decoded and no lower-casing done while typing. The positions it gives are byte offsets into the
+// story's title and text taken as one run (the title first); they only ever bound later searches. A
 // GramFilter over those runs tells which parts of a story a query longer than a few bytes may
 // start in, so that the rest is not read.
 class SearchIndex {
@@ -64,11 +65,14 @@ public:
     void prefetch(qsizetype index, qsizetype from) const;
 
     // Equal when made over stories with the same titles and texts, in the same order.
-    friend bool operator==(const SearchIndex &, const SearchIndex &) = default;
+    friend bool operator==(const SearchIndex &a, const SearchIndex &b);
 
 private:
     struct Story {
-        qsizetype begin = 0; // where the title's search form starts
+        // The block of forms that holds the story's (an index into m_blocks) and where it lies.
+        std::uint32_t block = 0;
+        const char *forms = nullptr;
+        qsizetype begin = 0; // where the title's search form starts in that block
         qsizetype textBegin = 0;
         qsizetype end = 0;
         // Which bytes the title and text hold, and whether all their code points are Latin-1.
@@ -77,7 +81,6 @@ private:
         // a query can only be found where its last code point does.
         std::array<std::uint64_t, 4> endings{};
         bool latin1 = false;
-        friend bool operator==(const Story &, const Story &) = default;
     };
     // The character boundaries of a story's title and of its text, kept while a search reads
     // the story, so that each stretch of them is segmented once.
@@ -89,21 +92,28 @@ private:
     // memory) and title, or -1; each story of `previous` is taken once at most.
     static std::vector<qsizetype> sameStories(const QList<StoryNote> &stories,
                                               const Previous &previous);
-    // Appends the search forms of a story, or those of a story of `previous`, and says where.
-    Story appendForms(const StoryNote &story);
-    Story appendCopy(const SearchIndex &previous, const Story &before);
+    // Appends the search forms of a story to `block`, counts their bytes, and says where they
+    // lie.
+    Story appendForms(QByteArray &block, const StoryNote &story);
+    // Which of the blocks of `previous` this index keeps, where it keeps them (notKept: the
+    // stories taken from there are copied).
+    static constexpr std::uint32_t notKept = ~std::uint32_t(0);
+    std::vector<std::uint32_t> blocksKept(const SearchIndex &previous,
+                                          const std::vector<qsizetype> &same);
 
     // The first occurrence in the run [begin, end) that starts in [from, until), or -1.
-    qsizetype findIn(qsizetype begin, qsizetype end, qsizetype from, qsizetype until,
-                     const Needle &needle, utf8::Boundaries &characters) const;
+    static qsizetype findIn(const char *bytes, qsizetype begin, qsizetype end, qsizetype from,
+                            qsizetype until, const Needle &needle, utf8::Boundaries &characters);
     // The same in a story's title, then in its text.
     qsizetype findStarting(const Story &story, qsizetype from, qsizetype until,
                            const Needle &needle, StoryCharacters &characters) const;
-    bool isWholeRun(qsizetype begin, qsizetype end, qsizetype at, const Needle &needle,
-                    utf8::Boundaries &characters) const;
+    static bool isWholeRun(const char *bytes, qsizetype begin, qsizetype end, qsizetype at,
+                           const Needle &needle, utf8::Boundaries &characters);
 
     std::vector<Story> m_stories;
-    QByteArray m_forms;
+    // The blocks the stories' forms lie in: this index's own first, then blocks of earlier
+    // indexes whose stories it took over, shared with them.
+    std::vector<std::shared_ptr<const QByteArray>> m_blocks;
     // How often each byte occurs in the search forms.
     std::array<qsizetype, 256> m_byteCounts{};
     // Over each story's title and text taken as one run.

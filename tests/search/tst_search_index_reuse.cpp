@@ -67,8 +67,10 @@ private slots:
         QCOMPARE(found(*reused, after.size(), query), found(*fresh, after.size(), query));
     }
 
-    // Many long stories in several scripts patched the way reads patch them, again and again:
-    // each index is the one made afresh, its counts and gram blocks included.
+    // Many long stories in several scripts patched the way reads patch them, again and again,
+    // now and then most of them at once (then the forms of the few left are copied rather than
+    // their old block kept): each index is the one made afresh, its counts and gram blocks
+    // included.
     void patchedOverAndOverEqualsAFreshIndex() {
         const QStringList words{"budget", "café", "café", "İstanbul", "ı",
                                 "שָׁלוֹם",
@@ -93,7 +95,8 @@ private slots:
         QVERIFY(index);
         for (int round = 0; round < 12; ++round) {
             QList<StoryNote> patched = stories;
-            for (int change = int(random.bounded(6)); change > 0; --change) {
+            const int changes = round % 4 == 3 ? 50 : int(random.bounded(6));
+            for (int change = changes; change > 0; --change) {
                 const auto at = qsizetype(random.bounded(int(patched.size())));
                 switch (random.bounded(4)) {
                 case 0: // edited: a new text, to the front
