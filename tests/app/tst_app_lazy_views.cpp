@@ -178,4 +178,4 @@ private:
 };
 
 QTEST_MAIN(LazyViewsTest)
-#include "tst_lazy_views.moc"
+#include "tst_app_lazy_views.moc"
