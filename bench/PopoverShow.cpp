@@ -111,17 +111,25 @@ int measureRefresh(const QString &databasePath) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = [&] {
+        QStringList given;
+        for (int index = 1; index < argc; ++index)
+            given << QString::fromLocal8Bit(argv[index]);
+        return given;
+    }();
     bool counted = false;
     const int later = arguments.value(2).toInt(&counted);
-    if (arguments.size() == 2 && arguments.first() == u"refresh")
+    const QString mode = arguments.value(0);
+    if (!(arguments.size() == 2 && (mode == u"refresh" || mode == u"memory")) &&
+        !(arguments.size() == 3 && mode == u"shows" && counted && later >= 0)) {
+        std::fputs("usage: ledeboard-bench-show refresh PATH | shows PATH N | memory PROGRAM\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    if (mode == u"refresh")
         return measureRefresh(arguments.at(1));
-    if (arguments.size() == 3 && arguments.first() == u"shows" && counted && later >= 0)
+    if (mode == u"shows")
         return bench::measureShows(arguments.at(1), later);
-    if (arguments.size() == 2 && arguments.first() == u"memory")
-        return bench::measureMemory(arguments.at(1));
-    std::fputs("usage: ledeboard-bench-show refresh PATH | shows PATH N | memory PROGRAM\n",
-               stderr);
-    return 2;
+    return bench::measureMemory(arguments.at(1));
 }

@@ -433,6 +433,11 @@ std::optional<QList<double>> showFigures(const QStringList &arguments, bool disp
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    // A private runtime folder where the session has none, as the toolkit wants one.
+    static const QTemporaryDir runtime(QDir::tempPath() +
+                                       QStringLiteral("/ledeboard-runtime-XXXXXX"));
+    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")) && runtime.isValid())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString show =
