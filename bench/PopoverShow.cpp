@@ -1,21 +1,30 @@
-// ledeboard-bench-show PATH: shows the tray popover the way the application does and prints the
-// milliseconds from the click to the first frame drawn. As in the application, the popover and
-// its content are made at launch, before anything is read; a read of the library at PATH
-// completes while it is hidden; then a click asks for a refresh and shows it, with that list.
-// This is the popover's first showing, which pays for setting up its drawing too.
-// Then Bear writes while the popover shows: a refresh reads the library again, the popover shows
-// the new list, and the longest time the GUI thread could not handle an event meanwhile (from
-// the refresh asked to the first frame with the new list) is printed as a second figure.
+// ledeboard-bench-show: the popover's figures, each run in a process of its own by
+// ledeboard-bench.
+//
+//   ledeboard-bench-show refresh PATH    the longest the GUI thread is busy while a read after
+//                                        Bear's write reaches the shown popover
+//   ledeboard-bench-show shows PATH N    under xvfb-run: the popover's first showing and N more
+//                                        (TrayShows.cpp)
+//   ledeboard-bench-show memory PROGRAM  under xvfb-run: the tray program's resident memory
+//                                        (TrayMemory.cpp)
+//
+// `refresh`: the popover and its content are made, the library at PATH is read, a click asks for
+// a refresh and shows the popover with that list. Then Bear writes while the popover shows: a
+// refresh reads the library again, the popover shows the new list, and the longest time the GUI
+// thread could not handle an event meanwhile (from the refresh asked to the first frame with the
+// new list) is printed.
+
+#include "TrayFigures.h"
 
 #include "app/PopoverWindow.h"
 #include "reader/BearDatabase.h"
 #include "store/LedeboardModel.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTimer>
@@ -23,14 +32,11 @@
 #include <algorithm>
 #include <cstdio>
 
-int main(int argc, char *argv[]) {
-    QGuiApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fputs("usage: ledeboard-bench-show PATH\n", stderr);
-        return 2;
-    }
+namespace {
+
+int measureRefresh(const QString &databasePath) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    BearDatabase::setDatabasePath(app.arguments().at(1));
+    BearDatabase::setDatabasePath(databasePath);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -48,27 +54,23 @@ int main(int argc, char *argv[]) {
 
     // Each step runs in an event loop of its own: quitting the application would close the
     // popover.
-    QElapsedTimer clicked;
-    double shownMs = -1;
+    bool shown = false;
     QEventLoop showing;
     QObject::connect(&popover, &QQuickWindow::frameSwapped, &showing, [&] {
-        if (shownMs < 0) {
-            shownMs = double(clicked.nsecsElapsed()) / 1e6;
-            showing.quit();
-        }
+        shown = true;
+        showing.quit();
     });
     QTimer::singleShot(60'000, &showing, &QEventLoop::quit);
-    clicked.start();
     model.requestRefresh();
     popover.show();
     popover.raise();
     popover.requestActivate();
     showing.exec();
-    if (shownMs < 0)
+    if (!shown)
         return 1;
 
     // Bear wrote: the database's modification time moves on.
-    QFile database(app.arguments().at(1));
+    QFile database(databasePath);
     if (!database.open(QIODevice::ReadOnly) ||
         !database.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime))
         return 1;
@@ -102,6 +104,32 @@ int main(int argc, char *argv[]) {
     refreshing.exec();
     if (!listed || !popover.isVisible())
         return 1;
-    std::printf("%.2f %.2f\n", shownMs, longestGapMs);
+    std::printf("%.2f\n", longestGapMs);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const QStringList arguments = [&] {
+        QStringList given;
+        for (int index = 1; index < argc; ++index)
+            given << QString::fromLocal8Bit(argv[index]);
+        return given;
+    }();
+    bool counted = false;
+    const int later = arguments.value(2).toInt(&counted);
+    const QString mode = arguments.value(0);
+    if (!(arguments.size() == 2 && (mode == u"refresh" || mode == u"memory")) &&
+        !(arguments.size() == 3 && mode == u"shows" && counted && later >= 0)) {
+        std::fputs("usage: ledeboard-bench-show refresh PATH | shows PATH N | memory PROGRAM\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    if (mode == u"refresh")
+        return measureRefresh(arguments.at(1));
+    if (mode == u"shows")
+        return bench::measureShows(arguments.at(1), later);
+    return bench::measureMemory(arguments.at(1));
 }

@@ -2,7 +2,8 @@
 // files and running the stories query in the sqlite3 shell (a first read in a fresh process:
 // `ledeboard list --json`; a read after a change in a running one), what a refresh of an
 // unchanged library costs the GUI thread, how long one dashboard redraw takes while a query is
-// typed and deleted, how long the popover takes to show, the peak memory of a process that
+// typed and deleted, how long the popover takes to show (the first time after launch and the
+// times after), the tray program's resident memory at rest, the peak memory of a process that
 // loaded the library, and how long each way of copying the library takes on tmpfs and on the
 // disk. The libraries are generated once and kept in bench-libraries/ beside bin/.
 //
@@ -17,6 +18,8 @@
 //   ledeboard-bench typing PATH          read the library at PATH, time each keystroke of typing
 //   ledeboard-bench changed PATH [N]     only the read after a change, against the reference
 //   ledeboard-bench index PATH           only the index after a read that patched an indexed list
+//   ledeboard-bench tray                 only the tray program's memory and the popover's
+//                                        showings at each size
 
 #include "LibraryGenerator.h"
 
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -421,42 +425,136 @@ double loadedPeakMb(const CachedLibrary &library) {
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// The popover shown with the list already read, from the click to its first frame, and the
-// longest the GUI thread was kept busy while a read after Bear's write reached the popover shown,
-// in a process of its own (ledeboard-bench-show) each round: the medians of `rounds` rounds.
-struct PopoverFigures {
-    double showMs = 0;
-    double refreshBlockMs = 0;
-};
-
-std::optional<PopoverFigures> popoverRound(const CachedLibrary &library) {
+// The numbers ledeboard-bench-show printed on its line, run with `arguments` (under xvfb-run
+// with an X server of its own when `display`, else on the offscreen platform); none when it
+// failed.
+std::optional<QList<double>> showFigures(const QStringList &arguments, bool display) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    // A private runtime folder where the session has none, as the toolkit wants one.
+    static const QTemporaryDir runtime(QDir::tempPath() +
+                                       QStringLiteral("/ledeboard-runtime-XXXXXX"));
+    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")) && runtime.isValid())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard-bench-show"),
-                {library.databasePath});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString show =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard-bench-show");
+    if (display)
+        child.start(QStringLiteral("xvfb-run"),
+                    QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                QStringLiteral("-screen 0 1280x1024x24"), show} +
+                        arguments);
+    else
+        child.start(show, arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
         return std::nullopt;
-    const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    bool shown = false;
-    bool blocked = false;
-    const PopoverFigures figures{values.value(0).toDouble(&shown),
-                                 values.value(1).toDouble(&blocked)};
-    return shown && blocked ? std::optional(figures) : std::nullopt;
+    QList<double> values;
+    for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' ')) {
+        bool ok = false;
+        values.append(field.toDouble(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    return values;
 }
 
-std::optional<PopoverFigures> popoverFigures(const CachedLibrary &library, int rounds) {
-    QList<double> shown;
+// Why the figures that need an X server with a tray cannot be had here; empty when they can.
+QString trayUnavailable() {
+    for (const char *tool : {"xvfb-run", "jwm", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+    }
+    return QString();
+}
+
+// The longest the GUI thread was kept busy while a read after Bear's write reached the popover
+// shown, in a process of its own each round: the median of `rounds` rounds.
+std::optional<double> refreshBlockMs(const CachedLibrary &library, int rounds) {
     QList<double> blocked;
     for (int round = 0; round < rounds; ++round) {
-        const std::optional<PopoverFigures> figures = popoverRound(library);
-        if (!figures)
+        const auto figures = showFigures({QStringLiteral("refresh"), library.databasePath}, false);
+        if (!figures || figures->size() != 1)
             return std::nullopt;
-        shown.append(figures->showMs);
-        blocked.append(figures->refreshBlockMs);
+        blocked.append(figures->first());
     }
-    return PopoverFigures{median(shown), median(blocked)};
+    return median(blocked);
+}
+
+// The popover's showings in a fresh tray application whose icon is docked in jwm's tray under
+// Xvfb, from the call a click on the icon makes to the first frame swapped (wall-clock, and the
+// processor time of all the process's threads): the first showing after launch (which makes the
+// QML engine, the scene and the graphics stack), the median of `rounds` processes, and each later
+// showing, the median of `later` per process.
+struct PopoverShows {
+    Cost first;
+    Cost later;
+};
+
+std::optional<PopoverShows> popoverShows(const CachedLibrary &library, int rounds) {
+    constexpr int later = 5;
+    QList<Cost> firsts;
+    QList<Cost> laters;
+    for (int round = 0; round < rounds; ++round) {
+        const auto figures = showFigures(
+            {QStringLiteral("shows"), library.databasePath, QString::number(later)}, true);
+        if (!figures || figures->size() != 2 * (later + 1))
+            return std::nullopt;
+        for (qsizetype showing = 0; showing <= later; ++showing)
+            (showing ? laters : firsts)
+                .append(Cost{figures->at(2 * showing), figures->at(2 * showing + 1)});
+    }
+    return PopoverShows{{median(walls(firsts)), median(cpus(firsts))},
+                        {median(walls(laters)), median(cpus(laters))}};
+}
+
+void measurePopoverShows(const CachedLibrary &library, const QString &label, int rounds) {
+    if (const QString missing = trayUnavailable(); !missing.isEmpty()) {
+        note(QStringLiteral("%1: the popover's showings skipped: %2").arg(label, missing));
+        return;
+    }
+    if (const auto shows = popoverShows(library, rounds)) {
+        print(QStringLiteral("popover_first_show_ms_%1").arg(label), shows->first.wallMs);
+        print(QStringLiteral("popover_first_show_cpu_ms_%1").arg(label), shows->first.cpuMs);
+        print(QStringLiteral("popover_show_ms_%1").arg(label), shows->later.wallMs);
+        print(QStringLiteral("popover_show_cpu_ms_%1").arg(label), shows->later.cpuMs);
+    } else
+        note(QStringLiteral("%1: the popover could not be shown").arg(label));
+}
+
+// The tray program (`ledeboard --demo`, the sample library) under Xvfb with jwm's tray: its
+// resident memory (VmRSS) once it listed the stories and its icon is docked, after the popover
+// was opened from the icon once, and after the closed popover was given back; the medians of
+// `rounds` fresh programs.
+void measureTrayMemory(int rounds) {
+    if (const QString missing = trayUnavailable(); !missing.isEmpty()) {
+        note(QStringLiteral("the tray program's memory skipped: %1").arg(missing));
+        return;
+    }
+    QList<double> idle;
+    QList<double> shown;
+    QList<double> released;
+    for (int round = 0; round < rounds; ++round) {
+        const auto figures =
+            showFigures({QStringLiteral("memory"),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/ledeboard")},
+                        true);
+        if (!figures || figures->size() != 3) {
+            note(QStringLiteral("the tray program's memory could not be measured"));
+            return;
+        }
+        idle.append(figures->at(0));
+        shown.append(figures->at(1));
+        released.append(figures->at(2));
+    }
+    note(QStringLiteral("the tray program on the sample library under Xvfb: VmRSS with only its "
+                        "icon, after one popover, after the closed popover was given back"));
+    print(QStringLiteral("idle_rss_mb"), median(idle));
+    print(QStringLiteral("popover_rss_mb"), median(shown));
+    print(QStringLiteral("popover_released_rss_mb"), median(released));
 }
 
 bool measureSize(int notes, const QString &label, int rounds, const QDir &work) {
@@ -527,10 +625,10 @@ bool measureSize(int notes, const QString &label, int rounds, const QDir &work) 
     else
         note(QStringLiteral("%1: the stories were not indexed; typing reads the texts").arg(label));
     measureTyping(model, label);
-    if (const auto popover = popoverFigures(*library, rounds)) {
-        print(QStringLiteral("popover_show_ms_%1").arg(label), popover->showMs);
-        print(QStringLiteral("refresh_gui_block_ms_%1").arg(label), popover->refreshBlockMs);
-    } else
+    measurePopoverShows(*library, label, rounds);
+    if (const auto blocked = refreshBlockMs(*library, rounds))
+        print(QStringLiteral("refresh_gui_block_ms_%1").arg(label), *blocked);
+    else
         note(QStringLiteral("%1: the popover could not be shown").arg(label));
     print(QStringLiteral("peak_rss_mb_%1").arg(label), loadedPeakMb(*library));
     if (notes == 20000)
@@ -670,6 +768,21 @@ int index(const QStringList &arguments) {
     return 0;
 }
 
+// Only the tray program's memory and the popover's showings at each size.
+int trayFigures() {
+    measureTrayMemory(3);
+    for (const auto &[notes, label] : {std::pair{20000, "20k"}, {50000, "50k"}, {100000, "100k"}}) {
+        const std::optional<CachedLibrary> library =
+            cachedLibrary(notes, QString::fromLatin1(label));
+        if (!library) {
+            note(QStringLiteral("could not generate the %1 library").arg(QLatin1String(label)));
+            return 1;
+        }
+        measurePopoverShows(*library, QString::fromLatin1(label), 3);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -686,6 +799,8 @@ int main(int argc, char *argv[]) {
     if (arguments.value(0) == u"index")
         return index(arguments.mid(1));
     const bool onlyMixedScripts = arguments.value(0) == u"intl";
+    if (arguments.value(0) == u"tray")
+        return trayFigures();
 
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ledeboard-bench-XXXXXX"));
     if (!work.isValid()) {
@@ -698,6 +813,7 @@ int main(int argc, char *argv[]) {
     const QDir dir(work.path());
     if (onlyMixedScripts)
         return measureMixedScripts(5, dir) ? 0 : 1;
+    measureTrayMemory(3);
     const bool ok = measureSize(20000, QStringLiteral("20k"), 5, dir) &&
                     measureSize(50000, QStringLiteral("50k"), 3, dir) &&
                     measureSize(100000, QStringLiteral("100k"), 3, dir) &&

@@ -6,6 +6,7 @@
 #include "app/TrayIconTint.h"
 #include "app/TrayMenu.h"
 #include "app/TrayToolTip.h"
+#include "app/ViewEngine.h"
 #include "dashboard/DashboardController.h"
 #include "platform/desktop/PopoverPlacement.h"
 #include "platform/desktop/TrayColorsWatcher.h"
@@ -18,12 +19,15 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -34,6 +38,7 @@ constexpr QSize dashboardSize(480, 680);
 constexpr QSize dashboardMinimumSize(360, 420);
 constexpr QSize settingsSize(440, 440);
 constexpr qint64 closingClickMs = 300;
+constexpr std::chrono::minutes popoverKeptFor(5);
 // Titled, closable, minimisable and resizable.
 constexpr Qt::WindowFlags dashboardWindowFlags =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -55,20 +60,24 @@ void bringToFront(QWindow &window) {
 
 } // namespace
 
-AppDelegate::AppDelegate(QQmlEngine &engine, QObject *parent)
-    : QObject(parent), m_engine(engine), m_trayMenu(std::make_unique<TrayMenu>(TrayMenu::Handlers{
-                                             .open = [this] { openPopover(); },
-                                             .newStory = [] { CapturePanel::shared().show(); },
-                                             .settings = [this] { openSettingsWindow(); },
-                                             .quit = [] { QCoreApplication::quit(); }})),
-      m_popover(std::make_unique<PopoverWindow>(&engine)) {
-    m_popover->resize(popoverSize);
-    // Transient: it goes when the capture panel opens as when either window does.
-    connect(&CapturePanel::shared(), &CapturePanel::shown, m_popover.get(), &QWindow::close);
-    CapturePanel::shared().setEngine(&engine);
+AppDelegate::AppDelegate(ViewEngine &views, QObject *parent)
+    : QObject(parent), m_views(views), m_trayMenu(std::make_unique<TrayMenu>(TrayMenu::Handlers{
+                                           .open = [this] { openPopover(); },
+                                           .newStory = [] { CapturePanel::shared().show(); },
+                                           .settings = [this] { openSettingsWindow(); },
+                                           .quit = [] { QCoreApplication::quit(); }})) {
+    // Transient: the popover goes when the capture panel opens as when either window does.
+    connect(&CapturePanel::shared(), &CapturePanel::shown, this, &AppDelegate::closePopover);
+    CapturePanel::shared().setEngineSource([&views] { return &views.engine(); });
+    m_popoverRest.setSingleShot(true);
+    m_popoverRest.setInterval(popoverKeptFor);
+    connect(&m_popoverRest, &QTimer::timeout, this, &AppDelegate::releasePopover);
 }
 
 AppDelegate::~AppDelegate() {
+    // A window emits visibleChanged as it is destroyed: this no longer hears it.
+    if (m_popover)
+        m_popover->disconnect(this);
     CapturePanel::shared().setEngine(nullptr);
 }
 
@@ -76,9 +85,17 @@ QQuickView *AppDelegate::popover() const {
     return m_popover.get();
 }
 
+void AppDelegate::setTrayHostWatcher(std::unique_ptr<platform::TrayHostWatcher> watcher) {
+    m_trayHosts = std::move(watcher);
+}
+
+void AppDelegate::setPopoverKeptFor(std::chrono::milliseconds time) {
+    m_popoverRest.setInterval(time);
+}
+
 std::unique_ptr<QQuickView> AppDelegate::makeView(const char *qmlPath,
                                                   const QVariantMap &initialProperties) {
-    auto view = std::make_unique<QQuickView>(&m_engine, nullptr);
+    auto view = std::make_unique<QQuickView>(&m_views.engine(), nullptr);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setColor(Qt::white);
     view->setInitialProperties(initialProperties);
@@ -90,7 +107,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The library is known by now (the sample library is chosen before launch finishes).
     m_changeFollower = std::make_unique<ChangeFollower>(LedeboardModel::shared());
     watchLibrary();
-    followWhileVisible(*m_popover);
+    if (m_popover)
+        followWhileVisible(*m_popover);
     if (m_dashboardWindow)
         followWhileVisible(*m_dashboardWindow);
     GlobalHotKeyManager::shared().onFire = [] { CapturePanel::shared().show(); };
@@ -109,7 +127,8 @@ void AppDelegate::watchLibrary() {
 }
 
 void AppDelegate::setupStatusItem() {
-    m_trayHosts = platform::systemTrayHostWatcher();
+    if (!m_trayHosts)
+        m_trayHosts = platform::systemTrayHostWatcher();
     connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, this,
             &AppDelegate::trayHostAppeared);
     if (m_trayHosts->isHostPresent()) {
@@ -133,9 +152,15 @@ void AppDelegate::trayHostAppeared() {
     m_windowMode = false;
 }
 
-void AppDelegate::makePopoverContent() {
-    if (m_popover->source().isValid())
+void AppDelegate::makePopover() {
+    if (m_popover)
         return;
+    m_popover = std::make_unique<PopoverWindow>(&m_views.engine());
+    m_popover->resize(popoverSize);
+    connect(m_popover.get(), &QWindow::visibleChanged, this,
+            &AppDelegate::popoverVisibilityChanged);
+    if (m_changeFollower)
+        followWhileVisible(*m_popover);
     m_popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
     if (QQuickItem *content = m_popover->rootObject()) {
         if (auto *requests = content->findChild<PopoverRequests *>())
@@ -173,7 +198,7 @@ void AppDelegate::openPopover() {
         openDashboardWindow();
         return;
     }
-    if (m_popover->isVisible())
+    if (m_popover && m_popover->isVisible())
         return;
     LedeboardModel::shared().requestRefresh();
     showPopover(QCursor::pos());
@@ -182,21 +207,47 @@ void AppDelegate::openPopover() {
 void AppDelegate::togglePopoverAt(std::optional<QPoint> pointer) {
     if (!m_statusItem)
         return;
-    if (m_popover->isVisible()) {
+    if (m_popover && m_popover->isVisible()) {
         m_popover->close();
         return;
     }
     // A click on the icon while the popover is shown closes the popover as a click outside it,
     // and then reaches the icon too: that click must not open it again.
-    if (m_popover->dismissedWithin(closingClickMs))
+    if (m_popover && m_popover->dismissedWithin(closingClickMs))
         return;
     // The popover shows the last list at once; the read brings the new one when it completes.
     LedeboardModel::shared().requestRefresh();
-    makePopoverContent();
     showPopover(pointer);
 }
 
+void AppDelegate::popoverVisibilityChanged(bool visible) {
+    if (visible)
+        m_popoverRest.stop();
+    else
+        m_popoverRest.start();
+}
+
+void AppDelegate::releasePopover() {
+    if (!m_popover || m_popover->isVisible())
+        return;
+    m_popover->disconnect(this);
+    m_popover.reset();
+    if (!m_dashboardWindow && !m_settingsWindow && !CapturePanel::shared().panel())
+        m_views.release();
+#ifdef __GLIBC__
+    // What the scene and the engine freed goes back to the system rather than staying in the
+    // allocator's free lists.
+    malloc_trim(0);
+#endif
+}
+
+void AppDelegate::closePopover() {
+    if (m_popover)
+        m_popover->close();
+}
+
 void AppDelegate::showPopover(std::optional<QPoint> pointer) {
+    makePopover();
     // Under the tray icon; where the tray does not say where its icon is, next to the click, or
     // at the top-right of the screen when it was not opened by a click.
     const QRect icon = m_statusItem->geometry();
@@ -214,7 +265,7 @@ void AppDelegate::showPopover(std::optional<QPoint> pointer) {
 }
 
 void AppDelegate::openDashboardWindow() {
-    m_popover->close();
+    closePopover();
     if (!m_dashboardWindow) {
         m_dashboardWindow = makeView("qrc:/Ledeboard/dashboard/DashboardView.qml",
                                      {{QStringLiteral("settingsAvailable"), true}});
@@ -253,7 +304,7 @@ void AppDelegate::followWhileVisible(QWindow &window) {
 }
 
 void AppDelegate::openSettingsWindow() {
-    m_popover->close();
+    closePopover();
     if (!m_settingsWindow) {
         m_settingsWindow = makeView("qrc:/Ledeboard/settings/SettingsView.qml");
         m_settingsWindow->setFlags(settingsWindowFlags);

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -14,24 +16,33 @@ class TrayHostWatcher;
 
 class ChangeFollower;
 class LibraryWatcher;
-class QQmlEngine;
 class PopoverWindow;
 class QQuickView;
 class QWindow;
 class TrayIconTint;
 class TrayMenu;
 class TrayToolTip;
+class ViewEngine;
 
 // Turns the program into a tray utility: owns the tray icon, the popover under it and the one
-// dashboard and settings window, and starts the global hot key. Each window, and the popover's
-// content, is created on first use and kept after it is closed, so there is never more than one
-// of each.
+// dashboard and settings window, and starts the global hot key. The popover, each window and the
+// capture panel are made in the views' engine on first use, which makes the engine; until then
+// the tray icon alone costs little memory. They are kept after they are closed, so there is
+// never more than one of each.
 class AppDelegate : public QObject {
     Q_OBJECT
 
 public:
-    explicit AppDelegate(QQmlEngine &engine, QObject *parent = nullptr);
+    explicit AppDelegate(ViewEngine &views, QObject *parent = nullptr);
     ~AppDelegate() override;
+
+    // Where the delegate learns whether a tray host is there: the session's own watcher unless
+    // another is given before launch finishes.
+    void setTrayHostWatcher(std::unique_ptr<platform::TrayHostWatcher> watcher);
+    // How long the popover is kept after it was closed (five minutes unless set): then it goes,
+    // with the views' engine when no other view was made, and the memory they held is given
+    // back. The next showing makes them again.
+    void setPopoverKeptFor(std::chrono::milliseconds time);
 
     // The launch sequence, which starts the first read of Bear's data (on the reading thread),
     // so that the tray icon's tooltip has its counts from the start.
@@ -40,6 +51,7 @@ public:
     void watchLibrary();
 
     QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
+    // None until the popover is first shown.
     QQuickView *popover() const;
     QQuickView *dashboardWindow() const { return m_dashboardWindow.get(); }
     QQuickView *settingsWindow() const { return m_settingsWindow.get(); }
@@ -60,9 +72,12 @@ public slots:
 private:
     void setupStatusItem();
     void createStatusItem();
-    // The popover's content, made when the popover is first shown: until then the tray icon
-    // alone costs little memory.
-    void makePopoverContent();
+    // The popover with its content, made when it is first shown.
+    void makePopover();
+    void closePopover();
+    void popoverVisibilityChanged(bool visible);
+    // Destroys the hidden popover, and the engine when no view is left in it.
+    void releasePopover();
     void trayHostAppeared();
     // `pointer`: where the click on the icon was, when the popover is opened by one.
     void togglePopoverAt(std::optional<QPoint> pointer);
@@ -74,12 +89,14 @@ private:
     std::unique_ptr<QQuickView> makeView(const char *qmlPath,
                                          const QVariantMap &initialProperties = {});
 
-    QQmlEngine &m_engine;
+    ViewEngine &m_views;
     std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<TrayToolTip> m_toolTip;
     std::unique_ptr<TrayIconTint> m_tint;
+    // Runs while the popover is made and hidden.
+    QTimer m_popoverRest;
     std::unique_ptr<PopoverWindow> m_popover;
     std::unique_ptr<QQuickView> m_dashboardWindow;
     std::unique_ptr<QQuickView> m_settingsWindow;

@@ -18,17 +18,24 @@ CaptureForm &CapturePanel::form() {
 }
 
 void CapturePanel::setEngine(QQmlEngine *engine) {
-    if (engine == m_engine)
+    if (!engine) {
+        setEngineSource({});
         return;
+    }
+    setEngineSource([held = QPointer<QQmlEngine>(engine)] { return held.data(); });
+}
+
+void CapturePanel::setEngineSource(EngineSource source) {
     delete m_panel;
-    m_engine = engine;
+    m_engine = std::move(source);
 }
 
 void CapturePanel::show() {
     if (!m_panel) {
-        if (!m_engine)
+        QQmlEngine *engine = m_engine ? m_engine() : nullptr;
+        if (!engine)
             return;
-        build();
+        build(*engine);
     }
     centre();
     m_panel->show();
@@ -48,8 +55,8 @@ void CapturePanel::close() {
         m_panel->close();
 }
 
-void CapturePanel::build() {
-    m_panel = new CapturePanelWindow(m_engine);
+void CapturePanel::build(QQmlEngine &engine) {
+    m_panel = new CapturePanelWindow(&engine);
     QPointer<CapturePanel> self(this);
     m_panel->onCancel = [self] {
         if (self)

@@ -4,6 +4,7 @@
 #include "app/CapturePanel.h"
 #include "app/LibrarySwitch.h"
 #include "app/SingleInstance.h"
+#include "app/ViewEngine.h"
 #include "cli/CommandLine.h"
 #include "dashboard/DashboardController.h"
 #include "platform/DisplayAvailability.h"
@@ -28,7 +29,6 @@
 #include <QFileDialog>
 #include <QPalette>
 #include <QProcess>
-#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QThread>
 
@@ -52,6 +52,9 @@ const QString instanceName = QStringLiteral("ledeboard");
 // it has listed the stories of its library, and each time it switches library: scripts wait
 // for those lines.
 constexpr char reportListsVariable[] = "LEDEBOARD_REPORT_LISTS";
+// Milliseconds the closed popover is kept before it is given back, instead of its minutes:
+// scripts that measure the memory given back set it.
+constexpr char popoverKeptVariable[] = "LEDEBOARD_POPOVER_KEPT_MS";
 
 void reportLists(QObject &context) {
     LedeboardModel &model = LedeboardModel::shared();
@@ -184,12 +187,15 @@ int runTrayApplication(int argc, char *argv[], const cli::ProgramOptions &option
         platform::systemColorSchemeWatcher();
     AppearanceFollower appearance(AppSettings::shared(), *colorScheme);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    // Made with the first view shown; the tray icon alone needs none.
+    ViewEngine views;
     // The popover's quit button (Qt.quit()) ends the program.
-    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    AppDelegate delegate(engine);
+    QObject::connect(&views, &ViewEngine::quitRequested, &app, &QCoreApplication::quit);
+    AppDelegate delegate(views);
+    bool keptSet = false;
+    if (const int keptMs = qEnvironmentVariableIntValue(popoverKeptVariable, &keptSet);
+        keptSet && keptMs >= 0)
+        delegate.setPopoverKeptFor(std::chrono::milliseconds(keptMs));
 
     LibrarySwitch library(delegate);
     if (demoMode)

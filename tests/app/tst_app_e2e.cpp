@@ -221,6 +221,17 @@ bool processAlive(qint64 pid) {
     return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
 }
 
+// Whether the process has loaded a graphics stack to draw Qt Quick scenes with: the toolkit's
+// OpenGL integration for X11 or a Mesa driver.
+bool graphicsStackLoaded(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = maps.readAll();
+    return mapped.contains("/xcbglintegrations/") || mapped.contains("/dri/") ||
+           mapped.contains("libGLX_mesa");
+}
+
 } // namespace
 
 class AppEndToEndTest : public QObject {
@@ -560,15 +571,20 @@ void AppEndToEndTest::atScaleTwoThePopoverIsShrunkToFitTheScreen() {
     QVERIFY(placed.height() < 2 * popoverSize.height());
 }
 
+// With only its icon shown the program has drawn no Qt Quick scene: it has no graphics stack
+// loaded (the popover loads it, below).
 void AppEndToEndTest::theTrayIconIsShown() {
     startWindowManager(true);
     startApp(m_app);
     QTRY_VERIFY_WITH_TIMEOUT(!trayIconWindow().isEmpty(), startupWaitMs);
+    QTest::qWait(settleMs);
+    QVERIFY(!graphicsStackLoaded(m_app.processId()));
 }
 
 void AppEndToEndTest::clickingTheIconOpensThePopover() {
     const QRect popover = openPopover();
     QVERIFY(popover.isValid());
+    QVERIFY(graphicsStackLoaded(m_app.processId()));
     // It hangs below the icon in the tray strip at the top.
     QVERIFY(popover.top() >= 32);
     closePopover();

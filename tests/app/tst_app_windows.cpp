@@ -5,12 +5,13 @@
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
 #include "app/PopoverWindow.h"
+#include "app/ViewEngine.h"
 #include "support/Clicks.h"
 #include "support/KeyboardFocus.h"
 #include "support/Patience.h"
 #include "support/QuickItems.h"
+#include "support/TrayHosts.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -21,13 +22,12 @@ class AppWindowsTest : public QObject {
 
 private slots:
     void init() {
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_delegate = std::make_unique<AppDelegate>(*m_engine);
+        m_views = std::make_unique<ViewEngine>();
+        m_delegate = std::make_unique<AppDelegate>(*m_views);
     }
     void cleanup() {
         m_delegate.reset();
-        m_engine.reset();
+        m_views.reset();
     }
 
     void settingsWindowClosesButNeitherMinimisesNorResizes() {
@@ -79,7 +79,7 @@ private slots:
     }
 
     void escapeLeavesTheSearchThenClosesThePopover() {
-        PopoverWindow popover(m_engine.get());
+        PopoverWindow popover(&m_views->engine());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         QCOMPARE(popover.status(), QQuickView::Ready);
         QVERIFY(popover.flags().testFlag(Qt::FramelessWindowHint));
@@ -109,7 +109,7 @@ private slots:
     // Reopened, the popover has no control focused, whatever had the keyboard before: Tab
     // starts again at the first control.
     void aReopenedPopoverStartsWithoutFocus() {
-        PopoverWindow popover(m_engine.get());
+        PopoverWindow popover(&m_views->engine());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         popover.requestActivate();
@@ -138,7 +138,7 @@ private slots:
     void onlyAPressOutsideDismissesThePopover() {
         QFETCH(QString, how);
         QFETCH(bool, dismissed);
-        PopoverWindow popover(m_engine.get());
+        PopoverWindow popover(&m_views->engine());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&popover, testsupport::patienceMs));
@@ -156,7 +156,7 @@ private slots:
     // The popover holds the pointer while it is active, so a press anywhere else reaches it
     // with a position outside it: that closes it; a press inside is the content's.
     void aPressOutsideThePopoverClosesIt() {
-        PopoverWindow popover(m_engine.get());
+        PopoverWindow popover(&m_views->engine());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         popover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&popover, testsupport::patienceMs));
@@ -170,7 +170,7 @@ private slots:
     // or to none after a window closed): the popover takes it back. Once open, losing the
     // keyboard closes it, and that counts as a dismissal.
     void activationLostWhileOpeningIsTakenBack() {
-        PopoverWindow popover(m_engine.get());
+        PopoverWindow popover(&m_views->engine());
         popover.setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
         QWindow other;
         other.resize(100, 100);
@@ -218,9 +218,11 @@ private slots:
     }
 
     void openingTheCapturePanelClosesThePopover() {
+        m_delegate->setTrayHostWatcher(testsupport::PresentTrayHost::make());
+        m_delegate->applicationDidFinishLaunching();
+        m_delegate->togglePopover();
         QQuickView *popover = m_delegate->popover();
-        popover->setSource(QUrl(QStringLiteral("qrc:/Ledeboard/app/MenuBarContent.qml")));
-        popover->show();
+        QVERIFY(popover);
         QVERIFY(QTest::qWaitForWindowExposed(popover, testsupport::patienceMs));
         CapturePanel::shared().show();
         QVERIFY(CapturePanel::shared().panel()->isVisible());
@@ -229,7 +231,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<ViewEngine> m_views;
     std::unique_ptr<AppDelegate> m_delegate;
 };
 

@@ -4,9 +4,9 @@
 #include "app/AppDelegate.h"
 #include "app/CapturePanel.h"
 #include "app/TrayMenu.h"
+#include "app/ViewEngine.h"
 
 #include <QAction>
-#include <QQmlEngine>
 #include <QQuickView>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -85,15 +85,14 @@ private slots:
     void theIconShowsTheMenuOnAContextRequest() {
         QFETCH(int, reason);
         QFETCH(bool, menu);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        AppDelegate delegate(engine);
+        ViewEngine views;
+        AppDelegate delegate(views);
         delegate.statusItemActivated(QSystemTrayIcon::ActivationReason(reason));
         if (menu)
             QTRY_VERIFY(delegate.trayMenu().menu().isVisible());
         else
             QVERIFY(!delegate.trayMenu().menu().isVisible());
-        QVERIFY(!delegate.popover()->isVisible());
+        QVERIFY(!delegate.popover() || !delegate.popover()->isVisible());
         delegate.trayMenu().menu().close();
     }
 
@@ -111,9 +110,8 @@ private slots:
     void theApplicationsMenuOpensItsWindows() {
         QFETCH(QString, entry);
         QFETCH(QString, opens);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        AppDelegate delegate(engine);
+        ViewEngine views;
+        AppDelegate delegate(views);
         QAction *action = nullptr;
         for (QAction *each : delegate.trayMenu().entries()) {
             if (each->text() == entry)
