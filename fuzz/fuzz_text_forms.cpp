@@ -1,6 +1,6 @@
-// Decoding, lower-casing and search forms, which take shortcuts of their own, against ICU doing
-// the same to the whole text: any bytes decode as ICU decodes them, and any text lower-cases and
-// composes as ICU lower-cases and composes it.
+// Decoding, composition, lower-casing and search forms, which take shortcuts of their own, against
+// the same to the whole text: any bytes decode as ICU decodes them, and any text composes,
+// lower-cases and composes again as ICU composes and lower-cases it.
 
 #include "FuzzText.h"
 
@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!bytes.startsWith("\xEF\xBB\xBF"))
         require(std::optional(decodeUtf8(bytes)) == icureference::decoded(bytes));
     const QString text = fuzztext::fromUtf8(bytes);
+    require(std::optional(unicodetext::normalized(text)) == icureference::composed(text));
     const std::optional<QString> lowered = icureference::lowerCase(text);
     require(lowered && unicodetext::toLower(text) == *lowered);
     const std::optional<QString> composed = icureference::composed(*lowered);
