@@ -4,7 +4,6 @@
 
 #include <QChar>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -16,6 +15,7 @@
 #include <bitset>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace composition {
 namespace {
@@ -136,7 +136,8 @@ struct CodePoint {
     qsizetype length;
 };
 
-CodePoint codePointAt(const KindTable &table, const char16_t *units, qsizetype end, qsizetype pos) {
+Q_ALWAYS_INLINE CodePoint codePointAt(const KindTable &table, const char16_t *units, qsizetype end,
+                                      qsizetype pos) {
     const char16_t u = units[pos];
     const Entry entry = table.entries()[u];
     if (entry != pairFollows)
@@ -158,7 +159,7 @@ struct Mark {
     std::uint8_t combiningClass;
     bool composing;
 };
-using Marks = QVarLengthArray<Mark, 32>;
+using Marks = std::vector<Mark>;
 
 // The marks in canonical order: by combining class, those of the same class as they came.
 void putInCanonicalOrder(Marks &marks) {
@@ -169,9 +170,9 @@ void putInCanonicalOrder(Marks &marks) {
         std::stable_sort(marks.begin(), marks.end(), byClass);
         return;
     }
-    for (qsizetype i = 1; i < marks.size(); ++i) {
+    for (size_t i = 1; i < marks.size(); ++i) {
         const Mark mark = marks[i];
-        qsizetype at = i;
+        size_t at = i;
         for (; at > 0 && byClass(mark, marks[at - 1]); --at)
             marks[at] = marks[at - 1];
         marks[at] = mark;
@@ -198,7 +199,7 @@ public:
             m_marks.clear();
             for (qsizetype pos = hasStarter ? begin + first.length : begin; pos < end;) {
                 const CodePoint at = codePointAt(m_table, m_units, end, pos);
-                m_marks.append(
+                m_marks.push_back(
                     {at.value, at.kind.combiningClass, at.kind.role == Role::composingMark});
                 pos += at.length;
             }
@@ -251,7 +252,7 @@ private:
     // blocks (one of a class as high or higher) where a composite of the two exists, and leaves
     // the other marks in order.
     void compose(char32_t starter) {
-        qsizetype kept = 0;
+        size_t kept = 0;
         for (const Mark &mark : m_marks) {
             if (mark.composing &&
                 (kept == 0 || m_marks[kept - 1].combiningClass < mark.combiningClass)) {
