@@ -9,6 +9,8 @@
 namespace unicodetext {
 namespace {
 
+constexpr qsizetype longestStretch = 64 * 1024;
+
 // The end of the stretch that starts at `begin`: the first space at least `stretch` bytes on
 // whose byte before is ASCII, or the end of the text.
 qsizetype stretchEnd(QByteArrayView utf8, qsizetype begin, qsizetype stretch) {
@@ -43,6 +45,8 @@ bool searchFormContains(QByteArrayView utf8, const QString &query, qsizetype str
     QString form;
     for (qsizetype begin = 0; begin < utf8.size();) {
         const qsizetype end = begin == 0 ? firstEnd : stretchEnd(utf8, begin, stretch);
+        // Each stretch twice as long as the last, up to a limit: few stretches in a long text.
+        stretch = std::min(2 * stretch, std::max(stretch, longestStretch));
         if (begin > 0)
             decodeUtf8Into(piece, utf8.sliced(begin, end - begin));
         const qsizetype searched = form.size();
