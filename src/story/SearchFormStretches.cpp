@@ -30,14 +30,19 @@ qsizetype stretchEnd(QByteArrayView utf8, qsizetype begin, qsizetype stretch) {
 } // namespace
 
 bool searchFormContains(QByteArrayView utf8, const QString &query, qsizetype stretch) {
-    // Plain text: its first stretch, then the whole of it, without a copy.
+    // Plain text is searched as it stands: its first stretch, then the whole of it, decoded
+    // once, from where an occurrence could reach past the first stretch.
     const qsizetype firstEnd = stretchEnd(utf8, 0, stretch);
     QString piece = decodeUtf8(utf8.first(firstEnd));
     if (const std::optional<qsizetype> at = indexInLowerCase(piece, query)) {
         if (*at >= 0 || firstEnd == utf8.size())
             return *at >= 0;
-        if (const std::optional<qsizetype> whole = indexInLowerCase(decodeUtf8(utf8), query))
-            return *whole >= 0;
+        const qsizetype firstSize = piece.size();
+        appendUtf8(piece, utf8.sliced(firstEnd));
+        if (const std::optional<qsizetype> later = indexInLowerCase(
+                piece, query, std::max<qsizetype>(0, firstSize - query.size() + 1)))
+            return *later >= 0;
+        piece.truncate(firstSize);
     }
     // The search form a stretch at a time. Whether a place in it falls between two characters
     // is decided before the next sure break, and a stretch's end is one, so what was searched

@@ -106,9 +106,9 @@ private slots:
                         QFAIL(qPrintable(
                             QStringLiteral("%1 in %2, stretches of %3: %4")
                                 .arg(QString::fromLatin1(query.toUtf8().toPercentEncoding()),
-                                     QString::fromLatin1(text.toPercentEncoding()))
-                                .arg(stretch)
-                                .arg(expected ? "missed" : "found")));
+                                     QString::fromLatin1(text.toPercentEncoding()),
+                                     QString::number(stretch),
+                                     QLatin1StringView(expected ? "missed" : "found"))));
                 }
             }
         }
