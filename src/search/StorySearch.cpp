@@ -1,6 +1,7 @@
 #include "search/StorySearch.h"
 
 #include "search/WorkerParts.h"
+#include "story/SearchFormStretches.h"
 #include "story/UnicodeText.h"
 
 namespace {
@@ -104,7 +105,7 @@ bool StorySearch::readContains(const StoryNote &story, const QString &query) con
             return *at >= 0;
         return unicodetext::contains(unicodetext::searchForm(original), query);
     };
-    return contains(story.title) || contains(story.text.toString());
+    return contains(story.title) || unicodetext::searchFormContains(story.text.utf8(), query);
 }
 
 void StorySearch::search(const Answer *narrowed, Answer &answer) const {

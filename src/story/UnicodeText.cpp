@@ -1,11 +1,10 @@
 #include "story/UnicodeText.h"
 
-#include "story/IcuText.h"
+#include "story/CanonicalComposition.h"
 
 #include <QChar>
 
 #include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
@@ -622,20 +621,7 @@ QString normalized(const QString &text) {
     // Nothing below U+0300 decomposes or combines with what precedes it.
     if (isBelow(text, firstJoining))
         return text;
-    // The composed start of the text is kept as it is; ICU composes the rest in one pass, which
-    // passes over composed stretches as quickly.
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::Normalizer2 *composition = icu::Normalizer2::getNFCInstance(error);
-    if (U_FAILURE(error))
-        return text.normalized(QString::NormalizationForm_C);
-    const icu::UnicodeString source(false, reinterpret_cast<const UChar *>(text.utf16()),
-                                    int32_t(text.size()));
-    const int32_t composed = composition->spanQuickCheckYes(source, error);
-    if (U_SUCCESS(error) && composed == source.length())
-        return text;
-    icu::UnicodeString result(source, 0, composed);
-    composition->normalizeSecondAndAppend(result, source.tempSubString(composed), error);
-    return U_SUCCESS(error) ? fromIcu(result) : text.normalized(QString::NormalizationForm_C);
+    return composition::composed(text);
 }
 
 bool equivalent(const QString &a, const QString &b) {

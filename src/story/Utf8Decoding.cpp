@@ -114,6 +114,18 @@ void decodeUtf8Into(QString &text, QByteArrayView bytes) {
         decodeInvalid(text, bytes);
 }
 
+void appendUtf8(QString &text, QByteArrayView bytes) {
+    const qsizetype before = text.size();
+    text.resize(before + bytes.size());
+    if (const std::optional<qsizetype> length =
+            decodeWellFormed(bytes, reinterpret_cast<char16_t *>(text.data()) + before)) {
+        text.resize(before + *length);
+        return;
+    }
+    text.resize(before);
+    text.append(decodeUtf8(bytes));
+}
+
 QString decodeUtf8(QByteArrayView bytes) {
     QString text;
     decodeUtf8Into(text, bytes);

@@ -11,3 +11,6 @@
 QString decodeUtf8(QByteArrayView bytes);
 // The same into `text`, whose memory is reused.
 void decodeUtf8Into(QString &text, QByteArrayView bytes);
+// The same after what `text` holds; `bytes` start a text of their own (a leading byte order
+// mark is dropped).
+void appendUtf8(QString &text, QByteArrayView bytes);

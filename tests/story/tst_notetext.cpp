@@ -110,6 +110,9 @@ private slots:
         QString reused = QStringLiteral("a longer text decoded before");
         decodeUtf8Into(reused, bytes);
         QCOMPARE(reused, text);
+        QString appended = QStringLiteral("before ");
+        appendUtf8(appended, bytes);
+        QCOMPARE(appended, QStringLiteral("before ") + text);
     }
 
     // Every code point, after runs of ASCII that end at each place of a block the decoder takes

@@ -1,3 +1,4 @@
+#include "story/CanonicalComposition.h"
 #include "story/CharacterPairs.h"
 #include "story/UnicodeText.h"
 #include "support/IcuReference.h"
@@ -5,6 +6,8 @@
 #include <QTest>
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -350,6 +353,28 @@ private slots:
         QTest::newRow("lone surrogates and a mark")
             << QString(QChar(0xd800)) + QStringLiteral("e\u0301") + QChar(0xdc00)
             << QString(QChar(0xd800)) + QStringLiteral("\u00e9") + QChar(0xdc00);
+        QTest::newRow("marks reordered, then one composed with the letter")
+            << QStringLiteral("e\u0301\u0323") << QStringLiteral("\u1eb9\u0301");
+        QTest::newRow("a mark of the same class blocks the second")
+            << QStringLiteral("a\u0301\u0300") << QStringLiteral("\u00e1\u0300");
+        QTest::newRow("a lower class does not block")
+            << QStringLiteral("a\u05b8\u0301") << QStringLiteral("\u00e1\u05b8");
+        QTest::newRow("a precomposed letter takes a mark between its parts")
+            << QStringLiteral("\u00e9\u0323") << QStringLiteral("\u1eb9\u0301");
+        QTest::newRow("a precomposed letter and reordered points")
+            << QStringLiteral("\u00e9\u05c1\u05b8") << QStringLiteral("\u00e9\u05b8\u05c1");
+        QTest::newRow("composed twice over")
+            << QStringLiteral("a\u030a\u0301") << QStringLiteral("\u01fb");
+        QTest::newRow("marks at the start of the text")
+            << QStringLiteral("\u0301\u05b8e") << QStringLiteral("\u05b8\u0301e");
+        QTest::newRow("marks outside the Basic Multilingual Plane")
+            << QStringLiteral("x\U0001D16D\U0001D165\U0001D16E")
+            << QStringLiteral("x\U0001D165\U0001D16E\U0001D16D");
+        QTest::newRow("a singleton decomposition")
+            << QStringLiteral("\u2126\u05b8\u05b0") << QStringLiteral("\u03a9\u05b0\u05b8");
+        QTest::newRow("vowel points that are no composition")
+            << QStringLiteral("\u05d5\u05b9\u05e9\u05bc\u05c1")
+            << QStringLiteral("\u05d5\u05b9\u05e9\u05bc\u05c1");
         const QString decomposed = QStringLiteral("Cafe\u0301 I\u0307zmir \u05e9\u05c1\u05b8 ");
         const QString composed = QStringLiteral("Caf\u00e9 \u0130zmir \u05e9\u05b8\u05c1 ");
         const qsizetype copies = (qsizetype(4) << 20) / decomposed.size();
@@ -370,6 +395,139 @@ private slots:
         QString form = icureference::composed(unicodetext::toLower(text)).value_or(QString());
         form.replace(QChar(0x03c2), QChar(0x03c3));
         QCOMPARE(unicodetext::searchForm(text), form);
+    }
+
+    // The kind composition looks up for each code point is what ICU's data say of it: a starter
+    // nothing before combines with, composed as it stands; a mark without a decomposition, of
+    // its class, that never or may combine with a starter; anything else left to ICU.
+    void compositionKindOfEveryCodePointAsIcu() {
+        UErrorCode error = U_ZERO_ERROR;
+        const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(error);
+        QVERIFY(U_SUCCESS(error));
+        qsizetype differences = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const auto code = UChar32(c);
+            const auto check =
+                UNormalizationCheckResult(u_getIntPropertyValue(code, UCHAR_NFC_QUICK_CHECK));
+            const auto combiningClass = std::uint8_t(u_getCombiningClass(code));
+            icu::UnicodeString decomposition;
+            const bool decomposes = nfc->getRawDecomposition(code, decomposition);
+            composition::Kind expected;
+            if (combiningClass == 0 && check == UNORM_YES && nfc->hasBoundaryBefore(code))
+                expected.role =
+                    decomposes ? composition::Role::precomposedStarter : composition::Role::starter;
+            else if (combiningClass != 0 && !decomposes && check != UNORM_NO)
+                expected = {check == UNORM_YES ? composition::Role::mark
+                                               : composition::Role::composingMark,
+                            combiningClass};
+            const composition::Kind kind = composition::kindOf(c);
+            if ((kind.role != expected.role || kind.combiningClass != expected.combiningClass) &&
+                differences++ < 10)
+                qWarning("U+%04X: role %d class %d, ICU's data give role %d class %d", unsigned(c),
+                         int(kind.role), int(kind.combiningClass), int(expected.role),
+                         int(expected.combiningClass));
+        }
+        QCOMPARE(differences, 0);
+    }
+
+    // Every code point before, between and after marks that composition reorders or combines,
+    // after a precomposed letter and before a Hangul vowel: composed as ICU composes the text.
+    // The code points go 256 to a text.
+    void compositionOfEveryCodePointAsIcu() {
+        const QStringList contexts{
+            QStringLiteral("a%1\u0301 "),
+            QStringLiteral("\u05e9%1\u05c1\u05b8 "),
+            QStringLiteral("%1\u05b8\u0301\u0323 "),
+            QStringLiteral("o\u031b\u0323%1\u0301 "),
+            QStringLiteral("\u00e9%1\u0323 "),
+            QStringLiteral("\u1100%1\u1161 "),
+            QStringLiteral("%1\U0001D16D\U0001D165 "),
+        };
+        qsizetype differences = 0;
+        for (char32_t block = 0; block <= 0x10FFFF; block += 0x100) {
+            for (const QString &context : contexts) {
+                QString text;
+                for (char32_t c = block; c < block + 0x100; ++c) {
+                    const QChar pair[]{QChar(QChar::highSurrogate(c)),
+                                       QChar(QChar::lowSurrogate(c))};
+                    text +=
+                        context.arg(c < 0x10000 ? QString(QChar(char16_t(c))) : QString(pair, 2));
+                }
+                const QString composed = unicodetext::normalized(text);
+                if (composed != icureference::composed(text).value_or(QString()) &&
+                    differences++ < 10)
+                    qWarning("%s: %s, ICU gives %s", qPrintable(text.toUtf8().toPercentEncoding()),
+                             qPrintable(composed.toUtf8().toPercentEncoding()),
+                             qPrintable(icureference::composed(text)
+                                            .value_or(QString())
+                                            .toUtf8()
+                                            .toPercentEncoding()));
+            }
+        }
+        QCOMPARE(differences, 0);
+    }
+
+    // Random texts of letters and marks of many classes, in runs: composed as ICU composes them.
+    void compositionOfRandomTextsAsIcu() {
+        const QList<QString> pieces{
+            "a",
+            "e",
+            "o",
+            "i",
+            " ",
+            "\n",
+            QStringLiteral("\u00e9"),
+            QStringLiteral("\u01fb"),
+            QStringLiteral("\u1ec7"),
+            QStringLiteral("\u0301"),
+            QStringLiteral("\u0300"),
+            QStringLiteral("\u0323"),
+            QStringLiteral("\u031b"),
+            QStringLiteral("\u0327"),
+            QStringLiteral("\u0345"),
+            QStringLiteral("\u0307"),
+            QStringLiteral("\u0316"),
+            QStringLiteral("\u0344"),
+            QStringLiteral("\u03c9"),
+            QStringLiteral("\u1f00"),
+            QStringLiteral("\u05e9"),
+            QStringLiteral("\u05c1"),
+            QStringLiteral("\u05b8"),
+            QStringLiteral("\u05bc"),
+            QStringLiteral("\u05b0"),
+            QStringLiteral("\ufb2a"),
+            QStringLiteral("\u0627"),
+            QStringLiteral("\u0651"),
+            QStringLiteral("\u064e"),
+            QStringLiteral("\u0653"),
+            QStringLiteral("\u0654"),
+            QStringLiteral("\u0915"),
+            QStringLiteral("\u093c"),
+            QStringLiteral("\u094d"),
+            QStringLiteral("\u1100"),
+            QStringLiteral("\u1161"),
+            QStringLiteral("\u11a8"),
+            QStringLiteral("\uac00"),
+            QStringLiteral("\u2126"),
+            QStringLiteral("\uf900"),
+            QStringLiteral("\U0001D165"),
+            QStringLiteral("\U0001D16D"),
+            QStringLiteral("\U0001D15E"),
+            QStringLiteral("\U0001F468"),
+            QStringLiteral("\u200d"),
+            QString(QChar(0xd800)),
+            QString(QChar(0xdc00)),
+        };
+        TextGenerator generator(20261218, pieces);
+        for (int round = 0; round < 20000; ++round) {
+            const QString text = generator.text();
+            const QString composed = unicodetext::normalized(text);
+            if (composed != icureference::composed(text).value_or(QString()))
+                QFAIL(qPrintable(
+                    QStringLiteral("%1 composes to %2")
+                        .arg(QString::fromLatin1(text.toUtf8().toPercentEncoding()),
+                             QString::fromLatin1(composed.toUtf8().toPercentEncoding()))));
+        }
     }
 
     // Lower-casing code point by code point gives what ICU gives for the whole text, and so does
