@@ -1,5 +1,7 @@
 #include "TraySession.h"
 
+#include "ProcStatus.h"
+
 #include "platform/desktop/TrayHostWatcher.h"
 
 #include <QCoreApplication>
@@ -52,14 +54,7 @@ void settle(int ms) {
 }
 
 double residentMb(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
+    return statusMb(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
 }
 
 } // namespace bench

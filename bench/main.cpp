@@ -22,6 +22,7 @@
 //                                        showings at each size
 
 #include "LibraryGenerator.h"
+#include "ProcStatus.h"
 
 #include "reader/BearDatabase.h"
 #include "reader/FileCopy.h"
@@ -128,14 +129,7 @@ double median(QList<double> values) {
 
 // The high-water mark of this process's resident memory, in MiB.
 double peakResidentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
+    return bench::statusMb(QStringLiteral("/proc/self/status"), "VmHWM:");
 }
 
 // What a plain reading of the library costs: copy its files with cp into a fresh folder and run
