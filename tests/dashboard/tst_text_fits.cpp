@@ -24,6 +24,7 @@
 #include <QTextOption>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -274,6 +275,8 @@ private slots:
         QCOMPARE(cut(host->find("resultSummaryText")), QString());
 
         QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("factsRow").isEmpty(), testsupport::patienceMs);
+        // A busy machine may still be making the cards' pieces.
+        QTRY_VERIFY_WITH_TIMEOUT(shownCardsComplete(), testsupport::patienceMs);
         QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
         QVERIFY(host->find("statusFact")->isVisible());
         for (QQuickItem *facts : host->findAll("factsRow")) {
@@ -418,6 +421,16 @@ private:
         while (item && item->property("noteId").toString().isEmpty())
             item = item->parentItem();
         return item;
+    }
+
+    // Whether every card whose facts row shows has its title and its menu button.
+    bool shownCardsComplete() const {
+        const QList<QQuickItem *> rows = host->findAll("factsRow");
+        return std::all_of(rows.begin(), rows.end(), [](QQuickItem *facts) {
+            QQuickItem *card = cardOf(facts);
+            return !facts->isVisible() ||
+                   (card && findItem(card, "statusMenuButton") && findItem(card, "cardTitle"));
+        });
     }
 
     // What each segment of the status picker shows: its label and its count.
