@@ -275,9 +275,10 @@ private slots:
         QCOMPARE(cut(host->find("resultSummaryText")), QString());
 
         QTRY_VERIFY_WITH_TIMEOUT(!host->findAll("factsRow").isEmpty(), testsupport::patienceMs);
-        // A busy machine may still be making the cards' pieces.
-        QTRY_VERIFY_WITH_TIMEOUT(shownCardsComplete(), testsupport::patienceMs);
         QVERIFY(QQuickTest::qWaitForPolish(&host->window(), testsupport::patienceMs));
+        // A busy machine may still be making some cards' pieces: the checks below read a moment
+        // when every shown card is whole.
+        QTRY_VERIFY_WITH_TIMEOUT(shownCardsComplete(), testsupport::patienceMs);
         QVERIFY(host->find("statusFact")->isVisible());
         for (QQuickItem *facts : host->findAll("factsRow")) {
             if (!facts->isVisible())
@@ -423,13 +424,15 @@ private:
         return item;
     }
 
-    // Whether every card whose facts row shows has its title and its menu button.
+    // Whether every card whose facts row shows has its title, its menu button and its three
+    // facts (status, beat and date).
     bool shownCardsComplete() const {
         const QList<QQuickItem *> rows = host->findAll("factsRow");
         return std::all_of(rows.begin(), rows.end(), [](QQuickItem *facts) {
             QQuickItem *card = cardOf(facts);
             return !facts->isVisible() ||
-                   (card && findItem(card, "statusMenuButton") && findItem(card, "cardTitle"));
+                   (card && findItem(card, "statusMenuButton") && findItem(card, "cardTitle") &&
+                    visibleTexts(facts).size() == 3);
         });
     }
 
