@@ -28,7 +28,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := fuzz_story_rules fuzz_story_template fuzz_callback_url fuzz_hotkey_json
 
-.PHONY: help all deps deps-build configure build programs test asan clang fuzz-build fuzz-smoke fuzz \
+.PHONY: help all deps deps-build configure build programs programs-check test asan clang fuzz-build fuzz-smoke fuzz \
 	bench run demo screenshots package clean
 
 all: build
@@ -36,6 +36,7 @@ all: build
 help:
 	@echo "make demo         build the programs, start Ledeboard on a sample library (headless: a picture)"
 	@echo "make test         build everything, run every test, again under ASan and UBSan, then fuzz"
+	@echo "make programs-check  build the programs as make demo does, in build-programs/"
 	@echo "make run          build the programs and start Ledeboard on your own Bear library"
 	@echo "make programs     build only the programs: build/bin/ledeboard and its tray program"
 	@echo "make build        build the programs, the tests and the benchmarks in build/"
@@ -47,7 +48,7 @@ help:
 	@echo "make screenshots  render every view to build/screens/"
 	@echo "make package      the Debian package in build/package/"
 	@echo "make deps         install every Debian package any target needs (make deps-build: only the build's)"
-	@echo "make clean        remove build/, build-asan/, build-clang/ and build-fuzz/"
+	@echo "make clean        remove build/, build-programs/, build-asan/, build-clang/ and build-fuzz/"
 
 # install-missing PACKAGES...: installs those of the packages that are not installed yet.
 define install-missing
@@ -91,11 +92,19 @@ programs: deps-build
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset programs
 	cmake --build $(BUILD) -j $(JOBS) --target ledeboard ledeboard-tray
 
-# Every test, then every test again under AddressSanitizer and UBSan, then a short fuzz run.
+# Every test, the programs built as make demo builds them, every test again under
+# AddressSanitizer and UBSan, then a short fuzz run.
 test: build
 	ctest --preset default -j $(JOBS)
+	$(MAKE) programs-check
 	$(MAKE) asan
 	$(MAKE) fuzz-smoke
+
+# The programs as make demo builds them (each library's files compiled together as one, in
+# build-programs/), warnings as errors: a change that breaks that build shows here.
+programs-check: deps-build
+	@[ -f build-programs/build.ninja ] || cmake --preset programs -B build-programs -DLEDEBOARD_WERROR=ON
+	cmake --build build-programs -j $(JOBS) --target ledeboard ledeboard-tray
 
 asan: deps
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
@@ -152,4 +161,4 @@ package: build
 	@ls $(BUILD)/package/*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-clang build-fuzz
+	rm -rf $(BUILD) build-programs build-asan build-clang build-fuzz
